@@ -1,0 +1,33 @@
+# Two commands: `make run` builds and runs the benchmark, `make test` builds
+# and runs every test.
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+CMAKE_ARGS ?=
+RUN_DIR  ?= results
+RUN_ARGS ?= -B -o -r -u
+
+.PHONY: all configure build run test bench clean
+
+all: build
+
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/lumetra ]; then \
+	  mkdir -p $(RUN_DIR) && cd $(RUN_DIR) && ../$(BUILD)/lumetra $(RUN_ARGS) </dev/null; \
+	else \
+	  echo "lumetra: the program is not built yet"; \
+	fi
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,1 @@
+// intentionally empty: the library has no sources yet
