@@ -1,0 +1,132 @@
+#include "support/bqIStream.h"
+
+#include <cstdio>
+
+#include "support/bqPaths.h"
+
+bqDataList::iterator bqDataList::find(bqString name) const {
+    iterator it = head();
+    while (it != endMarker() && !(it->value.name == name))
+        it = it->next;
+    return it;
+}
+
+bool bqDataList::get(bqString name, bqString& value) const {
+    iterator it = find(name);
+    if (it == endMarker())
+        return false;
+    value = it->value.value;
+    return true;
+}
+
+void bqDataList::set(bqString name, bqString value) {
+    name.trim();
+    value.trim();
+    if (name.isEmpty())
+        return;
+    iterator it = find(name);
+    if (it != endMarker())
+        erase(it);
+    append(bqData{name, value});
+}
+
+bool bqDataList::set(bqString text) {
+    const int eq = text.find("=");
+    if (eq == bqString::npos)
+        return false;
+    bqString before = text.substr(0, eq);
+    before.trim();
+    if (before.isEmpty())
+        return false;
+    bqString name, value;
+    text.parse(name, value, "=");
+    set(name, value);
+    return true;
+}
+
+bqIStream::bqIStream()
+    : m_input(nullptr), m_ini(nullptr), m_section("Lumetra"), m_iniWrite(false), m_valueSource(NoLookupYet) {}
+
+bqIStream::~bqIStream() {
+    deleteIStream();
+    // Written back by the session's explicit deleteIniFile(); at process exit
+    // the model is only released.
+    delete m_ini;
+    m_ini = nullptr;
+}
+
+void bqIStream::setIStream(i_stream* input) {
+    if (input == m_input)
+        return;
+    deleteIStream();
+    m_input = input;
+}
+
+void bqIStream::deleteIStream() {
+    if (m_input != &c_in)
+        delete m_input;
+    m_input = nullptr;
+}
+
+bool bqIStream::setIniFile(bqString path, bool write) {
+    deleteIniFile();
+    m_ini = new bqIniFile;
+    m_iniWrite = write;
+    return m_ini->open(bqResolveInPath(path), write);
+}
+
+bool bqIStream::deleteIniFile() {
+    bool written = true;
+    if (m_ini != nullptr) {
+        written = m_ini->close();
+        delete m_ini;
+    }
+    m_ini = nullptr;
+    m_iniWrite = false;
+    return written;
+}
+
+bqString bqIStream::setIniSection(bqString section) {
+    bqString previous = m_section;
+    m_section = section;
+    return previous;
+}
+
+bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, bqString comment) {
+    bqString result;
+    if (prompt.isEmpty())
+        prompt = name;
+    m_valueSource = m_input ? FromConsole : FromDefault;
+
+    if (m_data.get(name, result)) {
+        m_valueSource = FromDataItem;
+    } else {
+        if (m_ini != nullptr) {
+            result = m_ini->read(m_section, name, "");
+            if (!result.isEmpty())
+                m_valueSource = FromIniFile;
+        }
+        if (m_valueSource == FromConsole)
+            result = getItemValue(*m_input, prompt, def);
+    }
+    if (m_valueSource == FromDefault)
+        result = def;
+
+    if (m_iniWrite && m_ini != nullptr)
+        m_ini->write(m_section, name, result, comment);
+    return result;
+}
+
+bqString bqIStream::getItemValue(i_stream& input, bqString prompt, bqString def) {
+    c_out << bqString("\n ") + prompt + " [" + def + "] = ";
+    // The question must be visible before the read waits for the answer.
+    fflush(c_out.getFile() ? c_out.getFile() : stdout);
+
+    bqString line;
+    if (input.getline(line) && !line.isEmpty()) {
+        m_valueSource = FromConsole;
+        return line;
+    }
+    m_valueSource = FromDefault;
+    return def;
+}

@@ -1,0 +1,112 @@
+// File wrappers: io_stream, i_stream, o_stream and createOStream.
+#include <cstring>
+
+#include "support/bqOStream.h"
+#include "support/bqPaths.h"
+
+namespace {
+
+// Handles the program did not open itself: flushed, never closed.
+bool isStandardFile(FILE* file)
+{
+    return file == stdin || file == stdout || file == stderr;
+}
+
+constexpr int lineBufSize = 512;
+
+} // namespace
+
+io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr)
+{
+    bool read = (flags & IO_READ) != 0;
+    bool write = !read && (flags & IO_WRITE) != 0;
+    if (!(flags & IO_PATH_AS_GIVEN)) {
+        if (read)
+            path = bqResolveInPath(path);
+        else if (write)
+            path = bqResolveOutPath(path);
+    }
+
+    bqString mode;
+    if (read)
+        mode = "r";
+    else if (write)
+        mode = (flags & IO_APPEND) ? "a" : "w";
+    if (!mode.isEmpty() && (flags & IO_BINARY))
+        mode << 'b';
+
+    // Without read or write there is no mode, and so no file.
+    if (!mode.isEmpty())
+        m_file = std::fopen(path.c_str(), mode.c_str());
+
+    if (!m_file && report) {
+        g_ostrm << msgError << "-- Can't open file " << path << (read ? " to read" : " to write") << ": "
+                << getLastErrorMessage() << "\n" << msgEnd;
+    }
+}
+
+io_stream::~io_stream()
+{
+    if (m_file && !isStandardFile(m_file))
+        std::fclose(m_file);
+}
+
+void io_stream::closeFile()
+{
+    if (!m_file)
+        return;
+    if (isStandardFile(m_file)) {
+        if (m_file != stdin)
+            std::fflush(m_file);
+        return;
+    }
+    std::fclose(m_file);
+    m_file = nullptr;
+}
+
+bool i_stream::getline(bqString& line)
+{
+    line = "";
+    if (!m_file)
+        return false;
+    char buf[lineBufSize];
+    bool readAny = false;
+    while (std::fgets(buf, sizeof buf, m_file)) {
+        readAny = true;
+        std::size_t n = std::strlen(buf);
+        if (n > 0 && buf[n - 1] == '\n') {
+            buf[n - 1] = '\0';
+            line << buf;
+            break;
+        }
+        line << buf;
+        if (n < sizeof buf - 1)
+            break;  // a short piece without line feed: end of file
+    }
+    return readAny;
+}
+
+o_stream& operator<<(o_stream& out, bqString text)
+{
+    if (out.getFile())
+        std::fputs(text.c_str(), out.getFile());
+    else
+        std::printf("%s", text.c_str());
+    return out;
+}
+
+bqString getLastErrorMessage()
+{
+    return bqString();
+}
+
+o_stream* createOStream(bqString path, bool append)
+{
+    int flags = IO_PATH_AS_GIVEN | IO_WRITE | (append ? IO_APPEND : 0);
+    o_stream* out = new o_stream(path, flags, true);
+    if (!out->isOpen()) {
+        delete out;
+        return nullptr;
+    }
+    return out;
+}

@@ -1,1 +1,0 @@
-// intentionally empty: the library has no sources yet
