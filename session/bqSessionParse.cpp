@@ -1,0 +1,134 @@
+// Where the options come from and how they are applied.
+
+#include <cstdio>
+
+#include "session/bqSession.h"
+#include "session/bqCommandList.h"
+#include "session/bqReg.h"
+#include "support/bqIStream.h"
+
+bool bqSession::readCfgFile(bqString& line, bqString& path)
+{
+    path = m_exePath.getFileTitle() + ".cfg";
+    FILE* file = fopen(path.c_str(), "r");
+    if (!file) {
+        path = m_exePath.getFileDir() + m_exePath.getFileTitle() + ".cfg";
+        file = fopen(path.c_str(), "r");
+        if (!file)
+            return false;
+    }
+    char buffer[1024] = {0};
+    if (!fgets(buffer, sizeof buffer, file))
+        buffer[0] = 0;
+    fclose(file);
+    line = buffer;
+    return true;
+}
+
+bool bqSession::parseCommandLine(int argc, char** argv)
+{
+    m_exePath = argc > 0 ? argv[0] : "";
+    m_batMode = false;
+    m_askMode = 0;
+    m_quickMode = false;
+    m_enumMode = 100;
+    m_nameExit = false;
+    m_unopenedFile = false;
+    m_nameMode = 0;
+    m_iniPath = "";
+    m_cmdEcho = "Command line options: ";
+    // The requests of -h, -?, -v, -T and -N belong to this parse only.
+    s_hintArg = 0;
+    s_hintHide = true;
+    s_version = false;
+    s_cpuType = -1;
+    s_numThreads = 0;
+
+    pCmdList = new bqCommandList;
+
+    bqString line;
+    bqString path;
+    if (argc > 1) {
+        pCmdList->setArgs(argc - 1, argv + 1);
+        m_cmdEcho << "\n";
+    } else if (readCfgFile(line, path)) {
+        pCmdList->setArgs(line.c_str());
+        m_cmdEcho << "read from " << path << " file\n";
+    } else if (pCmdLine) {
+        pCmdList->setArgs(pCmdLine->c_str());
+        m_cmdEcho << "set by _FORCE_CMDLINE preprocessor definition\n";
+    } else {
+        m_cmdEcho = "";
+    }
+
+    if (pCmdList->isKey('?') || pCmdList->isKey('h'))
+        m_exitLevel = 2;
+    else if (pCmdList->isKey('e'))
+        m_exitLevel = 1;
+    else if (pCmdList->isKey('v'))
+        m_exitLevel = 3;
+    else
+        m_exitLevel = 0;
+
+    // Directories and the title apply to every file key, wherever it stands.
+    bqString arg;
+    setInDir("");
+    if (pCmdList->getArg('p', arg))
+        setInDir(arg);
+    setOutDir("");
+    if (pCmdList->getArg('l', arg))
+        setOutDir(arg);
+    setDefName("");
+    if (pCmdList->getArg('n', arg))
+        setDefName(arg);
+
+    g_ostrm.setOutLevel(7);
+
+    // Keys that came from a response file are not expanded again.
+    for (auto it = pCmdList->head(); it != pCmdList->endMarker();) {
+        if (it->value.m_key != '@') {
+            it = it->next;
+            continue;
+        }
+        bqString file = it->value.m_arg;
+        auto next = pCmdList->erase(it);
+        pCmdList->insertFromFile(file, next);
+        it = next;
+    }
+
+    for (auto it = pCmdList->head(); it != pCmdList->endMarker(); it = it->next)
+        applyOption(it->value.m_key, it->value.m_arg);
+
+    g_ostrm << m_cmdEcho;
+    m_cmdEcho = "";
+
+    if (m_unopenedFile) {
+        g_ostrm << "FATAL ERROR: can't open output file for writing\n";
+        return false;
+    }
+    if (!m_iniPath.isEmpty()) {
+        if (!g_istrm.setIniFile(m_iniPath, m_iniWrite) && m_iniWrite) {
+            g_ostrm << "FATAL ERROR: can't open ini-file for writing\n";
+            return false;
+        }
+    }
+    updateOptions();
+    return true;
+}
+
+void bqSession::applyOption(char key, bqString arg)
+{
+    m_cmdEcho << "-" << key << arg << ": ";
+    bqOption* option = getOption(key);
+    if (!option) {
+        m_cmdEcho << "ignored: incorrect option key\n";
+        return;
+    }
+    // Only a response file can bring an '@' this far; it is not read again.
+    if (!option->m_info || !option->m_apply) {
+        m_cmdEcho << "ignored: nested response file\n";
+        return;
+    }
+    m_cmdEcho << option->m_info(arg) << "\n";
+    option->m_apply(arg, this);
+}

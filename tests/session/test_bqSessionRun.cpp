@@ -1,0 +1,116 @@
+// Whole runs of a session inside the test process, with tests of our own in
+// place of the registered ones.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "session/bqSession.h"
+#include "session/bqReg.h"
+#include "support/bqOStream.h"
+#include "support/bqIStream.h"
+#include "engine/bqTest.h"
+#include "engine/bqTestList.h"
+
+namespace {
+
+std::vector<std::string> s_ran;
+
+// A test that ends with a chosen result without measuring anything.
+class FixedResultTest : public bqTest
+{
+public:
+    FixedResultTest(const char* name, bqResult result)
+        : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, "fixed.cpp", "FixedResultTest"),
+          m_fixed(result)
+    {
+    }
+    void loopData() override
+    {
+        s_ran.push_back(m_funcName.c_str());
+        raiseResult(m_fixed);
+    }
+    bqResult m_fixed;
+};
+
+class SessionRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedList = pTestList;
+        pTestList = new bqTestList;
+        s_ran.clear();
+    }
+    void TearDown() override
+    {
+        delete pTestList;   // run() has deleted it already; null then
+        pTestList = m_savedList;
+        // Leave the message stream as the other tests expect it.
+        for (auto it = g_ostrm.head(); it != g_ostrm.endMarker();)
+            it = it->value == &c_out ? g_ostrm.erase(it) : it->next;
+        g_ostrm.setOutLevel(msgError);
+        g_istrm.deleteIniFile();
+    }
+    int run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "/tmp/lumetra");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        // The run writes to the console; keep the test log readable.
+        fflush(stdout);
+        int saved = dup(1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+        bqSession session;
+        int result = session.run(int(argv.size()), argv.data());
+        fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+        return result;
+    }
+    bqTestList* m_savedList;
+};
+
+}  // namespace
+
+TEST_F(SessionRun, AnErrorResultGivesStatusOne)
+{
+    pTestList->append(new FixedResultTest("b_warn", BQ_RES_FUNCWRN));
+    pTestList->append(new FixedResultTest("a_err", BQ_RES_FUNCFAIL));
+    EXPECT_EQ(run({"-B", "-f-__bq"}), 1);
+    EXPECT_EQ(s_ran, (std::vector<std::string>{"a_err", "b_warn"}));   // sorted by name
+    EXPECT_EQ(pTestList, nullptr);   // the tests and the list are gone
+}
+
+TEST_F(SessionRun, WarningsOnlyGiveStatusZeroAndQuickModeKeepsOrder)
+{
+    pTestList->append(new FixedResultTest("b_warn", BQ_RES_FUNCWRN));
+    pTestList->append(new FixedResultTest("a_warn", BQ_RES_WARNING));
+    EXPECT_EQ(run({"-B", "-s-", "-f-__bq"}), 0);
+    EXPECT_EQ(s_ran, (std::vector<std::string>{"b_warn", "a_warn"}));
+}
+
+TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)
+{
+    struct Case { std::vector<std::string> args; int status; };
+    const Case cases[] = {
+        {{"-B", "-h"}, 0},
+        {{"-B", "-v"}, 0},
+        {{"-B", "-e"}, 0},
+        {{"-B", "-r/nonexistent_lumetra_dir/p.csv"}, 2},
+        {{"-B", "-I/nonexistent_lumetra_dir/p.ini"}, 2},
+    };
+    for (const Case& c : cases) {
+        pTestList = new bqTestList;
+        pTestList->append(new FixedResultTest("a_err", BQ_RES_FUNCFAIL));
+        s_ran.clear();
+        EXPECT_EQ(run(c.args), c.status) << c.args[1];
+        EXPECT_TRUE(s_ran.empty()) << c.args[1];
+    }
+}

@@ -1,0 +1,237 @@
+// Runs the built lumetra program as a user would and checks what it prints,
+// the files it writes and its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "session/bqOptionTexts.h"
+
+namespace {
+
+struct ProgramRun
+{
+    std::string out;
+    int status;
+};
+
+class LumetraRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/lumetra_e2eXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+    }
+    void TearDown() override
+    {
+        std::string cmd = "rm -rf '" + m_dir + "'";
+        (void)!system(cmd.c_str());
+    }
+
+    // Runs the program in the scratch directory with stdin from /dev/null.
+    ProgramRun run(const std::string& args)
+    {
+        std::string cmd = "cd '" + m_dir + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
+        ProgramRun result{"", -1};
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe)
+            return result;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.out.append(buffer, n);
+        int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::string file(const std::string& name)
+    {
+        std::ifstream in(m_dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
+
+    std::string m_dir;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
+{
+    ProgramRun r = run("-B");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << r.out;
+    EXPECT_TRUE(contains(r.out, "Sorting functions...\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "__bqKelvoCpu")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Kelvo(R) Processor Identification")) << r.out;
+    EXPECT_TRUE(contains(r.out, "-OK")) << r.out;
+}
+
+TEST_F(LumetraRun, QuickHelpListsTheHelpTextsInTableOrder)
+{
+    ProgramRun r = run("-h");
+    EXPECT_EQ(r.status, 0);
+    std::string expected = "Command line options: \n-h: type short help and exit\nQUICK HELP\n";
+    for (const char* help : {B_help, A_help, d_help, i_help, I_help, P_help, o_help, O_help, L_help, r_help,
+                             R_help, q_help, Q_help, u_help, U_help, g_help, n_help, p_help, l_help, f_help,
+                             t_help, m_help, k_help, F_help, Y_help, H_help, s_help, e_help, v_help, ha_help,
+                             h_help})
+        expected += help;
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(LumetraRun, HiddenKeysOnlyWithQuestionMark)
+{
+    ProgramRun quick = run("-?");
+    EXPECT_EQ(quick.status, 0);
+    EXPECT_TRUE(contains(quick.out, "QUICK HELP with hidden keys\n"));
+    EXPECT_TRUE(contains(quick.out, std::string(H_help) + S_help + C_help + s_help));
+
+    ProgramRun full = run("-hh");
+    EXPECT_TRUE(contains(full.out, "EXTENDED HELP\n\n" + std::string(B_help) + B_descr + "\n" + A_help));
+    EXPECT_FALSE(contains(full.out, S_help));
+    EXPECT_FALSE(contains(full.out, hq_descr));
+
+    ProgramRun hidden = run("-??");
+    EXPECT_TRUE(contains(hidden.out, "EXTENDED HELP with hidden keys\n"));
+    EXPECT_TRUE(contains(hidden.out, std::string("\n") + S_help + "This is hidden key used by developers only\n" +
+                                          S_descr + "\n" + C_help));
+    EXPECT_FALSE(contains(hidden.out, hq_descr));
+    EXPECT_TRUE(contains(hidden.out, std::string(ha_descr) + "\n" + h_help + h_descr));
+}
+
+TEST_F(LumetraRun, KeyHelp)
+{
+    struct Case { const char* args; std::string body; };
+    const Case cases[] = {
+        {"-h?", std::string("Key -? is deprecated\n") + hq_descr},
+        {"-hx", "Key -x is not valid\n"},
+        {"-he", std::string(e_help) + "No extended description for this key\n"},
+        {"-hv", std::string(v_help) + "No extended description for this key\n"},
+        {"-?h", std::string(h_help) + h_descr},
+        {"-hT", "Key -T is not valid\n"},   // no core library is linked
+        {"-hf", std::string(f_help) + f_descr},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_TRUE(contains(r.out, "EXTENDED KEY HELP\n" + c.body + "\nUse -h option to type full key list\n"))
+            << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(LumetraRun, VersionBanner)
+{
+    ProgramRun r = run("-v");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"
+                     "\nLumetra version " LUMETRA_VERSION "\n");
+}
+
+TEST_F(LumetraRun, HelpEndsTheRunBeforeAnyTestButWritesTheEndFile)
+{
+    ProgramRun r = run("-B -g" + m_dir + "/done.end -h");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "-B: ignored because of -h option\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Sorting functions"));
+    EXPECT_FALSE(contains(r.out, "__bqKelvoCpu"));
+    std::string end = file("done.end");
+    EXPECT_EQ(end.substr(0, 9), "00:00:00\n") << end;
+    EXPECT_EQ(end.size(), 9u + 25u + 1u) << end;
+}
+
+TEST_F(LumetraRun, UnopenableOutputFileIsFatalAndNotASuccess)
+{
+    ProgramRun r = run("-B -o/nonexistent_dir_lumetra/log.txt -fAdd");
+    EXPECT_EQ(r.status, 2) << r.out;
+    // Every key is still applied and echoed before the run ends.
+    EXPECT_TRUE(contains(r.out, "-fAdd: test functions containing 'Add'\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "FATAL ERROR: can't open output file for writing\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "__bqKelvoCpu"));
+}
+
+TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
+{
+    ProgramRun r = run("-B -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(file("log.txt"), "__bqKelvoCpu"));
+    EXPECT_TRUE(contains(file("perf.csv"),
+                         "function,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,"
+                         "Time (usec),MFlops\n"));
+    EXPECT_TRUE(contains(file("sum.csv"),
+                         "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,"
+                         "Result,ExeName"));
+}
+
+TEST_F(LumetraRun, SelectionCanLeaveNothingToRun)
+{
+    ProgramRun r = run("-B -f=nothing");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "-f=nothing: test function equal to 'nothing'\n"));
+    EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
+
+    ProgramRun info = run("-B -t=__bqKelvoCpuTest -s-");
+    EXPECT_EQ(info.status, 0);
+    EXPECT_FALSE(contains(info.out, "Sorting functions"));
+    EXPECT_TRUE(contains(info.out, "Kelvo(R) Processor Identification"));
+}
+
+TEST_F(LumetraRun, EchoOfUnknownKeysAndEnumeration)
+{
+    ProgramRun r = run("-B -x -e");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "-B: ignored because of -e option\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "-x: ignored: incorrect option key\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "-e: enumerate tested functions and exit\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
+}
+
+TEST_F(LumetraRun, ResponseFileAddsItsKeys)
+{
+    std::ofstream(m_dir + "/keys.rsp") << "-B\n-f=nothing\n";
+    ProgramRun r = run("-@" + m_dir + "/keys.rsp");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "-B: batch mode\n-f=nothing: test function equal to 'nothing'\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
+}
+
+TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
+{
+    std::ofstream(m_dir + "/lumetra.cfg") << "-B \"-f=nothing\"\n-v\n";
+    ProgramRun fromFile = run("");
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(fromFile.out.rfind("Command line options: read from lumetra.cfg file\n-B: batch mode\n"
+                                 "-f=nothing: test function equal to 'nothing'\n",
+                                 0),
+              0u)
+        << fromFile.out;
+    EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));   // the second line is not read
+
+    ProgramRun withArgs = run("-B");
+    EXPECT_EQ(withArgs.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << withArgs.out;
+    EXPECT_TRUE(contains(withArgs.out, "Kelvo(R) Processor Identification"));
+}
+
+TEST_F(LumetraRun, NoOptionsAtAllEchoNothing)
+{
+    ProgramRun r = run("");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(contains(r.out, "Command line options")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Kelvo(R) Processor Identification")) << r.out;
+}
