@@ -214,6 +214,8 @@ const void* zqVector::getPointerAt(int i) const
 
 void zqVector::getElement(const void* p, double& re, double& im) const
 {
+    if (!p)
+        return; // an empty vector has no element to read
     withElement(m_elemType, [&]<class T>(T*, int parts) {
         re = toDouble(load<T>(p, 0));
         if (parts == 2)

@@ -55,12 +55,18 @@ void setColmCount(bqCStream& csv, int n)
     }
 }
 
-// Exchanges the target files of two table streams.
-void swapTargets(bqCStream& a, bqCStream& b)
+// Moves the line being built in from into to and writes it there with
+// count cells.  The name table gets its rows this way, built by the same
+// cell writers as the performance table.
+void lineOutTo(bqCStream& from, bqCStream& to, int count)
 {
-    bqList<o_stream*> keep = a;
-    static_cast<bqList<o_stream*>&>(a) = b;
-    static_cast<bqList<o_stream*>&>(b) = keep;
+    for (int i = 0; i < from.getColmCount(); ++i) {
+        bqString cell;
+        from.getColm(i, cell);
+        to.setNextColm(cell);
+    }
+    from.tableFlush();
+    to.lineOut(count);
 }
 
 } // namespace
@@ -240,13 +246,18 @@ void bqTest::putTableResult_Deprecated(bqResult r)
     setDeprecatedFlag(false);
 }
 
-void bqTest::putTableNameLine()
+void bqTest::putTableNameLine() { putTableNameLine(g_cstrm); }
+
+void bqTest::putTableNameLine(bqCStream& table)
 {
     traced("funcToCstrm", [&] { funcToCstrm(); });
     traced("parmsNameToCstrm", [&] { parmsNameToCstrm(); });
     setColmCount(g_cstrm, m_numParmsColm);
     g_cstrm.setNextColm("parmNames");
-    g_cstrm.lineOut(m_numResultColm + m_numParmsColm);
+    if (&table == &g_cstrm)
+        g_cstrm.lineOut(m_numResultColm + m_numParmsColm);
+    else
+        lineOutTo(g_cstrm, table, m_numResultColm + m_numParmsColm);
 }
 
 void bqTest::putTableName()
@@ -256,11 +267,8 @@ void bqTest::putTableName()
     int mode = bqSessionLink::nameMode();
     if (mode & 1)
         putTableNameLine();
-    if (mode & 2) {
-        swapTargets(g_cstrm, g_qstrm);
-        putTableNameLine();
-        swapTargets(g_cstrm, g_qstrm);
-    }
+    if (mode & 2)
+        putTableNameLine(g_qstrm);   // the separate parameter-name table
 }
 
 bqString bqTest::regInfo()

@@ -239,6 +239,7 @@ bqResult bqTest::run()
     std::unique_ptr<bqReportTestTitle> title;
     m_msgDepth = g_ostrm.levelDepth();
     m_traceDepth = g_trace.count();
+    OldOutLevel = g_ostrm.getOutLevel();   // what the handler puts back
     if (!runGuarded(title))
         return BQ_RES_UNDEFINED;
     title.reset();

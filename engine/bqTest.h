@@ -19,6 +19,7 @@ class bqConditions;
 class bqCacheIterator;
 class bqObject;
 class bqReportTestTitle;
+class bqCStream;
 
 class bqTest {
 public:
@@ -95,6 +96,8 @@ public:
     void putTextError(bqResult r);
     bqString testResultString();
     void putTableNameLine();
+    // The parameter-name row, built in g_cstrm's cells, written to table.
+    void putTableNameLine(bqCStream& table);
     void putTableName();
 
     // Raises m_currentResult to r when r is worse.

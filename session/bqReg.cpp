@@ -20,6 +20,9 @@ bqString* pCmdLine = nullptr;
 
 bool bqRegTest(bqTest* test)
 {
+    // A test that could not be made has nothing to run.
+    if (!test)
+        return true;
     if (!pTestList)
         pTestList = new bqTestList;
     pTestList->append(test);

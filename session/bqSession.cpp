@@ -355,7 +355,8 @@ void bqSession::registerLibVersions()
         if (!version)
             continue;
         bqString line;
-        line << version->Name << ", " << version->Version << ", " << version->BuildDate;
+        line << bqString(version->Name) << ", " << bqString(version->Version) << ", "
+             << bqString(version->BuildDate);
         bqRegLibInfo(line);
     }
     g_ostrm << msgPerformance << "TVK libraries information has been set into BQ\n" << msgEnd;

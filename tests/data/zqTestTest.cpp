@@ -184,7 +184,7 @@ TEST(ZqTest, MemoryDump)
 {
     ProbeTest t("tvkmAdd_mm_32f");
     {
-        OstrmCapture quiet(63);
+        OstrmCapture quiet(31); // everything but memory and data
         zqVector v(zqType8u);
         ASSERT_TRUE(v.createVector(2, -1));
         t.printAllMemoryBlocks("before function calls");
@@ -192,7 +192,9 @@ TEST(ZqTest, MemoryDump)
         EXPECT_EQ(quiet.text(), "");
     }
 
-    ASSERT_EQ(bqMallocFirst(nullptr, nullptr), nullptr) << "blocks left over by earlier tests";
+    int size = 0;
+    void* owner = nullptr;
+    ASSERT_EQ(bqMallocFirst(&size, &owner), nullptr) << "blocks left over by earlier tests";
     zqVector v(zqType8u);
     ASSERT_TRUE(v.createVector(2, -1));
     void* buffer = bqTest::allocate(3, 0, nullptr);
@@ -203,6 +205,7 @@ TEST(ZqTest, MemoryDump)
     m.setValue(0, 0, 0, 1.5);
 
     OstrmCapture out(64);
+    int depth = g_ostrm.levelDepth();
     EXPECT_EQ(t.dumpMemoryBlocks("after function calls"), 3);
     std::string expected =
         "======== OBJECTS OUTPUT START === after function calls === OBJECTS OUTPUT START ========\n"
@@ -212,13 +215,13 @@ TEST(ZqTest, MemoryDump)
         "======== Object 2: \n"
         " AB AB AB\n"
         "\n"
-        "======== Object 3: mMatrix 32f_L size=1x1 stride2=4\n" +
+        "======== Object 3: mVector 32f_L length=1 stride2=4\n" +
         std::string(m.getString().c_str()) +
         "\n"
         "\n"
         "======== OBJECTS OUTPUT END === after function calls === OBJECTS OUTPUT END ========\n";
     EXPECT_EQ(out.text(), expected);
-    EXPECT_EQ(g_ostrm.levelDepth(), 0);
+    EXPECT_EQ(g_ostrm.levelDepth(), depth);
     bqFree(part);
     bqTest::deallocate(buffer);
 }

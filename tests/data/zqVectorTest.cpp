@@ -88,6 +88,7 @@ TEST_F(ZqVectorTest, DeleteKeepsTheType)
     EXPECT_EQ(v.m_pReserved, nullptr);
     EXPECT_STREQ(v.m_typeText.c_str(), "_64fc_");
     EXPECT_EQ(v.getPointerAt(0), nullptr);
+    EXPECT_EQ(v.getIndex(0), 0);
     EXPECT_STREQ(v.getString().c_str(), "");
     EXPECT_FALSE(v.reserveCopy());
 }

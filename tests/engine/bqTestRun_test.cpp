@@ -138,6 +138,61 @@ TEST_F(TestRun, ExceptionEndsTheTestWithItsStepNameAndRunsTheEndSteps)
     EXPECT_NE(text.find("| -EXCPTFAIL  tvkmThrow"), std::string::npos);
 }
 
+// Throws from the step named in m_throwIn.
+class ThrowingSteps : public TwoParmTest {
+public:
+    explicit ThrowingSteps(std::string step) : TwoParmTest("tvkmSteps", {1, 2}, {1}), m_throwIn(step) {}
+    bool canStart() override
+    {
+        TwoParmTest::canStart();
+        maybeThrow("canStart");
+        return true;
+    }
+    bool initData() override
+    {
+        TwoParmTest::initData();
+        maybeThrow("initData");
+        return true;
+    }
+    void flushData() override
+    {
+        TwoParmTest::flushData();
+        maybeThrow("flushData");
+    }
+    void flushStart() override
+    {
+        TwoParmTest::flushStart();
+        maybeThrow("flushStart");
+    }
+    void maybeThrow(char const* step)
+    {
+        if (m_throwIn == step)
+            throw bqException(bqString("stop"));
+    }
+    std::string m_throwIn;
+};
+
+TEST_F(TestRun, EveryWayOutRunsTheEndStepsOnce)
+{
+    struct Case {
+        char const* step;
+        int dataBuilt;
+    } cases[] = {{"canStart", 0}, {"initData", 1}, {"flushData", 1}, {"flushStart", 2}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.step);
+        ThrowingSteps test(c.step);
+        StreamCapture<bqOStream> out(g_ostrm);
+        EXPECT_EQ(test.run(), BQ_RES_EXCPTFAIL);
+        EXPECT_EQ(test.m_dataBuilt, c.dataBuilt);
+        EXPECT_EQ(test.m_dataReleased, c.dataBuilt);
+        EXPECT_EQ(test.m_flushStarts, 1);
+        EXPECT_EQ(test.m_endTests, 1);
+        EXPECT_NE(out.text().find(std::string("--TVK. Exception: stop in ") + c.step + "\n"),
+                  std::string::npos)
+            << out.text();
+    }
+}
+
 // ---- caught signals -------------------------------------------------------
 
 void raiseSegv()

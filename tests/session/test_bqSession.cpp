@@ -60,8 +60,8 @@ private:
         if (m_restored)
             return;
         m_restored = true;
-        for (o_stream* target : g_ostrm)
-            delete target;
+        // The stream owns the file target it created; detaching is enough.
+        g_ostrm.flush();
         g_ostrm.clear();
         for (o_stream* target : m_saved)
             g_ostrm.append(target);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/bqIStream.h"
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
+#include "engine/bqRegLibInfo.h"
 
 namespace {
 
@@ -86,6 +88,14 @@ TEST_F(SessionRun, AnErrorResultGivesStatusOne)
     EXPECT_EQ(run({"-B", "-f-__bq"}), 1);
     EXPECT_EQ(s_ran, (std::vector<std::string>{"a_err", "b_warn"}));   // sorted by name
     EXPECT_EQ(pTestList, nullptr);   // the tests and the list are gone
+
+    // The version getters registered by reg_unit_a.cpp and reg_unit_b.cpp.
+    ASSERT_NE(g_pLibInfoList, nullptr);
+    std::vector<std::string> lines;
+    for (const bqString& line : *g_pLibInfoList)
+        lines.push_back(line.c_str());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "libA, 1.0, 2026-01-01"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "libB, 1.0, 2026-01-01"), lines.end());
 }
 
 TEST_F(SessionRun, WarningsOnlyGiveStatusZeroAndQuickModeKeepsOrder)

@@ -1,0 +1,58 @@
+#include "data/zqmHotList.h"
+
+#include "support/bqCpu.h"
+#include "session/bqReg.h"
+#include "data/zqmTest.h"
+#include "tvkm.h"
+
+const char* const zqmHotNames[ZQM_HOT_COUNT] = {
+    "tvkmAdd_vava_32f",  "tvkmCholeskyBackSubst_mva_32f", "tvkmCrossProduct_vav_32f",
+    "tvkmDotProduct_vava_32f", "tvkmInvert_ma_32f", "tvkmMul_mam_32f",
+    "tvkmMul_mva_32f"};
+
+namespace {
+
+void zqSetTvkEnvironment()
+{
+    tvk_GetCpuType = tvkGetCpuType;
+    tvk_GetCpuFeatures = tvkGetCpuFeatures;
+    tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;
+    tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;
+    tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;
+    tvk_GetStatusString = tvkGetStatusString;
+    tvk_Init = tvkInit;
+    tvk_InitCpu = tvkInitCpu;
+    tvk_SetNumThreads = tvkSetNumThreads;
+    tvk_GetNumThreads = tvkGetNumThreads;
+}
+
+const TvkLibraryVersion* zqGetTvkVersion_tvkm()
+{
+    return tvkmGetLibVersion();
+}
+
+bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
+bool regVersion = bqRegTvkVersion(zqGetTvkVersion_tvkm);
+
+bool hot_tvkmAdd_vava_32f = bqRegHotFunction(zqmHotNames[0]);
+bool hot_tvkmCholeskyBackSubst_mva_32f = bqRegHotFunction(zqmHotNames[1]);
+bool hot_tvkmCrossProduct_vav_32f = bqRegHotFunction(zqmHotNames[2]);
+bool hot_tvkmDotProduct_vava_32f = bqRegHotFunction(zqmHotNames[3]);
+bool hot_tvkmInvert_ma_32f = bqRegHotFunction(zqmHotNames[4]);
+bool hot_tvkmMul_mam_32f = bqRegHotFunction(zqmHotNames[5]);
+bool hot_tvkmMul_mva_32f = bqRegHotFunction(zqmHotNames[6]);
+
+} // namespace
+
+// A hot line is a hot function at the largest default count (when it has
+// arrays) with a small square size.
+bool zqmTest::isHotLine()
+{
+    if (!bqTest::isHotLine())
+        return false;
+    if (m_useCount && gm_count != 250)
+        return false;
+    if (m_isVector)
+        return gm_length >= 3 && gm_length <= 6;
+    return gm_width == gm_height && gm_width >= 3 && gm_width <= 6;
+}

@@ -1,0 +1,406 @@
+#include "data/zqmTest.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "support/bqCpu.h"
+#include "support/bqOStream.h"
+#include "support/bqTrace.h"
+#include "session/bqReg.h"
+#include "data/zqmGrammar.h"
+#include "tvkm.h"
+
+namespace {
+
+// The two size parameters as they were before a test narrowed them.
+bqIterator<unsigned> std_lengthParm;
+zqmWidthHeightItr std_widthHeightParm;
+// Stand in for the count and the stride parameter of tests without them, so
+// that size, count and stride keep their places in every matrix test.
+bqParameter dummy1;
+bqParameter dummy2;
+
+// The whole state of a list-valued parameter, its iteration position included.
+template <class P>
+void copyParm(P& dst, P const& src)
+{
+    static_cast<bqDefault_NSC<unsigned>&>(dst) = src;
+    dst.clear();
+    int position = -1;
+    int i = 0;
+    for (typename P::Position it = src.head(); it != src.endMarker(); it = it->next, ++i) {
+        dst.add(it->value);
+        if (it == src.m_current)
+            position = i;
+    }
+    dst.m_current = nullptr;
+    if (src.m_current == src.endMarker())
+        dst.m_current = dst.endMarker();
+    i = 0;
+    for (typename P::Position it = dst.head(); it != dst.endMarker(); it = it->next, ++i)
+        if (i == position)
+            dst.m_current = it;
+}
+
+// Narrows a size parameter to the one size a name fixes.  No input may
+// change it: smaller operands than the function reads would let it read
+// beyond them.
+void narrowParm(bqIterator<unsigned>& parm, char const* name, unsigned size)
+{
+    parm.init(name);
+    parm.add(size);
+    parm.m_input = false;
+}
+
+int clampToInt(long long v)
+{
+    return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+template <class F>
+auto traced(char const* name, F&& step)
+{
+    g_trace.traceIn(name);
+    auto r = step();
+    g_trace.traceOut(name);
+    return r;
+}
+
+void zqSetTvkEnvironment()
+{
+    tvk_GetCpuType = tvkGetCpuType;
+    tvk_GetCpuFeatures = tvkGetCpuFeatures;
+    tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;
+    tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;
+    tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;
+    tvk_GetStatusString = tvkGetStatusString;
+    tvk_Init = tvkInit;
+    tvk_InitCpu = tvkInitCpu;
+    tvk_SetNumThreads = tvkSetNumThreads;
+    tvk_GetNumThreads = tvkGetNumThreads;
+}
+
+const TvkLibraryVersion* zqGetTvkVersion_tvkm()
+{
+    return tvkmGetLibVersion();
+}
+
+bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
+bool regVersion = bqRegTvkVersion(zqGetTvkVersion_tvkm);
+bool regParms = bqRegParmFunc(regTestParameters);
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+void zqmInitTestParameters()
+{
+    gm_lengthParm.init("length");
+    for (unsigned v : {3u, 4u, 5u, 6u, 10u, 20u, 80u, 160u})
+        gm_lengthParm.add(v);
+
+    gm_widthHeightParm.init("widthHeight");
+    for (unsigned v : {3u, 4u, 5u, 6u, 10u, 20u})
+        gm_widthHeightParm.add(v);
+
+    gm_sizeParm.init("size");
+    static const TvkiSize sizes[] = {{3, 3},   {4, 4},   {5, 5},   {6, 6},
+                                     {10, 10}, {10, 20}, {20, 10}, {20, 20}};
+    for (TvkiSize const& s : sizes)
+        gm_sizeParm.add(s);
+
+    gm_countParm.init("count");
+    gm_countParm.m_first = 2;
+    gm_countParm.m_last = 250;
+    gm_countParm.m_step = 5;
+    gm_countParm.m_operation = STEP_MUL;
+    gm_countParm.validate(gm_countParm.m_first, gm_countParm.m_last, gm_countParm.m_step,
+                          gm_countParm.m_operation, gm_countParm.m_descending);
+
+    gm_minStrideParm_32f.init("minStride_for_32f");
+    gm_minStrideParm_32f.add(4);
+    gm_minStrideParm_32f.add(8);
+    gm_minStrideParm_64f.init("minStride_for_64f");
+    gm_minStrideParm_64f.add(8);
+    gm_minStrideParm_64f.add(16);
+
+    dummy1 = bqParameter();
+    dummy2 = bqParameter();
+}
+
+void regTestParameters()
+{
+    bqRegParm(gm_lengthParm);
+    bqRegParm(gm_widthHeightParm);
+    bqRegParm(gm_sizeParm);
+    bqRegParm(gm_countParm);
+    bqRegParm(gm_minStrideParm_32f);
+    bqRegParm(gm_minStrideParm_64f);
+    zqmInitTestParameters();
+}
+
+// ---------------------------------------------------------------------------
+// Construction and name grammar
+
+zqmTest::zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
+                 bqString sourcePath, bqString info)
+    : zqTest(call, init, loop, stat, name, sourcePath, info)
+{
+}
+
+zqmTest::~zqmTest() {}
+
+int zqmTest::compareFunc(bqTest const* other) const
+{
+    return zqmCompareFunc(m_funcName, other->m_funcName);
+}
+
+void zqmTest::parseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
+                            bqString& layout)
+{
+    zqmParseFunction(name, base, descr, type, layout);
+}
+
+void zqmTest::parseDescr(bqString layout, zqmLayout& src, zqmLayout& dst)
+{
+    zqmParseDescr(layout, src, dst);
+}
+
+void zqmTest::parseObject(bqString descr, bool* isConst, bool* isVectorObj, bool* isArray,
+                          bool* isTransposed, unsigned* size)
+{
+    zqmParseObject(descr, isConst, isVectorObj, isArray, isTransposed, size);
+}
+
+void zqmTest::parseFunction()
+{
+    parseFunction(m_funcName, m_base, m_descr, m_typeStr, m_layoutStr);
+    parseDescr(m_layoutStr, m_srcLayout, m_dstLayout);
+    parseObject(m_descr, m_isConst, m_isVectorObj, m_isArray, m_isTransposed, m_objSize);
+    m_isVector = m_isVectorObj[0] && m_isVectorObj[1] && m_isVectorObj[2];
+    m_useCount = m_isArray[0] || m_isArray[1] || m_isArray[2];
+    m_fixedSize = std::max({m_objSize[0], m_objSize[1], m_objSize[2]});
+    m_type = zqFunc::stringToType(m_typeStr);
+    m_isPointer = m_srcLayout == zqmLayoutP;
+    // A P-layout function iterates strides only for arrays (the stride then
+    // separates the matrices); every other one unless its size is fixed.
+    m_useStride = m_isPointer ? m_useCount : (m_fixedSize == 0);
+    m_isQuad = m_fixedSize != 0 && !m_isVector;
+}
+
+// ---------------------------------------------------------------------------
+// Start and end of a test
+
+bool zqmTest::canStart()
+{
+    copyParm(std_lengthParm, gm_lengthParm);
+    copyParm(std_widthHeightParm, gm_widthHeightParm);
+
+    parseFunction();
+    m_isQuad = isQuadMatrice();
+
+    if (m_fixedSize != 0) {
+        narrowParm(gm_lengthParm, "length", m_fixedSize);
+        narrowParm(gm_widthHeightParm, "widthHeight", m_fixedSize);
+    }
+
+    if (m_isVector)
+        m_parmList.append(&gm_lengthParm);
+    else if (m_isQuad)
+        m_parmList.append(&gm_widthHeightParm);
+    else
+        m_parmList.append(&gm_sizeParm);
+
+    regCountParm();
+    regStrideParm();
+    return true;
+}
+
+void zqmTest::flushStart()
+{
+    copyParm(gm_lengthParm, std_lengthParm);
+    copyParm(gm_widthHeightParm, std_widthHeightParm);
+}
+
+void zqmTest::regCountParm()
+{
+    if (!m_useCount) {
+        m_parmList.append(&dummy1);
+        return;
+    }
+    if (useDst())
+        regCacheParm(gm_countParm, &gm_pDst, nullptr);
+    else if (useSrcCount() == 1)
+        regCacheParm(gm_countParm, &gm_pSrc, nullptr);
+    else if (useSrcCount() > 1)
+        regCacheParm(gm_countParm, &gm_pSrc1, nullptr);
+    else
+        m_parmList.append(&gm_countParm);
+}
+
+void zqmTest::regStrideParm()
+{
+    if (!m_useStride) {
+        m_parmList.append(&dummy2);
+        return;
+    }
+    bqString name(m_isPointer ? "stride0" : "stride2");
+    gm_minStrideParm_32f.m_name = name;
+    gm_minStrideParm_64f.m_name = name;
+    if (m_type == zqType32f)
+        m_parmList.append(&gm_minStrideParm_32f);
+    else
+        m_parmList.append(&gm_minStrideParm_64f);
+}
+
+// ---------------------------------------------------------------------------
+// Data of one parameter combination
+
+bool zqmTest::initData()
+{
+    traced("setMatriceParms", [&] { setMatriceParms(); return 0; });
+    traced("initMatrices", [&] { initMatrices(); return 0; });
+    bool created = traced("createMatrices", [&] { return createMatrices(); });
+    if (created)
+        traced("setStrides", [&] { setStrides(); return 0; });
+    return created;
+}
+
+void zqmTest::flushData()
+{
+    deleteMatrices();
+}
+
+void zqmTest::setMatriceParms()
+{
+    // Sizes come from unsigned parameters: a value beyond int is kept at
+    // INT_MAX, whose data cannot be allocated, instead of wrapping to a
+    // small (or negative) size.
+    long long width, height;
+    if (m_isVector) {
+        width = gm_lengthParm.m_value;
+        height = 1;
+    } else if (m_isQuad) {
+        width = height = gm_widthHeightParm.m_value;
+    } else {
+        width = gm_sizeParm.m_value.width;
+        height = gm_sizeParm.m_value.height;
+    }
+    // A fixed-size function reads its fixed size whatever the parameters say.
+    if (m_fixedSize != 0) {
+        width = std::max<long long>(width, m_fixedSize);
+        if (!m_isVector)
+            height = std::max<long long>(height, m_fixedSize);
+    }
+    gm_width = gm_length = gm_widthHeight = clampToInt(width);
+    gm_height = clampToInt(height);
+    gm_count = m_useCount ? gm_countParm.m_value : 1;
+
+    // A test without a stride parameter takes the packed stride: the value
+    // some earlier test left in the shared parameter must not shape its data.
+    zqmStrideItr& stride = m_type == zqType32f ? gm_minStrideParm_32f : gm_minStrideParm_64f;
+    gm_minStride = parmInList(&stride) ? clampToInt(stride.m_value) : 0;
+}
+
+void zqmTest::initMatrices()
+{
+    // A constant has a single element: in the P layout it stays standard.
+    auto layout = [&](int i) {
+        return m_isConst[i] && m_srcLayout == zqmLayoutP ? zqmLayoutStd : m_srcLayout;
+    };
+    gm_pSrc.init(m_type, layout(0));
+    gm_pSrc1.init(m_type, layout(0));
+    gm_pSrc2.init(m_type, layout(1));
+    gm_pSrc3.init(m_type, layout(2));
+    gm_pDst.init(m_type, m_dstLayout);
+    gm_pBuffer.init(m_type);
+}
+
+bool zqmTest::createMatrices()
+{
+    int const sources = useSrcCount();
+    if (sources == 1 && !createSrcMatrice(gm_pSrc, 0))
+        return false;
+    if (sources > 1 && (!createSrcMatrice(gm_pSrc1, 0) || !createSrcMatrice(gm_pSrc2, 1)))
+        return false;
+    if (sources > 2 && !createSrcMatrice(gm_pSrc3, 2))
+        return false;
+    if (useDst() && !createDstMatrice(gm_pDst))
+        return false;
+    if (useBuffer()) {
+        long long length = bufferSize();
+        if (length == 0) {
+            long long n = std::max(gm_width, gm_height);
+            length = 2LL * gm_count * n * n;
+        }
+        if (length > INT_MAX) {
+            g_ostrm << msgError << "-- Memory error: can't allocate "
+                    << length * zqVector::item(gm_pBuffer.typeText()) << " bytes\n"
+                    << msgEnd;
+            return false;
+        }
+        if (!gm_pBuffer.createVector(static_cast<int>(length), -1))
+            return false;
+    }
+    return true;
+}
+
+bool zqmTest::createSrcMatrice(zqmMatrice& m, int object)
+{
+    int const columns = m_isConst[object] ? 1 : m_isTransposed[object] ? gm_height : gm_width;
+    int const rows = m_isVectorObj[object] ? 1 : m_isTransposed[object] ? gm_width : gm_height;
+    int const count = m_isArray[object] ? gm_count : 1;
+    return m.createMatrice(columns, rows, count, gm_minStride, -1);
+}
+
+bool zqmTest::createDstMatrice(zqmMatrice& m)
+{
+    int const n = std::max(gm_width, gm_height);
+    return m.createMatrice(n, m_isVector ? 1 : n, gm_count, gm_minStride, -1);
+}
+
+void zqmTest::deleteMatrices()
+{
+    gm_pSrc.deleteMatrice();
+    gm_pSrc1.deleteMatrice();
+    gm_pSrc2.deleteMatrice();
+    gm_pSrc3.deleteMatrice();
+    gm_pDst.deleteMatrice();
+    gm_pBuffer.deleteVector();
+}
+
+void zqmTest::setStrides()
+{
+    setStrides(gm_pSrc, gm_srcStride0, gm_srcStride1, gm_srcStride2);
+    setStrides(gm_pSrc1, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2);
+    setStrides(gm_pSrc2, gm_src2Stride0, gm_src2Stride1, gm_src2Stride2);
+    setStrides(gm_pSrc3, gm_src3Stride0, gm_src3Stride1, gm_src3Stride2);
+    setStrides(gm_pDst, gm_dstStride0, gm_dstStride1, gm_dstStride2);
+}
+
+void zqmTest::setStrides(const zqmMatrice& m, unsigned& s0, unsigned& s1, unsigned& s2)
+{
+    s0 = static_cast<unsigned>(m.m_stride0);
+    s1 = static_cast<unsigned>(m.m_stride1);
+    s2 = static_cast<unsigned>(m.m_stride2);
+}
+
+bool zqmTest::isQuadMatrice() { return m_isQuad; }
+int zqmTest::useSrcCount() { return 1; }
+bool zqmTest::useDst() { return true; }
+bool zqmTest::useBuffer() { return false; }
+int zqmTest::bufferSize() { return 0; }
+
+// ---------------------------------------------------------------------------
+// Results per element
+
+double zqmTest::getDivisor()
+{
+    return static_cast<double>(gm_width) * gm_height * gm_count;
+}
+
+bqString zqmTest::getUnit()
+{
+    return bqString("e");
+}

@@ -1,0 +1,87 @@
+// zqmTest: the base of the matrix-library tests.  The test's function name
+// says which operands the function takes, their element type and layout;
+// from it the test chooses its size, count and stride parameters and, for
+// every parameter combination, builds the operands in the shared matrix
+// globals (data/zqmGlobals.h) that the suites' call wrappers read.
+#ifndef ZQMTEST_H
+#define ZQMTEST_H
+
+#include "data/zqTest.h"
+#include "data/zqType.h"
+#include "data/zqmLayout.h"
+#include "data/zqmGlobals.h"
+
+class zqmTest : public zqTest {
+public:
+    zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
+            bqString sourcePath, bqString info);
+    ~zqmTest() override;
+
+    // ---- overrides of bqTest ----
+    int compareFunc(bqTest const* other) const override;
+    bool canStart() override;
+    void flushStart() override;
+    bool initData() override;
+    void flushData() override;
+    double getDivisor() override;
+    bqString getUnit() override;
+    bool isHotLine() override;
+
+    // ---- added virtual operations, in dispatch order ----
+    // Sets every field below from the test's own function name.
+    virtual void parseFunction();
+    virtual void parseDescr(bqString layout, zqmLayout& src, zqmLayout& dst);
+    virtual void parseObject(bqString descr, bool* isConst, bool* isVectorObj, bool* isArray,
+                             bool* isTransposed, unsigned* size);
+    virtual void regCountParm();
+    virtual void regStrideParm();
+    virtual void setMatriceParms();
+    virtual void initMatrices();
+    virtual bool createMatrices();
+    virtual void deleteMatrices();
+    virtual bool createSrcMatrice(zqmMatrice& m, int object);
+    virtual bool createDstMatrice(zqmMatrice& m);
+    virtual void setStrides();
+    virtual void setStrides(const zqmMatrice& m, unsigned& s0, unsigned& s1, unsigned& s2);
+    virtual bool isQuadMatrice();
+    // 0 no source, 1 gm_pSrc, 2 gm_pSrc1 and gm_pSrc2, 3 also gm_pSrc3.
+    virtual int useSrcCount();
+    virtual bool useDst();
+    virtual bool useBuffer();
+    // Buffer length in elements; 0 means 2 x gm_count x max(gm_width, gm_height)^2.
+    virtual int bufferSize();
+
+    // The grammar on any name: base, descriptor, type and layout texts.
+    static void parseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
+                              bqString& layout);
+
+    // ---- fields ----
+    bqString m_base;
+    bqString m_descr;
+    bqString m_typeStr;
+    bqString m_layoutStr;
+    zqmLayout m_srcLayout = zqmLayoutUndef;
+    zqmLayout m_dstLayout = zqmLayoutUndef;
+    zqType m_type = zqTypeUndef;
+    bool m_isVector = false;     // every descriptor object is a vector
+    bool m_useCount = false;     // some descriptor object is an array
+    bool m_isQuad = false;       // iterates "widthHeight" instead of "size"
+    bool m_isPointer = false;    // source layout P
+    bool m_useStride = false;    // iterates a stride parameter
+    unsigned m_fixedSize = 0;    // largest size the descriptor fixes, 0 when none
+    // Per descriptor object 0, 1, 2 (the sources, never the destination).
+    bool m_isConst[3] = {};
+    bool m_isVectorObj[3] = {};
+    bool m_isArray[3] = {};
+    bool m_isTransposed[3] = {};
+    unsigned m_objSize[3] = {};
+};
+
+// Declares the common matrix parameters with their default values; the
+// session calls it once (it is registered at start-up).
+void regTestParameters();
+// The value part of regTestParameters: every matrix parameter back to its
+// defaults, nothing registered.
+void zqmInitTestParameters();
+
+#endif
