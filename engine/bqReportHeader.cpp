@@ -37,7 +37,9 @@ bqString bqCpuLine(bqString name, int processors, int freqMHz, int cacheBytes)
 
 bqString cpuInfo()
 {
-    TvkCpuType const type = tvk_GetCpuType != nullptr ? tvk_GetCpuType() : tvkCpuNoType;
+    // Before the session has filled the core-library pointers the system's
+    // own query answers.
+    TvkCpuType const type = tvk_GetCpuType != nullptr ? tvk_GetCpuType() : bq_tvkGetCpuType();
     bqString const name = bqCpuNameHook != nullptr ? bqCpuNameHook(type) : bqCpuNameByCode(type);
     return bqCpuLine(name, bqGetNumOfProcessors(), bqCpuTicker::getFreq(), bqGetMaxCacheSizeB());
 }

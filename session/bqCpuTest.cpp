@@ -1,6 +1,7 @@
 #include "session/bqCpuTest.h"
 
 #include "support/bqCpu.h"
+#include "support/bqHost.h"
 #include "support/bqOStream.h"
 
 namespace {
@@ -57,12 +58,9 @@ const CpuTypeRow* findRow(int code)
     return nullptr;
 }
 
-bqString rule(char c)
-{
-    bqString line;
-    line.resize(79, c);
-    return line << "\n";
-}
+// Built at start-up for the host and operating-system tests.
+const bqOS s_os;
+const bqHost s_host;
 
 }  // namespace
 
@@ -130,31 +128,12 @@ void __bqInfoTest::loopData()
     m_currentResult = BQ_RES_OK;
 }
 
-// A short processor report: identification, signature and the feature
-// mask of the core library when one is present.
-void __bqKelvoCpuTest::printInformation()
+void __bqHostTest::printInformation()
 {
-    bqString vendor;
-    CPUID leaf0(0);
-    for (int reg : {1, 3, 2})
-        for (int n = 0; n < 4; ++n)
-            vendor << leaf0.getByte(reg, n);
+    g_ostrm << " Computer : " << s_host.text() << "\n";
+}
 
-    g_ostrm << rule('*') << "    Kelvo(R) Processor Identification\n"
-            << "    Got by CPUID Instruction Functions\n";
-    if (!(vendor == bqString("GenuineKelvo")))
-        g_ostrm << "\n    ATTENTION! It is not Genuine Kelvo processor.\n"
-                << "    Information below may be inadequate.\n";
-    g_ostrm << rule('*') << "\n";
-    g_ostrm << "Vendor-ID      " << vendor << "\n";
-
-    if (validFunction(1)) {
-        CPUID leaf1(1);
-        g_ostrm << "\n" << rule('=') << "    Processor Identification Signature\n\n"
-                << "Family   " << int(leaf1.getBits(0, 27, 20) + leaf1.getBits(0, 11, 8)) << "\n"
-                << "Model    " << int(leaf1.getBits(0, 19, 16) * 16 + leaf1.getBits(0, 7, 4)) << "\n"
-                << "Stepping " << int(leaf1.getBits(0, 3, 0)) << "\n"
-                << "Type     " << int(leaf1.getBits(0, 13, 12)) << "\n";
-    }
-    g_ostrm << rule('*');
+void __bqOSTest::printInformation()
+{
+    g_ostrm << " OS       : " << s_os.text() << "\n";
 }

@@ -12,8 +12,11 @@
 #include "support/bqCStream.h"
 #include "support/bqIStream.h"
 #include "support/bqPaths.h"
+#include "engine/bqEnumList.h"
 #include "engine/bqRegLibInfo.h"
+#include "engine/bqReportHeader.h"
 #include "engine/bqSessionLink.h"
+#include "engine/bqSummary.h"
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "engine/bqTestTitle.h"
@@ -66,6 +69,7 @@ void bqInstallSessionLinks()
     bqSessionLink::nameExit = nameExit;
     bqSessionLink::exePath = exePath;
     bqSetPathResolvers(bqSession::getInPath, bqSession::getOutPath);
+    bqCpuNameHook = bqCpuType::cpuName;
 }
 
 // ---------------------------------------------------------------------------
@@ -430,9 +434,11 @@ int bqSession::run(int argc, char** argv)
 
 void bqSession::outputHeader()
 {
-    // The run title box (processor, system, host, libraries, start time) is
-    // written here to g_ostrm, g_cstrm, g_qstrm and g_ustrm once the report
-    // header exists.
+    bqReportTitle title(*pTestList);
+    g_ostrm << title;
+    g_cstrm << title;
+    g_qstrm << title;
+    g_ustrm << title;
     bqReportTestResult columns(nullptr);
     g_ustrm << columns;
 }
@@ -445,10 +451,14 @@ bool bqSession::enumOutput()
     return true;
 }
 
-void bqSession::listTests(int)
+void bqSession::listTests(int mode)
 {
-    // The run title and the numbered function list of the selected tests
-    // are written here once the enumeration report exists.
+    bqReportTitle title(*pTestList);
+    g_ostrm << title;
+    g_cstrm << title;
+    bqReportList list(*pTestList, *m_pConditions, mode);
+    g_ostrm << list;
+    g_cstrm << list;
 }
 
 void bqSession::selectTestParameters()
@@ -471,8 +481,9 @@ void bqSession::endCommonData()
 
 void bqSession::outputFooter()
 {
-    // The summary box and summary rows are written here (to g_ostrm at
-    // message level 1, then to g_ustrm) once the summary report exists.
+    bqReportEnd summary(*pTestList);
+    g_ostrm << msgError << summary << msgEnd;
+    g_ustrm << summary;
 }
 
 // Tests and tools that link the session without running it still get the

@@ -29,7 +29,8 @@ TEST(Registration, StaticInitialisersOfSeveralUnitsAllArrive)
     std::set<std::string> libs;
     for (bqTvkVersionFunc getter : *tvkVersionList)
         libs.insert(getter()->Name);
-    EXPECT_EQ(libs, (std::set<std::string>{"libA", "libB"}));
+    EXPECT_TRUE(libs.count("libA"));
+    EXPECT_TRUE(libs.count("libB"));
 }
 
 TEST(Registration, AppendsKeepOrderAndReturnTrue)

@@ -116,11 +116,32 @@ private:
     TvkStatus (*m_savedInit)();
 };
 
+// As a program without any core library sees it.
+class NoCoreLibrary
+{
+public:
+    NoCoreLibrary() : m_saved(tvkEnvironment), m_savedInit(tvk_Init)
+    {
+        tvkEnvironment = nullptr;
+        tvk_Init = s_tvkInit;
+    }
+    ~NoCoreLibrary()
+    {
+        tvkEnvironment = m_saved;
+        tvk_Init = m_savedInit;
+    }
+
+private:
+    bqTvkEnvironmentFunc m_saved;
+    TvkStatus (*m_savedInit)();
+};
+
 }  // namespace
 
 TEST(OptionTable, RecordsInHelpOrder)
 {
     setTvkEnvironment();
+    NoCoreLibrary noCore;
     bqSession session;
     session.initSession();
     EXPECT_EQ(keysOf(session), "BAdiIPoOLrRqQuUgnplftmkFYHSCsev@h?");
@@ -239,10 +260,14 @@ TEST(OptionEcho, OwnTextsOfTheKeys)
         {hq_info, "?", "type extended help with hidden keys and exit"},
         {n_info, "", "ignored: empty default name"},
         {n_info, "x", "name ini-file and output files as x.<proper-ext>"},
-        {T_info, "AVX", "ignored: <tvkcore.h> is not included before <zq.h> in test files"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.info(c.arg).c_str(), c.text) << c.arg;
+    {
+        NoCoreLibrary noCore;
+        EXPECT_STREQ(T_info("AVX").c_str(), "ignored: <tvkcore.h> is not included before <zq.h> in test files");
+        EXPECT_STREQ(N_info("4").c_str(), "ignored: <tvkcore.h> is not included before <zq.h> in test files");
+    }
     {
         CoreLibrary core;
         EXPECT_STREQ(T_info("AVX").c_str(), "call tvkInitStaticCpu ( tvkCpuAVX )");
@@ -391,6 +416,9 @@ protected:
         m_saved[2] = reinterpret_cast<void*>(tvk_GetNumThreads);
         m_saved[3] = reinterpret_cast<void*>(tvk_SetNumThreads);
         m_saved[4] = reinterpret_cast<void*>(tvk_GetStatusString);
+        // The closing setTvkEnvironment() must not put the real ones back.
+        m_savedEnvironment = tvkEnvironment;
+        tvkEnvironment = nullptr;
         tvk_Init = fakeInit;
         tvk_InitCpu = fakeInitCpu;
         tvk_GetNumThreads = fakeGetThreads;
@@ -405,6 +433,7 @@ protected:
         tvk_GetNumThreads = reinterpret_cast<TvkStatus (*)(int*)>(m_saved[2]);
         tvk_SetNumThreads = reinterpret_cast<TvkStatus (*)(int)>(m_saved[3]);
         tvk_GetStatusString = reinterpret_cast<const char* (*)(TvkStatus)>(m_saved[4]);
+        tvkEnvironment = m_savedEnvironment;
         s_cpuType = -1;
         s_numThreads = 0;
     }
@@ -418,6 +447,7 @@ protected:
         return capture.text();
     }
     void* m_saved[5];
+    bqTvkEnvironmentFunc m_savedEnvironment;
 };
 
 }  // namespace

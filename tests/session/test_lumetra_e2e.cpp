@@ -12,6 +12,7 @@
 #include <string>
 
 #include "session/bqOptionTexts.h"
+#include "session/bqReg.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ protected:
     std::string m_dir;
 };
 
+// The program links the same framework as this test, so a core library is
+// present in both or in neither.
+bool coreLinked()
+{
+    return tvkEnvironment != nullptr;
+}
+
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -81,6 +89,14 @@ TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
     EXPECT_TRUE(contains(r.out, "__bqKelvoCpu")) << r.out;
     EXPECT_TRUE(contains(r.out, "Kelvo(R) Processor Identification")) << r.out;
     EXPECT_TRUE(contains(r.out, "-OK")) << r.out;
+    // The run title comes before the test, the summary after it.
+    size_t header = r.out.find("| Test     : Timing");
+    size_t test = r.out.find("Kelvo(R) Processor Identification");
+    size_t summary = r.out.find("BQ Summary");
+    ASSERT_NE(header, std::string::npos) << r.out;
+    ASSERT_NE(summary, std::string::npos) << r.out;
+    EXPECT_LT(header, test);
+    EXPECT_LT(test, summary);
 }
 
 TEST_F(LumetraRun, QuickHelpListsTheHelpTextsInTableOrder)
@@ -90,8 +106,12 @@ TEST_F(LumetraRun, QuickHelpListsTheHelpTextsInTableOrder)
     std::string expected = "Command line options: \n-h: type short help and exit\nQUICK HELP\n";
     for (const char* help : {B_help, A_help, d_help, i_help, I_help, P_help, o_help, O_help, L_help, r_help,
                              R_help, q_help, Q_help, u_help, U_help, g_help, n_help, p_help, l_help, f_help,
-                             t_help, m_help, k_help, F_help, Y_help, H_help, s_help, e_help, v_help, ha_help,
-                             h_help})
+                             t_help, m_help, k_help, F_help, Y_help, H_help}) {
+        expected += help;
+    }
+    if (coreLinked())
+        expected += std::string(T_help) + N_help;
+    for (const char* help : {s_help, e_help, v_help, ha_help, h_help})
         expected += help;
     EXPECT_EQ(r.out, expected);
 }
@@ -101,7 +121,7 @@ TEST_F(LumetraRun, HiddenKeysOnlyWithQuestionMark)
     ProgramRun quick = run("-?");
     EXPECT_EQ(quick.status, 0);
     EXPECT_TRUE(contains(quick.out, "QUICK HELP with hidden keys\n"));
-    EXPECT_TRUE(contains(quick.out, std::string(H_help) + S_help + C_help + s_help));
+    EXPECT_TRUE(contains(quick.out, std::string(S_help) + C_help + s_help));
 
     ProgramRun full = run("-hh");
     EXPECT_TRUE(contains(full.out, "EXTENDED HELP\n\n" + std::string(B_help) + B_descr + "\n" + A_help));
@@ -125,13 +145,14 @@ TEST_F(LumetraRun, KeyHelp)
         {"-he", std::string(e_help) + "No extended description for this key\n"},
         {"-hv", std::string(v_help) + "No extended description for this key\n"},
         {"-?h", std::string(h_help) + h_descr},
-        {"-hT", "Key -T is not valid\n"},   // no core library is linked
+        {"-hT", coreLinked() ? std::string(T_help) + "This key works only" : "Key -T is not valid\n"},
         {"-hf", std::string(f_help) + f_descr},
     };
     for (const Case& c : cases) {
         ProgramRun r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args;
-        EXPECT_TRUE(contains(r.out, "EXTENDED KEY HELP\n" + c.body + "\nUse -h option to type full key list\n"))
+        bool prefixOnly = c.body.back() != '\n';
+        EXPECT_TRUE(contains(r.out, "EXTENDED KEY HELP\n" + c.body + (prefixOnly ? "" : "\nUse -h option to type full key list\n")))
             << c.args << "\n" << r.out;
     }
 }
@@ -200,6 +221,8 @@ TEST_F(LumetraRun, EchoOfUnknownKeysAndEnumeration)
     EXPECT_TRUE(contains(r.out, "-x: ignored: incorrect option key\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "-e: enumerate tested functions and exit\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
+    EXPECT_FALSE(contains(r.out, "BQ Summary"));
+    EXPECT_TRUE(contains(r.out, "__bqKelvoCpu")) << r.out;   // listed, not run
 }
 
 TEST_F(LumetraRun, ResponseFileAddsItsKeys)
@@ -234,4 +257,26 @@ TEST_F(LumetraRun, NoOptionsAtAllEchoNothing)
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(contains(r.out, "Command line options")) << r.out;
     EXPECT_TRUE(contains(r.out, "Kelvo(R) Processor Identification")) << r.out;
+}
+
+TEST_F(LumetraRun, CoreLibraryStartUp)
+{
+    if (!coreLinked()) {
+        ProgramRun r = run("-B -TAVX -N2 -f=nothing");
+        EXPECT_TRUE(contains(r.out, "-TAVX: ignored: incorrect option key\n")) << r.out;
+        EXPECT_FALSE(contains(r.out, "--calling"));
+        return;
+    }
+    ProgramRun r = run("-B -TAVX -N2 -f=nothing");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "-TAVX: call tvkInitStaticCpu ( tvkCpuAVX )\n-N2: call tvkSetNumThreads(2)\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n--calling tvkInitCpu( tvkCpuAVX=70 )\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n--calling tvkGetNumThreads: numThreads = ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "--calling tvkSetNumThreads( 2 )\n")) << r.out;
+
+    ProgramRun bad = run("-B -Tnone -N0 -f=nothing");
+    EXPECT_TRUE(contains(bad.out, "-Tnone: ignored: incorrect CPU type\n-N0: ignored: incorrect number of threads\n"))
+        << bad.out;
+    EXPECT_FALSE(contains(bad.out, "tvkInitCpu("));
+    EXPECT_FALSE(contains(bad.out, "tvkSetNumThreads("));
 }

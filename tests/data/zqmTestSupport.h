@@ -1,0 +1,98 @@
+// Shared pieces of the matrix-test base tests: a test class whose hooks a
+// case can set, a fixture that puts the shared matrix parameters back to
+// their defaults, and a walk over a test's parameter combinations.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/bqIStream.h"
+#include "support/bqOStream.h"
+#include "engine/bqSessionLink.h"
+#include "engine/bqTest.h"
+#include "data/zqmGlobals.h"
+#include "data/zqmTest.h"
+
+// zqmTest with the five hooks as plain fields.
+class ProbeTest : public zqmTest {
+public:
+    explicit ProbeTest(const char* name, int sources = 1)
+        : zqmTest(nullptr, nullptr, nullptr, nullptr, name, "tests/data/probe.cpp", "ProbeTest//ZQ_REG"),
+          m_sources(sources)
+    {
+    }
+    int useSrcCount() override { return m_sources; }
+    bool useDst() override { return m_dst; }
+    bool useBuffer() override { return m_buffer; }
+    int bufferSize() override { return m_bufferSize; }
+    bool isQuadMatrice() override { return m_quad < 0 ? zqmTest::isQuadMatrice() : m_quad != 0; }
+
+    int m_sources;
+    bool m_dst = true;
+    bool m_buffer = false;
+    int m_bufferSize = 0;
+    int m_quad = -1;  // -1: the base's answer
+};
+
+class ZqmFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zqmInitTestParameters();
+        bqSessionLink::reset();
+        g_istrm.setIStream(nullptr);
+        g_istrm.dataList().clear();
+        m_savedLevel = g_ostrm.getOutLevel();
+        g_ostrm.setOutLevel(1);
+    }
+    void TearDown() override
+    {
+        gm_pSrc.deleteMatrice();
+        gm_pSrc1.deleteMatrice();
+        gm_pSrc2.deleteMatrice();
+        gm_pSrc3.deleteMatrice();
+        gm_pDst.deleteMatrice();
+        gm_pBuffer.deleteVector();
+        g_istrm.dataList().clear();
+        g_ostrm.setOutLevel(m_savedLevel);
+        bqSessionLink::reset();
+        zqmInitTestParameters();
+    }
+
+    // Names of the test's parameters in list order ("" for a placeholder).
+    static std::vector<std::string> parmNames(bqTest& test)
+    {
+        std::vector<std::string> names;
+        for (bqParameter* p : test.m_parmList)
+            names.push_back(p->m_name.c_str());
+        return names;
+    }
+
+    // Steps through every parameter combination as the engine's loop does;
+    // returns their number.
+    static int forEachCombination(bqTest& test, const std::function<void()>& visit = {})
+    {
+        int n = 0;
+        test.m_firstIteration = true;
+        while (test.canContinue()) {
+            test.m_firstIteration = false;
+            ++n;
+            if (visit)
+                visit();
+        }
+        return n;
+    }
+
+    static std::vector<unsigned> values(bqIterator<unsigned> const& parm)
+    {
+        std::vector<unsigned> v;
+        for (unsigned x : parm)
+            v.push_back(x);
+        return v;
+    }
+
+    OutputLevel m_savedLevel = 1;
+};
