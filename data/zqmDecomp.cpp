@@ -32,8 +32,11 @@ namespace {
 
 void printMatrice(char const* title, zqmMatrice const& m)
 {
+    // The matrix writes its (long) data text only when the stream shows it.
     bqString const separator("@@@@@@@@@@@@\n");
-    g_ostrm << msgPerformance << separator << title << m.getString() << separator << msgEnd;
+    g_ostrm << msgPerformance << separator << bqString(title);
+    g_ostrm << m;
+    g_ostrm << separator << msgEnd;
 }
 
 } // namespace

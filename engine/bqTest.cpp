@@ -59,6 +59,21 @@ void message(MessageLevel level, bqString text)
     g_ostrm << level << text << msgEnd;
 }
 
+// Kept out of line: the callers arm a signal guard, and locals inlined into
+// such a frame could be clobbered by the jump back.
+[[gnu::noinline]] int openTraceSteps() { return g_trace.count(); }
+[[gnu::noinline]] int openMessageLevels() { return g_ostrm.levelDepth(); }
+
+// Closes the trace steps and message levels an exception left open, so that
+// a later message never names a step of a test that has ended.
+[[gnu::noinline]] void closeOpenSteps(int msgDepth, int traceDepth)
+{
+    while (g_ostrm.levelDepth() > msgDepth)
+        g_ostrm.restoreMsgLevel();
+    while (g_trace.count() > traceDepth)
+        g_trace.traceOut(g_trace.getCurName());
+}
+
 } // namespace
 
 // Runs the end steps that put shared state back (the data release of the
@@ -75,6 +90,7 @@ public:
     {
         if (!test.m_dataActive && !test.m_startActive)
             return;
+        volatile int const traceDepth = openTraceSteps();
         try {
             TS_SIGNAL_GUARD(guard);
             test.releaseData();
@@ -91,6 +107,7 @@ public:
                 bqTest::m_currentResult = BQ_RES_EXCPTFAIL;
                 message(msgError, bqString(e.msg()) + " in " + g_trace.getCurName() + "\n");
             }
+            closeOpenSteps(openMessageLevels(), traceDepth);
         }
     }
 
@@ -550,6 +567,8 @@ bool bqTest::setIniSection(bqString section)
 void bqTest::startAndStop()
 {
     OutputLevel saved = g_ostrm.getOutLevel();
+    volatile int const msgDepth = openMessageLevels();
+    volatile int const traceDepth = openTraceSteps();
     g_ostrm.setOutLevel(1);
     try {
         TS_SIGNAL_GUARD(guard);
@@ -560,9 +579,12 @@ void bqTest::startAndStop()
         flushStart();
         endTest();
     } catch (bqException& e) {
+        // A message cut short by the exception leaves its level pushed.
+        closeOpenSteps(msgDepth, openTraceSteps());
         message(msgError, bqString(e.msg()) + " in startAndStop of " + m_funcName + " test\n");
         // canStart may have changed shared state that only flushStart puts back.
         bqTestEndSteps::finish(*this, m_funcName.c_str());
+        closeOpenSteps(msgDepth, traceDepth);
     }
     g_ostrm.setOutLevel(saved);
 }

@@ -5,7 +5,7 @@
 // header, writes ZQ_SUITE_HOOKS() once and then one ZQ_SUITE_FUNCTION line
 // per library function, in registration order:
 //
-//     ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmScaling_m4_32f, GM_DST_32F, 0.1f, 0.2f, 0.3f)
+//     ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmScaling_m4_32f, ZQ_P32F(pDst), 0.1f, 0.2f, 0.3f)
 //
 // The library call is written in place in each wrapper and its arguments
 // are read afresh from the matrix globals at every call; between two counter
@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "data/zqTest.h"
+#include "data/zqmGlobals.h"
 #include "engine/bqResult.h"
 #include "session/bqReg.h"
 #include "support/bqCpu.h"
@@ -27,6 +28,13 @@
 #ifndef ZQ_SUITE_SOURCE
 #error "define ZQ_SUITE_SOURCE (the suite's source path) before including zqSuite.h"
 #endif
+
+// The typed data pointer of a matrix global, named without its gm_ prefix:
+// ZQ_P32F(pDst) is gm_pDst.m_pData32f.  This is the whole operand of a
+// fixed-size 3D function and the first argument of every standard-layout
+// group.
+#define ZQ_P32F(object) gm_##object.m_pData32f
+#define ZQ_P64F(object) gm_##object.m_pData64f
 
 // The environment hook fills the ten core-library pointers; the version hook
 // hands the matrix library's version record to the report header.
@@ -63,7 +71,7 @@
     [[maybe_unused]] static bqResult tim_##fn##_loop(int n, long long* pClocks) { \
         TvkStatus status = fn(__VA_ARGS__);                                       \
         const uint64_t t0 = tvk_get_cpu_counter();                                \
-        for (int i = 0; i != n; ++i) status = fn(__VA_ARGS__);                    \
+        for (int i = 0; i < n; ++i) status = fn(__VA_ARGS__);                     \
         const uint64_t t1 = tvk_get_cpu_counter();                                \
         *pClocks = ZQ_CLOCKS(t1 - t0);                                            \
         return zqTest::checkStatus(status, bqString(#fn));                        \

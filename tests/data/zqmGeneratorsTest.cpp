@@ -204,10 +204,8 @@ TEST(ZqmGenerators, DiagonalHoldsBothExtremesAndTheSignRule)
                 // Drawn values with an even integer part are negated.
                 EXPECT_EQ(d < 0, std::fmod(std::trunc(std::fabs(d)), 2.0) == 0) << d;
             }
-            for (int c = 0; c < 5; ++c) {
-                if (c != j)
-                    EXPECT_EQ(m.getValue(c, j, k), 0.0);
-            }
+            for (int c = 0; c < 5; ++c)
+                EXPECT_TRUE(c == j || m.getValue(c, j, k) == 0.0) << c << "," << j;
         }
         EXPECT_GE(ones, 0);
         EXPECT_GE(hundreds, 0);

@@ -79,7 +79,11 @@ protected:
         test.m_firstIteration = true;
         while (test.canContinue()) {
             test.m_firstIteration = false;
-            ++n;
+            // A parameter listed twice would make the odometer cycle forever.
+            if (++n > 10000) {
+                ADD_FAILURE() << "parameter combinations never end";
+                break;
+            }
             if (visit)
                 visit();
         }

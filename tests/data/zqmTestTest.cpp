@@ -183,7 +183,7 @@ TEST_F(ZqmTestParms, StrideBelowTheElementSizeIsRefused)
     g_istrm.dataList().set("stride2", "1");
     ProbeTest test("tvkmAdd_mm_32f", 2);
     test.canStart();
-    OstrmCapture out(1);
+    OstrmCapture out(7);
     test.parmsFromIstrm();
     EXPECT_NE(out.text().find("-Invalid value of stride2 = 1\n"), std::string::npos) << out.text();
     EXPECT_EQ(values(gm_minStrideParm_32f), (std::vector<unsigned>{4, 8}));
@@ -344,6 +344,7 @@ TEST_F(ZqmTestData, WorkBufferDefaultLength)
     test.flushStart();
 
     test.m_bufferSize = 7;
+    test.beginTest();  // empties the parameter list, as the engine does
     test.canStart();
     forEachCombination(test, [&] {
         ASSERT_TRUE(test.initData());

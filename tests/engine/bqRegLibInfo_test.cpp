@@ -18,17 +18,24 @@ std::vector<std::string> lines(bqStringList const* list)
 
 TEST(bqRegLibInfo, DropsRepeatedLinesAndKeepsOrder)
 {
+    // The list lives for the whole process: lines of their own per pass keep
+    // the case independent of repeats and of other cases.
+    static int pass = 0;
+    std::string const tag = " (test " + std::to_string(++pass) + "), Jan 1 2026";
+    std::string const m = "tvkm, 1.0" + tag;
+    std::string const core = "tvkcore, 1.0" + tag;
+
     int const before = g_pLibInfoList ? g_pLibInfoList->count() : 0;
-    EXPECT_TRUE(bqRegLibInfo("tvkm, 1.0 (test), Jan 1 2026"));
+    EXPECT_TRUE(bqRegLibInfo(m.c_str()));
     ASSERT_NE(nullptr, g_pLibInfoList);
-    EXPECT_FALSE(bqRegLibInfo("tvkm, 1.0 (test), Jan 1 2026"));
-    EXPECT_TRUE(bqRegLibInfo("tvkcore, 1.0 (test), Jan 1 2026"));
-    EXPECT_FALSE(bqRegLibInfo("tvkm, 1.0 (test), Jan 1 2026"));
+    EXPECT_FALSE(bqRegLibInfo(m.c_str()));
+    EXPECT_TRUE(bqRegLibInfo(core.c_str()));
+    EXPECT_FALSE(bqRegLibInfo(m.c_str()));
 
     std::vector<std::string> const all = lines(g_pLibInfoList);
     ASSERT_EQ(static_cast<size_t>(before + 2), all.size());
-    EXPECT_EQ("tvkm, 1.0 (test), Jan 1 2026", all[before]);
-    EXPECT_EQ("tvkcore, 1.0 (test), Jan 1 2026", all[before + 1]);
+    EXPECT_EQ(m, all[before]);
+    EXPECT_EQ(core, all[before + 1]);
 }
 
 TEST(bqRegLibFunc, EmptyNameIsRefusedAndRepeatsAreKept)

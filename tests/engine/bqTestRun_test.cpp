@@ -190,6 +190,9 @@ TEST_F(TestRun, EveryWayOutRunsTheEndStepsOnce)
         EXPECT_NE(out.text().find(std::string("--TVK. Exception: stop in ") + c.step + "\n"),
                   std::string::npos)
             << out.text();
+        // An end step that throws leaves no trace step open for later tests.
+        EXPECT_STREQ(g_trace.getCurName().c_str(), "");
+        EXPECT_EQ(g_trace.count(), 0);
     }
 }
 

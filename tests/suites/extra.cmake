@@ -1,0 +1,13 @@
+# A test-only program: the whole framework and the entry point with a small
+# suite of its own whose functions warn, fail and raise signals.  The
+# end-to-end tests run it and lumetra itself.
+file(GLOB _errorsuite_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suites/errorsuite/*.cpp)
+add_executable(lumetra_errorsuite ${_errorsuite_src} ${LUMETRA_ROOT}/session/main.cpp)
+target_link_libraries(lumetra_errorsuite PRIVATE ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
+set_target_properties(lumetra_errorsuite PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
+add_dependencies(${name} lumetra_errorsuite)
+if(TARGET lumetra)
+  add_dependencies(${name} lumetra)
+endif()
