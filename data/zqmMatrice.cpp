@@ -61,20 +61,31 @@ void zqmMatrice::deleteMatrice()
 bool zqmMatrice::createMatrice(int width, int height, int count, int minStride, int align)
 {
     long long e = minStride != 0 ? minStride : item(m_typeText);
-    auto round64 = [](long long x) { return (x + 63) / 64 * 64; };
+    // Sizes come from outside input: products saturate instead of wrapping,
+    // so that any oversized request ends in the memory error below.
+    auto mul = [](long long a, long long b) {
+        long long r;
+        return __builtin_mul_overflow(a, b, &r) ? LLONG_MAX : r;
+    };
+    auto round64 = [](long long x) { return x > LLONG_MAX - 63 ? LLONG_MAX : (x + 63) / 64 * 64; };
     long long s0, s1, s2;
     if (m_layout == zqmLayoutP) {
         s0 = e;
-        s2 = round64(count * e);
-        s1 = width * s2;
+        s2 = round64(mul(count, e));
+        s1 = mul(width, s2);
     } else {
         s2 = e;
-        s1 = round64(width * e);
-        s0 = height * s1;
+        s1 = round64(mul(width, e));
+        s0 = mul(height, s1);
     }
     if (s0 > INT_MAX || s1 > INT_MAX || s2 > INT_MAX) {
-        g_ostrm << msgError << "-- Memory error: can't allocate " << (s1 * height * count)
-                << " bytes\n" << msgEnd;
+        long long const bytes = mul(mul(s1, height), count);
+        g_ostrm << msgError << "-- Memory error: can't allocate ";
+        if (bytes == LLONG_MAX)
+            g_ostrm << static_cast<double>(s1) * height * count;
+        else
+            g_ostrm << bytes;
+        g_ostrm << " bytes\n" << msgEnd;
         return false;
     }
     return createMatrice(width, height, count, (int)s0, (int)s1, (int)s2, align);

@@ -57,6 +57,13 @@ int clampToInt(long long v)
     return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
+// a x b, held at LLONG_MAX instead of overflowing.
+long long mulSaturated(long long a, long long b)
+{
+    long long r;
+    return __builtin_mul_overflow(a, b, &r) ? LLONG_MAX : r;
+}
+
 template <class F>
 auto traced(char const* name, F&& step)
 {
@@ -332,11 +339,11 @@ bool zqmTest::createMatrices()
         long long length = bufferSize();
         if (length == 0) {
             long long n = std::max(gm_width, gm_height);
-            length = 2LL * gm_count * n * n;
+            length = mulSaturated(mulSaturated(2LL * gm_count, n), n);
         }
         if (length > INT_MAX) {
             g_ostrm << msgError << "-- Memory error: can't allocate "
-                    << length * zqVector::item(gm_pBuffer.typeText()) << " bytes\n"
+                    << mulSaturated(length, zqVector::item(gm_pBuffer.typeText())) << " bytes\n"
                     << msgEnd;
             return false;
         }

@@ -121,8 +121,9 @@ bqResult bqTool::repeatTiming(int loops, int times)
     m_report << "        accuracy   = " << getAccuracyStr(m_accuracy) << "\n"
              << "        bestClocks = " << m_funcClocks << "\n"
              << "        result     = " << bqResultText(r) << "\n";
-    writeInfo(m_report);
+    // The status lines go out at once; the collected report follows them.
     printBadCtrlStatus(m_avoidBadStatus);
+    writeInfo(m_report);
     return r;
 }
 
@@ -190,8 +191,9 @@ void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
                  << "        funcClocks = " << m_funcClocks << "\n"
                  << "        result     = " << bqResultText(t) << "\n";
             if (t == BQ_RES_BADSTSWRN) {
+                // The level-2 lines go out at once; the report collected so
+                // far is written with that of the repeated runs.
                 const double limit = 2.0 * m_accuracyTarget;
-                writeInfo(info);
                 printBadCtrlStatus(m_avoidBadStatus);
                 warning("-- Attempting to avoid bad control status\n");
                 info << "    Reduce loops to avoid bad ctrl status.\n"
@@ -202,7 +204,6 @@ void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
                     warning("-- Attempt is successful\n");
                 } else {
                     info << "    Cannot avoid bad ctrl status\n";
-                    writeInfo(info);
                     warning("-- Attempt fails: ");
                     warning(r == BQ_RES_BADSTSWRN ? "Bad control status repeats.\n"
                                                   : "Accuracy is unsatisfactory.\n");

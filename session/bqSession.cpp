@@ -421,6 +421,10 @@ int bqSession::run(int argc, char** argv)
         }
     }
 
+    // The INI file of -I is complete now; an end-of-run file written after
+    // it tells a watcher that both can be read.
+    if (!closeIniFile())
+        result = 2;
     outputSignal();
 
     for (bqTest*& test : *pTestList) {
@@ -430,6 +434,12 @@ int bqSession::run(int argc, char** argv)
     delete pTestList;
     pTestList = nullptr;
     return result;
+}
+
+bool bqSession::closeIniFile()
+{
+    // The INI model reports its own write failure on the message stream.
+    return g_istrm.deleteIniFile();
 }
 
 void bqSession::outputHeader()

@@ -86,6 +86,10 @@ public:
     int readDataOffset();
     static bqString getEnterTitle(bqString text);
 
+    // Writes an INI file opened with -I back and releases the INI model;
+    // false when the file could not be written (already reported).
+    bool closeIniFile();
+
     // ---- steps of the run ----
     bool enumOutput();
     void selectTestParameters();
@@ -141,6 +145,10 @@ extern bool s_hintHide;    // true for -h, false for -?
 extern bool s_version;
 extern int s_cpuType;      // -1 none
 extern int s_numThreads;   // 0 none
+
+// Reads "Accuracy" into g_tool's accuracy target, except for the manual and
+// statistic methods, which have none.
+void readAccuracy(int method);
 
 // The version text of the program, "X.Y.Z".
 const char* bqProgramVersion();

@@ -7,22 +7,33 @@
 #include "session/bqReg.h"
 #include "support/bqIStream.h"
 
-bool bqSession::readCfgFile(bqString& line, bqString& path)
+namespace {
+
+// The first line, at most 1023 characters (its line end kept when it fits).
+bool readFirstLine(i_stream& file, bqString& line)
 {
-    path = m_exePath.getFileTitle() + ".cfg";
-    FILE* file = fopen(path.c_str(), "r");
-    if (!file) {
-        path = m_exePath.getFileDir() + m_exePath.getFileTitle() + ".cfg";
-        file = fopen(path.c_str(), "r");
-        if (!file)
-            return false;
-    }
     char buffer[1024] = {0};
-    if (!fgets(buffer, sizeof buffer, file))
+    if (!fgets(buffer, sizeof buffer, file.getFile()))
         buffer[0] = 0;
-    fclose(file);
     line = buffer;
     return true;
+}
+
+}  // namespace
+
+bool bqSession::readCfgFile(bqString& line, bqString& path)
+{
+    // Looked for in the current directory, then beside the program; the
+    // input directory plays no part.  A missing file is no error.
+    path = m_exePath.getFileTitle() + ".cfg";
+    i_stream first(path, IO_READ | IO_PATH_AS_GIVEN, false);
+    if (first.isOpen())
+        return readFirstLine(first, line);
+    path = m_exePath.getFileDir() + m_exePath.getFileTitle() + ".cfg";
+    i_stream second(path, IO_READ | IO_PATH_AS_GIVEN, false);
+    if (second.isOpen())
+        return readFirstLine(second, line);
+    return false;
 }
 
 bool bqSession::parseCommandLine(int argc, char** argv)
@@ -36,6 +47,8 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     m_unopenedFile = false;
     m_nameMode = 0;
     m_iniPath = "";
+    m_iniWrite = false;
+    m_sglName = "";
     m_cmdEcho = "Command line options: ";
     // The requests of -h, -?, -v, -T and -N belong to this parse only.
     s_hintArg = 0;
@@ -99,16 +112,16 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     for (auto it = pCmdList->head(); it != pCmdList->endMarker(); it = it->next)
         applyOption(it->value.m_key, it->value.m_arg);
 
-    g_ostrm << m_cmdEcho;
+    g_ostrm << msgPerformance << m_cmdEcho << msgEnd;
     m_cmdEcho = "";
 
     if (m_unopenedFile) {
-        g_ostrm << "FATAL ERROR: can't open output file for writing\n";
+        g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;
     }
     if (!m_iniPath.isEmpty()) {
         if (!g_istrm.setIniFile(m_iniPath, m_iniWrite) && m_iniWrite) {
-            g_ostrm << "FATAL ERROR: can't open ini-file for writing\n";
+            g_ostrm << msgPerformance << "FATAL ERROR: can't open ini-file for writing\n" << msgEnd;
             return false;
         }
     }

@@ -17,6 +17,9 @@ CPUID::CPUID(unsigned leaf, unsigned subleaf)
 
 unsigned CPUID::getBits(int reg, int hi, int lo) const
 {
+    // Only bits 31..0 exist; a range outside them would shift past the word.
+    if (lo < 0 || lo > 31 || hi < lo)
+        return 0;
     unsigned v = m_reg[reg & 3];
     int width = hi - lo + 1;
     v >>= lo;

@@ -9,9 +9,12 @@
 #include "support/bqList.h"
 #include "support/bqOStream.h"
 
-int BQ_ALIGN_MAX = 64;
-int ALIGN_BYTES = BQ_ALIGN_MAX;
-int ALIGN_MASK = -BQ_ALIGN_MAX;
+// Initialised from a constant, not from each other: suites' static objects may
+// allocate before this file's dynamic initialisers would have run.
+constexpr int kAlignMaxDefault = 64;
+int BQ_ALIGN_MAX = kAlignMaxDefault;
+int ALIGN_BYTES = kAlignMaxDefault;
+int ALIGN_MASK = -kAlignMaxDefault;
 const int BQ_ALIGN_DEF = 16;
 
 namespace {

@@ -158,6 +158,12 @@ void bqString::assign(char const* text)
         allocate(0);
         return;
     }
+    // allocate() clears or frees the buffer, so a text inside it is copied first.
+    if (m_text && text >= m_text && text < m_text + m_capacity) {
+        bqString copy(text);
+        assign(copy);
+        return;
+    }
     int n = static_cast<int>(std::strlen(text));
     allocate(n);
     std::memcpy(m_text, text, n);

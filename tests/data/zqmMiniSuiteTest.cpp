@@ -103,9 +103,10 @@ TEST_F(ZqmMiniSuite, RunSucceedsWithOneRowPerCombination)
 {
     EXPECT_EQ(s_status, 0) << s_out;
     EXPECT_NE(s_out.find(".Failures        : 0"), std::string::npos) << s_out;
-    EXPECT_EQ(s_rows["tvkmIdentity_m4_32f"].size(), 1u);
-    EXPECT_EQ(s_rows["tvkmMul_mata_32f"].size(), 64u);
-    EXPECT_EQ(s_rows["tvkmMul_mata_64f_L"].size(), 48u);
+    std::string tail = s_out.substr(s_out.size() > 3000 ? s_out.size() - 3000 : 0);
+    EXPECT_EQ(s_rows["tvkmIdentity_m4_32f"].size(), 1u) << tail;
+    EXPECT_EQ(s_rows["tvkmMul_mata_32f"].size(), 64u) << tail;
+    EXPECT_EQ(s_rows["tvkmMul_mata_64f_L"].size(), 48u) << tail;
     for (auto const& [key, rows] : s_rows)
         for (const Row& r : rows)
             EXPECT_EQ(r[11], "e") << key;

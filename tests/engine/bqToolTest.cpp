@@ -543,6 +543,32 @@ TEST_F(ToolTest, BadStatusIsAvoidedWhenInitIsCalled) {
     EXPECT_NE(t.find("-- Attempt is successful\n"), std::string::npos) << t;
 }
 
+TEST_F(ToolTest, BadStatusLinesPrecedeTheCollectedReport) {
+    Capture cap(1 | 2 | 8);
+    g_s.perCall = {30000.0, 20000.0};
+    g_s.underflowFrom = 8;
+    tool.m_callInit = true;
+    tool.timing(&scriptedLoop, nullptr, nullptr, &countingInit);
+    const std::string t = cap.text();
+    // The level-2 lines are written when they arise; the level-8 report
+    // collected since the start goes out with the repeated runs' report.
+    const char* order[] = {
+        "-- Status    SSX: ?Underflow ",
+        "-- Attempting to avoid bad control status\n",
+        "    Auto method: start\n",
+        "    Reduce loops to avoid bad ctrl status.\n    Simple Measurements: \n",
+        "        bestClocks = ",
+        "-- Attempt is successful\n",
+        "    Auto method: stop\n",
+    };
+    size_t at = 0;
+    for (const char* line : order) {
+        const size_t p = t.find(line, at);
+        ASSERT_NE(p, std::string::npos) << line << " in\n" << t;
+        at = p + 1;
+    }
+}
+
 TEST_F(ToolTest, BadStatusIsLeftToTheTestOtherwise) {
     g_s.perCall = {20000.0, 15000.0, 20000.0};
     g_s.underflowFrom = 8;

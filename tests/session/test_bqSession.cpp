@@ -15,64 +15,12 @@
 #include "session/bqOptionTexts.h"
 #include "session/bqReg.h"
 #include "support/bqCpu.h"
+#include "support/bqIStream.h"
 #include "support/bqOStream.h"
 #include "engine/bqTest.h"
+#include "sessionTestSupport.h"
 
 namespace {
-
-// Collects what the message stream writes while it lives.
-class OStreamCapture
-{
-public:
-    OStreamCapture() : m_path(tmpPath()), m_savedLevel(g_ostrm.getOutLevel())
-    {
-        for (o_stream* target : g_ostrm)
-            m_saved.push_back(target);
-        g_ostrm.clear();
-        g_ostrm.setOutLevel(7);
-        g_ostrm.addStream(m_path.c_str(), false);
-    }
-    ~OStreamCapture()
-    {
-        restore();
-        remove(m_path.c_str());
-    }
-    std::string text()
-    {
-        restore();
-        std::ifstream in(m_path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    static std::string tmpPath()
-    {
-        char path[] = "/tmp/lumetra_capXXXXXX";
-        int fd = mkstemp(path);
-        if (fd >= 0)
-            close(fd);
-        return path;
-    }
-    void restore()
-    {
-        if (m_restored)
-            return;
-        m_restored = true;
-        // The stream owns the file target it created; detaching is enough.
-        g_ostrm.flush();
-        g_ostrm.clear();
-        for (o_stream* target : m_saved)
-            g_ostrm.append(target);
-        g_ostrm.setOutLevel(m_savedLevel);
-    }
-
-    std::string m_path;
-    OutputLevel m_savedLevel;
-    std::vector<o_stream*> m_saved;
-    bool m_restored = false;
-};
 
 std::string keysOf(bqSession& session)
 {
@@ -488,4 +436,27 @@ TEST_F(CoreStart, FailedThreadQueryIsReportedInsteadOfAnUnsetCount)
     s_threadsStatus = -2;
     std::string text = start(-1, 0);
     EXPECT_EQ(text, "\n--calling tvkGetNumThreads\n--TVK ERROR. status = -2: bad\n");
+}
+
+TEST(SessionParse, OnlyWellFormedDataArgumentsBecomeDataItems)
+{
+    setTvkEnvironment();
+    bqSession session;
+    session.initSession();
+    g_istrm.dataList().clear();
+    std::string echo = parse(session, {"-dsize", "-d =3", "-d", "-dMethod=s", "-d", "NumLoops = 7"});
+    EXPECT_NE(echo.find("-dsize: ignored: incorrect data format\n"
+                        "-d =3: ignored: incorrect data format\n"
+                        "-d: ignored: empty data argument\n"
+                        "-dMethod=s: set BQ parameter Method=s\n"
+                        "-dNumLoops = 7: set BQ parameter NumLoops = 7\n"),
+              std::string::npos)
+        << echo;
+    bqString value;
+    EXPECT_EQ(g_istrm.dataList().count(), 2);
+    EXPECT_TRUE(g_istrm.dataList().get("Method", value));
+    EXPECT_STREQ(value.c_str(), "s");
+    EXPECT_TRUE(g_istrm.dataList().get("NumLoops", value));
+    EXPECT_STREQ(value.c_str(), "7");
+    g_istrm.dataList().clear();
 }

@@ -42,6 +42,12 @@ TEST(CpuidClass, BitAndByteAccess)
     EXPECT_EQ(static_cast<unsigned char>(id.getByte(1, 3)), 0xABu);
     EXPECT_TRUE(id.getBit(3, 1));
     EXPECT_FALSE(id.getBit(3, 0));
+    // Ranges beyond bit 31, or upside down, have no bits.
+    EXPECT_EQ(id.getBits(1, 40, 31), 1u);
+    EXPECT_EQ(id.getBits(1, 40, 32), 0u);
+    EXPECT_EQ(id.getBits(1, 3, 5), 0u);
+    EXPECT_EQ(id.getBits(1, 3, -1), 0u);
+    EXPECT_EQ(id.getByte(1, 4), 0);
 }
 
 TEST(CpuIdent, RecordFieldsAndVendor)

@@ -14,6 +14,13 @@ namespace {
 
 uintptr_t addr(void* p) { return reinterpret_cast<uintptr_t>(p); }
 
+// Read while the program's static objects are built; this file is linked
+// ahead of the allocator, so a setting that waited for the allocator's own
+// initialisers would still read 0 here (and a block allocated by a suite's
+// static object would be placed at address 0).
+const int s_alignBytesAtStart = ALIGN_BYTES;
+const int s_alignMaskAtStart = ALIGN_MASK;
+
 // Every test starts and ends with an empty registry and sees the memory
 // and error messages of the allocator.
 class Allocator : public ::testing::Test
@@ -191,6 +198,8 @@ TEST_F(Allocator, FreeAllDropsTheRegistry)
 
 TEST(AllocatorSettings, SettersAndDefaults)
 {
+    EXPECT_EQ(s_alignBytesAtStart, 64);
+    EXPECT_EQ(s_alignMaskAtStart, -64);
     EXPECT_EQ(bqGetVectorShift(), 512);
     EXPECT_EQ(bqGetVectorAlign(), 0);
     EXPECT_TRUE(bqGetAlignSrc());

@@ -111,6 +111,16 @@ TEST(bqStringStorage, CopiesAreIndependentAndSelfAssignmentIsSafe)
     EXPECT_EQ(str(b), "hello worldhello world");
     b = b.c_str() + 6;
     EXPECT_EQ(str(b), "worldhello world");
+
+    // assign() itself from a text inside the buffer: same capacity (kept and
+    // cleared) and smaller capacity (freed).
+    bqString c("abcdef");
+    c.assign(c.c_str() + 2);
+    EXPECT_EQ(str(c), "cdef");
+    bqString d("0123456789abcdefghij");
+    d.assign(d.c_str() + 18);
+    EXPECT_EQ(str(d), "ij");
+    EXPECT_EQ(d.capacity(), 16);
 }
 
 TEST(bqStringCompare, SignedByteOrder)

@@ -37,6 +37,19 @@ typedef struct {
     int height;
 } TvkiSize;
 
+/* A point and a rectangle of an image. */
+typedef struct {
+    int x;
+    int y;
+} TvkiPoint;
+
+typedef struct {
+    int x;
+    int y;
+    int width;
+    int height;
+} TvkiRect;
+
 /* ---- status ------------------------------------------------------------ */
 /* 0 no error, negative values errors, positive values warnings. */
 typedef int TvkStatus;

@@ -1,0 +1,304 @@
+// The common settings read without the console: from "-d" items, the
+// common INI section and the defaults, into the timing tool and the
+// allocator.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "session/bqSession.h"
+#include "session/bqDefaultAlign.h"
+#include "session/bqReg.h"
+#include "support/bqIStream.h"
+#include "support/bqMalloc.h"
+#include "engine/bqDefault.h"
+#include "engine/bqTool.h"
+#include "sessionTestSupport.h"
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Keeps every piece of global state the readers change and puts it back.
+class CommonSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_tool = g_tool;
+        m_byByte = bqGetAlignByByte();
+        m_align = bqGetVectorAlign();
+        m_src = bqGetAlignSrc();
+        m_shift = bqGetVectorShift();
+        m_init = initTimingMethod;
+        m_parms = g_pParmList;
+        initTimingMethod = nullptr;
+        g_pParmList = nullptr;
+        g_istrm.dataList().clear();
+        g_istrm.deleteIniFile();
+        // A value the accuracy reader would never store.
+        g_tool.m_accuracyTarget = 0.123;
+        g_tool.setMethodAuto();
+    }
+    void TearDown() override
+    {
+        g_tool = m_tool;
+        bqSetAlignByByte(m_byByte);
+        bqSetVectorAlign(m_align);
+        bqSetAlignSrc(m_src);
+        bqSetVectorShift(m_shift);
+        initTimingMethod = m_init;
+        g_pParmList = m_parms;
+        g_istrm.dataList().clear();
+        g_istrm.deleteIniFile();
+    }
+
+    // Reads the settings in batch mode with these "-d" items; the echo is
+    // returned.
+    std::string read(const std::vector<const char*>& items)
+    {
+        g_istrm.dataList().clear();
+        for (const char* item : items)
+            g_istrm.dataList().set(bqString(item));
+        bqSession session;
+        OStreamCapture capture;
+        g_ostrm << msgPerformance;
+        session.readCommonData();
+        g_ostrm << msgEnd;
+        return capture.text();
+    }
+
+    bqTool m_tool;
+    bool m_byByte, m_src;
+    int m_align, m_shift;
+    bqTimingMethodFunc m_init;
+    bqList<bqParameter*>* m_parms;
+};
+
+struct TempDir
+{
+    TempDir()
+    {
+        char dir[] = "/tmp/lumetra_commonXXXXXX";
+        path = mkdtemp(dir) ? dir : "";
+    }
+    ~TempDir() { (void)!system(("rm -rf '" + path + "'").c_str()); }
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(CommonSettings, TimingMethodAndItsNumbers)
+{
+    struct Case {
+        std::vector<const char*> items;
+        int method;
+        double accuracy;              // 0.123: not read
+        std::vector<const char*> echoed;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {{}, BQ_TIMING_AUTO, 0.05, {" Method = Auto\n Accuracy = 5\n"}, {"NumLoops", "NumCalls", "StartNumLoops"}},
+        {{"Method=s"}, BQ_TIMING_STATISTIC, 0.123, {" Method = Statistic\n NumCalls = 3\n TotalCpuClocks = 10000\n"},
+         {"Accuracy", "NumLoops"}},
+        {{"Method=Manual", "NumLoops=0"}, BQ_TIMING_MANUAL, 0.123, {" Method = Manual\n NumLoops = 0\n"}, {"Accuracy"}},
+        {{"Method=iter", "StartNumLoops=4", "StopNumLoops=8", "MinCpuClocks=777", "Accuracy=1"}, BQ_TIMING_ITERATIVE,
+         0.01, {" StartNumLoops = 4\n StopNumLoops = 8\n MinCpuClocks = 777\n Accuracy = 1\n"}, {"NumCalls"}},
+        {{"Accuracy=50"}, BQ_TIMING_AUTO, 0.5, {}, {}},
+        {{"Accuracy=51"}, BQ_TIMING_AUTO, 500.0, {}, {}},
+        {{"Accuracy=0"}, BQ_TIMING_AUTO, 500.0, {}, {}},
+        {{"Accuracy=-5"}, BQ_TIMING_AUTO, 500.0, {}, {}},
+        {{"Method=bogus", "Accuracy=ten"}, BQ_TIMING_AUTO, 0.05,
+         {"-Invalid value of Method = bogus\n Method = Auto\n", "-Invalid value of Accuracy = ten\n Accuracy = 5\n"}, {}},
+    };
+    for (const Case& c : cases) {
+        g_tool.m_accuracyTarget = 0.123;
+        std::string echo = read(c.items);
+        std::string label = c.items.empty() ? "defaults" : c.items[0];
+        EXPECT_EQ(g_tool.m_method, c.method) << label;
+        EXPECT_DOUBLE_EQ(g_tool.m_accuracyTarget, c.accuracy) << label;
+        for (const char* part : c.echoed)
+            EXPECT_TRUE(contains(echo, part)) << label << "\n" << echo;
+        for (const char* part : c.absent)
+            EXPECT_FALSE(contains(echo, part)) << label << "\n" << echo;
+        EXPECT_FALSE(contains(echo, "*****")) << "no box without console questions\n" << echo;
+    }
+
+    // The numbers reach the tool through its setters and their bounds.
+    read({"Method=Manual", "NumLoops=0"});
+    EXPECT_EQ(g_tool.m_numLoops, 1);
+    read({"Method=Statistic", "NumCalls=7", "TotalCpuClocks=0x100"});
+    EXPECT_EQ(g_tool.m_minCalls, 7);
+    EXPECT_EQ(g_tool.m_statClocks, 256);
+    read({"Method=Iterative", "StartNumLoops=4", "StopNumLoops=8", "MinCpuClocks=777"});
+    EXPECT_EQ(g_tool.m_minLoops, 4);
+    EXPECT_EQ(g_tool.m_maxLoops, 32);
+    EXPECT_EQ(g_tool.m_minClocks, 777);
+}
+
+TEST_F(CommonSettings, DefaultsFollowTheRegisteredTimingInitialiser)
+{
+    initTimingMethod = [](bqTool& tool) { tool.setMethodStat(9, 5000); };
+    std::string echo = read({});
+    EXPECT_TRUE(contains(echo, " Method = Statistic\n NumCalls = 9\n TotalCpuClocks = 5000\n")) << echo;
+    EXPECT_EQ(g_tool.m_minCalls, 9);
+
+    // A preset of another method leaves the table defaults for this one.
+    echo = read({"Method=Manual"});
+    EXPECT_TRUE(contains(echo, " NumLoops = 10\n")) << echo;
+
+    initTimingMethod = [](bqTool& tool) { tool.setMethodBest(4, 100, 300); };
+    echo = read({});
+    EXPECT_TRUE(contains(echo, " Method = Iterative\n StartNumLoops = 4\n StopNumLoops = 100\n MinCpuClocks = 300\n"))
+        << echo;
+
+    initTimingMethod = nullptr;
+    int start, stop;
+    long long clocks;
+    bqTool::getAutoParameters(start, stop, clocks);
+    echo = read({"Method=Iterative"});
+    EXPECT_TRUE(contains(echo, " StartNumLoops = 1\n StopNumLoops = 2048\n MinCpuClocks = " +
+                                   std::to_string(clocks) + "\n"))
+        << echo;
+}
+
+TEST_F(CommonSettings, DataAlignmentIsBoundedAndBadValuesKeepTheDefaults)
+{
+    struct Case {
+        std::vector<const char*> items;
+        bool byByte;
+        int align;
+        bool firstOnly;   // the allocator's own setting is false before each case
+        int shift;
+        const char* echoed;
+    };
+    const Case cases[] = {
+        {{}, false, 0, false, 512, " AlignVectorsBy = element\n VectorAlign = 0\n MutualVectorShift = 512\n"},
+        {{"AlignVectorsBy=b", "VectorAlign=65", "MisalignFirstVectorOnly=no"}, true, 1, false, 512,
+         " AlignVectorsBy = byte\n VectorAlign = 1\n MisalignFirstVectorOnly = no\n"},
+        {{"VectorAlign=3"}, false, 3, true, 512, " VectorAlign = 3\n MisalignFirstVectorOnly = yes\n"},
+        {{"VectorAlign=-3", "MisalignFirstVectorOnly=yes"}, false, 0, false, 512,
+         "-Invalid value of VectorAlign = -3\n VectorAlign = 0\n MutualVectorShift"},
+        {{"VectorAlign=-64"}, false, 0, false, 512, "-Invalid value of VectorAlign = -64\n"},
+        {{"VectorAlign=x"}, false, 0, false, 512, "-Invalid value of VectorAlign = x\n"},
+        {{"MutualVectorShift=100"}, false, 0, false, 64, " MutualVectorShift = 64\n"},
+        {{"MutualVectorShift=0"}, false, 0, false, 0, " MutualVectorShift = 0\n"},
+        {{"MutualVectorShift=32768"}, false, 0, false, 32768, " MutualVectorShift = 32768\n"},
+        {{"MutualVectorShift=-64"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = -64\n MutualVectorShift = 512\n"},
+        {{"MutualVectorShift=-1"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = -1\n"},
+        {{"MutualVectorShift=32769"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = 32769\n"},
+        {{"MutualVectorShift=2147483647"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = 2147483647\n"},
+        {{"AlignVectorsBy=word"}, false, 0, false, 512, "-Invalid value of AlignVectorsBy = word\n"},
+    };
+    for (const Case& c : cases) {
+        bqSetAlignSrc(false);
+        std::string echo = read(c.items);
+        std::string label = c.items.empty() ? "defaults" : c.items[0];
+        EXPECT_EQ(bqGetAlignByByte(), c.byByte) << label;
+        EXPECT_EQ(bqGetVectorAlign(), c.align) << label;
+        EXPECT_EQ(bqGetAlignSrc(), c.firstOnly) << label;
+        EXPECT_EQ(bqGetVectorShift(), c.shift) << label;
+        EXPECT_TRUE(contains(echo, c.echoed)) << label << "\n" << echo;
+        if (c.align == 0) {
+            EXPECT_FALSE(contains(echo, "MisalignFirstVectorOnly")) << label << "\n" << echo;
+        }
+    }
+}
+
+TEST(DefaultAlignment, TheBoundingParametersAlone)
+{
+    DefaultAlign align(0, "VectorAlign");
+    EXPECT_EQ(align.validItem("63"), 63);
+    EXPECT_EQ(align.validItem("64"), 0);
+    EXPECT_EQ(align.validItem("0x41"), 1);
+    EXPECT_THROW(align.validItem("-1"), bqException);
+    DefaultShift shift(512, "MutualVectorShift");
+    EXPECT_EQ(shift.validItem("127"), 64);
+    EXPECT_EQ(shift.validItem("63"), 0);
+    EXPECT_THROW(shift.validItem("-64"), bqException);
+    EXPECT_THROW(shift.validItem("65536"), bqException);
+    // A refused text leaves the value as it was.
+    shift.translate("100");
+    EXPECT_THROW(shift.translate("-100"), bqException);
+    EXPECT_EQ(shift.value(), 64);
+}
+
+TEST_F(CommonSettings, CommonParametersAreReadOnceForAllTests)
+{
+    bqDefault<int> width(4, "width");
+    bqDefault<int> depth(2, "depth");
+    bqList<bqParameter*> parms;
+    parms.append(&width);
+    parms.append(&depth);
+    g_pParmList = &parms;
+    std::string echo = read({"width=9"});
+    EXPECT_EQ(width.value(), 9);
+    EXPECT_EQ(depth.value(), 2);
+    EXPECT_FALSE(width.m_input);   // the tests take the value as read here
+    EXPECT_FALSE(depth.m_input);
+    // After the timing settings, before the alignment.
+    EXPECT_TRUE(contains(echo, " Accuracy = 5\n width = 9\n depth = 2\n AlignVectorsBy")) << echo;
+
+    parms.clear();
+    echo = read({"width=9"});
+    EXPECT_FALSE(contains(echo, "width")) << echo;
+}
+
+TEST_F(CommonSettings, DataItemsWinOverTheIniSectionWhichWinsOverDefaults)
+{
+    TempDir dir;
+    std::string path = dir.path + "/common.ini";
+    std::ofstream(path) << "[Lumetra]\nMethod=Manual\nNumLoops=25\nVectorAlign=-1\n[tvkmAdd]\nNumLoops=3\n";
+    ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), false));
+    // Whatever section a test left current, the common one is read.
+    g_istrm.setIniSection("tvkmAdd");
+    std::string echo = read({});
+    EXPECT_EQ(g_tool.m_method, BQ_TIMING_MANUAL);
+    EXPECT_EQ(g_tool.m_numLoops, 25);
+    EXPECT_TRUE(contains(echo, "-Invalid value of VectorAlign = -1\n")) << echo;
+    EXPECT_EQ(bqGetVectorAlign(), 0);
+
+    echo = read({"NumLoops=7"});
+    EXPECT_EQ(g_tool.m_numLoops, 7);
+}
+
+TEST_F(CommonSettings, IniWriteModeRecordsTheCommonSection)
+{
+    TempDir dir;
+    std::string path = dir.path + "/written.ini";
+    ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), true));
+    read({"Method=Statistic", "NumCalls=4"});
+    bqSession session;
+    EXPECT_TRUE(session.closeIniFile());
+    EXPECT_EQ(readWholeFile(path), "\n[Lumetra]\n"
+                                   "Method=Statistic\t// Auto|Manual|Statistic|Iterative\n"
+                                   "NumCalls=4\n"
+                                   "TotalCpuClocks=10000\n"
+                                   "AlignVectorsBy=element\t// byte|element\n"
+                                   "VectorAlign=0\n"
+                                   "MutualVectorShift=512\n");
+}
+
+TEST_F(CommonSettings, FailedIniWriteBackIsReported)
+{
+    TempDir dir;
+    std::string sub = dir.path + "/gone";
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    std::string path = sub + "/lost.ini";
+    ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), true));
+    read({});
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(rmdir(sub.c_str()), 0);
+    bqSession session;
+    OStreamCapture capture;
+    EXPECT_FALSE(session.closeIniFile());
+    EXPECT_TRUE(contains(capture.text(), "-- Can't open file " + path + " to write")) << capture.text();
+    EXPECT_EQ(g_istrm.getIniFile(), nullptr);
+}
