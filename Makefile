@@ -10,7 +10,7 @@ RUN_DIR  ?= results
 # directory, not off RUN_DIR.
 RUN_ARGS ?= -B -o -r -u '-l$(abspath $(RUN_DIR))'
 
-.PHONY: all configure build run test bench clean
+.PHONY: all configure build run test bench clean fuzz
 
 all: build
 
@@ -35,3 +35,13 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# libFuzzer targets (clang) in their own build directory, each run for
+# FUZZ_SECONDS.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLUMETRA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target lumetra_fuzzers -j $(JOBS)
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -64,12 +64,17 @@ void message(MessageLevel level, bqString text)
 [[gnu::noinline]] int openTraceSteps() { return g_trace.count(); }
 [[gnu::noinline]] int openMessageLevels() { return g_ostrm.levelDepth(); }
 
-// Closes the trace steps and message levels an exception left open, so that
-// a later message never names a step of a test that has ended.
-[[gnu::noinline]] void closeOpenSteps(int msgDepth, int traceDepth)
+// Pops the message levels an exception left pushed.
+[[gnu::noinline]] void closeOpenMessages(int msgDepth)
 {
     while (g_ostrm.levelDepth() > msgDepth)
         g_ostrm.restoreMsgLevel();
+}
+
+// Closes the trace steps an exception left open, so that a later message
+// never names a step of a test that has ended.
+[[gnu::noinline]] void closeOpenTraceSteps(int traceDepth)
+{
     while (g_trace.count() > traceDepth)
         g_trace.traceOut(g_trace.getCurName());
 }
@@ -90,6 +95,7 @@ public:
     {
         if (!test.m_dataActive && !test.m_startActive)
             return;
+        volatile int const msgDepth = openMessageLevels();
         volatile int const traceDepth = openTraceSteps();
         try {
             TS_SIGNAL_GUARD(guard);
@@ -101,13 +107,14 @@ public:
         } catch (bqException& e) {
             test.m_dataActive = false;
             test.m_startActive = false;
+            closeOpenMessages(msgDepth);
             if (context) {
                 message(msgError, bqString(e.msg()) + " in startAndStop of " + context + " test\n");
             } else {
                 bqTest::m_currentResult = BQ_RES_EXCPTFAIL;
                 message(msgError, bqString(e.msg()) + " in " + g_trace.getCurName() + "\n");
             }
-            closeOpenSteps(openMessageLevels(), traceDepth);
+            closeOpenTraceSteps(traceDepth);
         }
     }
 
@@ -580,11 +587,11 @@ void bqTest::startAndStop()
         endTest();
     } catch (bqException& e) {
         // A message cut short by the exception leaves its level pushed.
-        closeOpenSteps(msgDepth, openTraceSteps());
+        closeOpenMessages(msgDepth);
         message(msgError, bqString(e.msg()) + " in startAndStop of " + m_funcName + " test\n");
         // canStart may have changed shared state that only flushStart puts back.
         bqTestEndSteps::finish(*this, m_funcName.c_str());
-        closeOpenSteps(msgDepth, traceDepth);
+        closeOpenTraceSteps(traceDepth);
     }
     g_ostrm.setOutLevel(saved);
 }

@@ -108,7 +108,7 @@ void expectModel(const bqIniFile& ini, const Model& want)
         FUZZ_CHECK(ini.sectionExist(name));
         for (const auto& item : section.second) {
             FUZZ_CHECK(ini.valueExist(name, bqString(item.first.c_str())));
-            bqString value = ini.read(name, bqString(item.first.c_str()), bqString("\x01default"));
+            bqString value = ini.read(name, bqString(item.first.c_str()), bqString("\x01" "default"));
             FUZZ_CHECK(fuzz::str(value) == item.second);
         }
         // A key that no line can hold is never found.

@@ -247,9 +247,14 @@ void stepList(const std::vector<std::string>& texts)
         (void)parm.prompt();
         if (!parm.isStepForm()) {
             auto taken = snapshot(parm);
-            parm.translate(parm.defaultString());
-            FUZZ_CHECK(!parm.isStepForm());
-            FUZZ_CHECK(snapshot(parm).values == taken.values);
+            // Three values whose last is negative read back as a step form
+            // ("1; 5; -2"): the format cannot tell them apart.
+            bool const looksStepped = taken.values.size() == 3 && taken.values[2] < 0;
+            if (!looksStepped) {
+                parm.translate(parm.defaultString());
+                FUZZ_CHECK(!parm.isStepForm());
+                FUZZ_CHECK(snapshot(parm).values == taken.values);
+            }
             walkList(parm, maxSteps);
             walkList(parm, text.size() % 7);
             continue;

@@ -196,6 +196,56 @@ TEST_F(TestRun, EveryWayOutRunsTheEndStepsOnce)
     }
 }
 
+// An end step or a quiet start that throws in the middle of a message of its
+// own leaves neither the message level pushed nor its trace step open.
+class CutShort : public TwoParmTest {
+public:
+    explicit CutShort(bool inStart) : TwoParmTest("tvkmCutShort", {1}, {1}), m_inStart(inStart) {}
+    bool canStart() override
+    {
+        TwoParmTest::canStart();
+        if (m_inStart)
+            cut();
+        return true;
+    }
+    void flushStart() override
+    {
+        TwoParmTest::flushStart();
+        if (!m_inStart)
+            cut();
+    }
+    static void cut()
+    {
+        g_trace.traceIn("inner");
+        g_ostrm << msgPerformance << "half a line";
+        throw bqException(bqString("cut"));
+    }
+    bool m_inStart;
+};
+
+TEST_F(TestRun, AnEndStepCutShortLeavesNoMessageLevelOrTraceStepOpen)
+{
+    int const depth = g_ostrm.levelDepth();
+    CutShort test(false);
+    StreamCapture<bqOStream> out(g_ostrm);
+    EXPECT_EQ(test.run(), BQ_RES_EXCPTFAIL);
+    EXPECT_NE(out.text().find("--TVK. Exception: cut in inner\n"), std::string::npos) << out.text();
+    EXPECT_EQ(g_ostrm.levelDepth(), depth);
+    EXPECT_EQ(g_trace.count(), 0);
+}
+
+TEST_F(TestRun, AQuietStartCutShortLeavesNoMessageLevelOrTraceStepOpen)
+{
+    int const depth = g_ostrm.levelDepth();
+    CutShort test(true);
+    StreamCapture<bqOStream> out(g_ostrm);
+    test.startAndStop();
+    EXPECT_EQ(out.text(), "--TVK. Exception: cut in startAndStop of tvkmCutShort test\n");
+    EXPECT_EQ(test.m_flushStarts, 1);
+    EXPECT_EQ(g_ostrm.levelDepth(), depth);
+    EXPECT_EQ(g_trace.count(), 0);
+}
+
 // ---- caught signals -------------------------------------------------------
 
 void raiseSegv()

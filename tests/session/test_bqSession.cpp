@@ -460,3 +460,64 @@ TEST(SessionParse, OnlyWellFormedDataArgumentsBecomeDataItems)
     EXPECT_STREQ(value.c_str(), "7");
     g_istrm.dataList().clear();
 }
+
+TEST(SessionPaths, TitlesWithADotAndOtherAbsoluteForms)
+{
+    setTvkEnvironment();
+    bqSession session;
+    session.initSession();
+    parse(session, {"-nrun.v1", "-p/data"});
+    EXPECT_STREQ(bqSession::m_inDir.c_str(), "/data/");
+    struct Case { const char* name; const char* ext; const char* path; };
+    const Case cases[] = {
+        {"", ".ini", "/data/run.v1.ini"},        // the title gets its extension
+        {"run.v1", ".ini", "/data/run.v1"},      // the same name given keeps its own
+        {"\\share\\x", ".ini", "\\share\\x"},
+        {"../up", ".ini", "/data/../up"},         // a dot in the directory part counts
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(bqSession::genInPath(c.name, c.ext).c_str(), c.path) << c.name;
+    EXPECT_STREQ(bqSession::getInPath("/data/x.bin").c_str(), "/data/x.bin");
+    EXPECT_STREQ(bqSession::getInPath("x.bin").c_str(), "/data/x.bin");
+
+    // A program started without a directory: everything relative to the
+    // current directory.
+    std::vector<std::string> args = {"lumetra", "-B"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    {
+        OStreamCapture capture;
+        session.parseCommandLine(int(argv.size()), argv.data());
+    }
+    EXPECT_STREQ(bqSession::m_outDir.c_str(), "");
+    EXPECT_STREQ(bqSession::genOutPath("", ".csv").c_str(), "lumetra.csv");
+    EXPECT_STREQ(bqSession::getOutPath("x.csv").c_str(), "x.csv");
+    parse(session, {});
+}
+
+TEST(SessionParse, NameExitNeedsAParameterNameTableKey)
+{
+    setTvkEnvironment();
+    bqSession session;
+    session.initSession();
+    std::string echo = parse(session, {"-Q"});
+    EXPECT_NE(echo.find("-Q: ignored because -q option is not present in command line\n"), std::string::npos) << echo;
+    EXPECT_FALSE(bqSession::m_nameExit);
+
+    echo = parse(session, {"-q+", "-Q"});
+    EXPECT_NE(echo.find("-q+: ignored because -r or -R options are not present in command line\n"
+                        "-Q: exit after function parameter name table creation and don't run tests\n"),
+              std::string::npos)
+        << echo;
+    EXPECT_TRUE(bqSession::m_nameExit);
+    EXPECT_EQ(bqSession::m_nameMode, 1);
+
+    // A missing INI file to read is no error.
+    bool ok = false;
+    echo = parse(session, {"-i/nonexistent_lumetra_dir/x.ini"}, &ok);
+    EXPECT_TRUE(ok) << echo;
+    parse(session, {});
+    g_istrm.deleteIniFile();
+    EXPECT_FALSE(bqSession::m_nameExit);
+}

@@ -3,6 +3,7 @@
 // allocator.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,4 +302,97 @@ TEST_F(CommonSettings, FailedIniWriteBackIsReported)
     EXPECT_FALSE(session.closeIniFile());
     EXPECT_TRUE(contains(capture.text(), "-- Can't open file " + path + " to write")) << capture.text();
     EXPECT_EQ(g_istrm.getIniFile(), nullptr);
+}
+
+namespace {
+
+// Standard input read from a text and standard output collected, for the
+// console questions, which bypass the message stream.
+class ConsoleRedirect
+{
+public:
+    ConsoleRedirect(const std::string& dir, const std::string& answers)
+        : m_in(dir + "/answers.txt"), m_out(dir + "/console.txt")
+    {
+        std::ofstream(m_in) << answers;
+        fflush(stdout);
+        m_savedIn = dup(0);
+        m_savedOut = dup(1);
+        int in = open(m_in.c_str(), O_RDONLY);
+        int out = open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        close(in);
+        close(out);
+        clearerr(stdin);
+    }
+    ~ConsoleRedirect() { restore(); }
+    std::string text()
+    {
+        restore();
+        return readWholeFile(m_out);
+    }
+
+private:
+    void restore()
+    {
+        if (m_savedIn < 0)
+            return;
+        fflush(stdout);
+        dup2(m_savedIn, 0);
+        dup2(m_savedOut, 1);
+        close(m_savedIn);
+        close(m_savedOut);
+        clearerr(stdin);
+        m_savedIn = m_savedOut = -1;
+    }
+    std::string m_in, m_out;
+    int m_savedIn = -1, m_savedOut = -1;
+};
+
+std::string box(const std::string& title)
+{
+    return bqSession::getEnterTitle(title.c_str()).c_str();
+}
+
+}  // namespace
+
+TEST_F(CommonSettings, CommonParametersAskedAtTheConsole)
+{
+    bqDefault<int> width(4, "width", "Matrix width");
+    bqList<bqParameter*> parms;
+    parms.append(&width);
+    g_pParmList = &parms;
+    TempDir dir;
+    bqSession session;
+    session.addAskMode(2);
+    std::string console;
+    {
+        ConsoleRedirect redirect(dir.path, "12\n");
+        // The echo goes to standard output too, in order with the questions.
+        bool hadConsole = false;
+        for (o_stream* target : g_ostrm)
+            hadConsole = hadConsole || target == &c_out;
+        if (!hadConsole)
+            g_ostrm.append(&c_out);
+        OutputLevel level = g_ostrm.getOutLevel();
+        g_ostrm.setOutLevel(7);
+        g_ostrm << msgPerformance;
+        session.readCommonData();
+        g_ostrm << msgEnd;
+        g_ostrm.setOutLevel(level);
+        if (!hadConsole)
+            for (auto it = g_ostrm.head(); it != g_ostrm.endMarker();)
+                it = it->value == &c_out ? g_ostrm.erase(it) : it->next;
+        console = redirect.text();
+    }
+    g_istrm.setIStream(nullptr);
+    EXPECT_EQ(width.value(), 12);
+    // Only the group of the ask mode is asked; the others are read quietly.
+    EXPECT_TRUE(contains(console, " Method = Auto\n Accuracy = 5\n" + box("Specify common test parameters, please") +
+                                      "\n Matrix width [4] =  width = 12\n AlignVectorsBy = element\n"
+                                      " VectorAlign = 0\n MutualVectorShift = 512\n" +
+                                      box("End of common specifications")))
+        << console;
+    EXPECT_FALSE(contains(console, "Specify timing")) << console;
 }

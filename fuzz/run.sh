@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a build for a bounded time each and prints, per
+# target, the executions run and whether a fault was found.
+#
+#   fuzz/run.sh <build dir> <seconds per target> [target ...]
+#
+# New inputs go to <build dir>/fuzz-corpus/<target> (the checked-in seeds in
+# fuzz/corpus/<target> are only read); a failing input is kept as
+# <build dir>/fuzz-artifacts/<target>-crash-... and the run exits non-zero.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:?build dir}
+seconds=${2:-60}
+shift 2 || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for exe in "$build"/fuzz/fuzz_*; do
+    [ -x "$exe" ] && targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
+  done
+fi
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz: no fuzz targets in $build/fuzz"
+  exit 1
+fi
+
+mkdir -p "$build/fuzz-artifacts"
+failed=0
+for t in "${targets[@]}"; do
+  exe="$build/fuzz/fuzz_$t"
+  work="$build/fuzz-corpus/$t"
+  log="$build/fuzz-artifacts/$t.log"
+  mkdir -p "$work"
+  seeds=()
+  [ -d "fuzz/corpus/$t" ] && seeds+=("fuzz/corpus/$t")
+  # Leaks are faults; the framework's own signal handlers stay out of the
+  # way of libFuzzer's.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+  UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+      -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$build/fuzz-artifacts/$t-" \
+      "$work" "${seeds[@]}" >"$log" 2>&1
+  rc=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  if [ $rc -eq 0 ]; then
+    echo "fuzz_$t: ${runs:-?} executions in ${seconds} s, no fault"
+  else
+    failed=1
+    echo "fuzz_$t: FAULT after ${runs:-?} executions (exit $rc); log $log"
+    grep -E "ERROR|broken invariant|SUMMARY|Test unit written" "$log" | head -10
+  fi
+done
+exit $failed

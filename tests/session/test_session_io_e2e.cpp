@@ -1,0 +1,322 @@
+// The built lumetra program as a user runs it: option echo, output files and
+// their places, the INI file, response and configuration files, and the
+// common settings asked at the console.  Every test has a scratch directory
+// of its own holding a "bin" directory with a link to the program, so the
+// program's directory is private to the test as well.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sessionTestSupport.h"
+
+namespace {
+
+struct ProgramRun
+{
+    std::string out;
+    int status;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string box(const std::string& title)
+{
+    std::string rule = " " + std::string(78, '*') + "\n";
+    int n = int(title.size());
+    int h = (80 - n) / 2;
+    return rule + " *" + std::string(h - 2, ' ') + title + std::string(78 - n - h, ' ') + "*\n" + rule;
+}
+
+class SessionIo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/lumetra_ioXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+        m_bin = m_dir + "/bin/";
+        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
+        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
+    }
+    void TearDown() override { (void)!system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    // Runs bin/lumetra from the scratch directory; input is what the console
+    // answers (nothing: end of input at once).
+    ProgramRun run(const std::string& args, const std::string& input = "")
+    {
+        std::string in = m_dir + "/stdin.txt";
+        std::ofstream(in) << input;
+        std::string cmd = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + args + " <'" + in + "' 2>&1";
+        ProgramRun result{"", -1};
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe)
+            return result;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.out.append(buffer, n);
+        int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+    std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
+    bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
+    void write(const std::string& name, const std::string& text) { std::ofstream(m_dir + "/" + name) << text; }
+
+    std::string m_dir;
+    std::string m_bin;   // the program's directory, with its "/"
+};
+
+const char* const kTitleLine =
+    "function,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,Time (usec),MFlops";
+const char* const kInfoTest = "-t=__bqKelvoCpuTest";
+
+}  // namespace
+
+TEST_F(SessionIo, EchoOfEveryOptionLine)
+{
+    // The output directory does not exist, so the run ends after the echo.
+    const std::string out = m_bin + "out/";
+    const std::string in = m_bin + "in/";
+    struct Line { std::string arg; std::string echo; };
+    const std::vector<Line> lines = {
+        {"-B", "batch mode"},
+        {"-ATP", "ask timing method, common parameters from console"},
+        {"-AM", "ask data misalignment from console"},
+        {"-dMethod=s", "set BQ parameter Method=s"},
+        {"-dnoequals", "ignored: incorrect data format"},
+        {"-d", "ignored: empty data argument"},
+        {"-itest", "read from " + in + "test.ini"},
+        {"-I", "write BQ parameters to " + in + "run.ini and exit"},
+        {"-P", "read tested function names from ini-file if any"},
+        {"-o", "write console output to " + out + "run.txt"},
+        {"-Olog", "add console output to " + out + "log.txt"},
+        {"-LWARN", "write errors,warnings to console"},
+        {"-Lnothing", "ignored: incorrect level of console output"},
+        {"-r", "write performance result table to " + out + "run.csv"},
+        {"-R" + m_dir + "/abs", "add performance result table to " + m_dir + "/abs"},
+        {"-q+", "add function parameter name lines to csv files defined by -r & -R keys"},
+        {"-qnames", "write function parameter name lines to " + out + "names_name.csv"},
+        {"-Q", "exit after function parameter name table creation and don't run tests"},
+        {"-u", "write summary table to " + out + "run_sum.csv"},
+        {"-Usum.txt", "add summary table to " + out + "sum.txt"},
+        {"-g", "create file " + out + "run.end at the end of BQ work"},
+        {"-nrun", "name ini-file and output files as run.<proper-ext>"},
+        {"-pin", "open test data files & ini-file in " + in},
+        {"-lout", "open output files in " + out},
+        {"-f-Add", "don't test functions containing 'Add'"},
+        {"-f=tvkmAdd_mm_32f", "test function equal to 'tvkmAdd_mm_32f'"},
+        {"-t+Timm", "don't run tests which doesn't contain 'Timm'"},
+        {"-m-p_madd", "don't run tests from file containing 'p_madd' in file name"},
+        {"-kor", "keys composition: -f<conditions> OR -t<conditions> OR -m<conditiosn>"},
+        {"-FtvkmAdd_mm_32f", "start testing from tvkmAdd_mm_32f function"},
+        {"-YHIGH", "set high process priority"},
+        {"-Ylow", "ignored: incorrect process priority value"},
+        {"-HONLY", "run tests for hot functions only"},
+        {"-S", "include to measurement data set & use time"},
+        {"-C", "test data size will be in cache and out of cache if that is supported by test"},
+        {"-s-", "don't sort functions"},
+        {"-z", "ignored: incorrect option key"},
+    };
+    std::string args;
+    std::string expected = "Command line options: \n";
+    for (const Line& line : lines) {
+        args += " '" + line.arg + "'";
+        expected += line.arg + ": " + line.echo + "\n";
+    }
+    ProgramRun r = run(args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, expected + "FATAL ERROR: can't open output file for writing\n")) << r.out;
+    // Each unopenable file was reported when its key was applied.
+    EXPECT_TRUE(contains(r.out, "-- Can't open file " + out + "run.txt to write")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Sorting functions"));
+    // The file with an absolute name was created where it was named.
+    EXPECT_TRUE(exists("abs"));
+
+    // -v replaces the texts of the keys that only matter for a run.
+    ProgramRun v = run("-B -f+x -F f -o" + m_dir + "/v.txt -v");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("Command line options: \n"
+                          "-B: ignored because of -v option\n"
+                          "-f+x: ignored because of -v option\n"
+                          "-Ff: ignored because of -v option\n"
+                          "-o" + m_dir + "/v.txt: write console output to " + m_dir + "/v.txt\n"
+                          "-v: type the version number of the Lumetra and exit\n",
+                          0),
+              0u)
+        << v.out;
+}
+
+TEST_F(SessionIo, OutputFilesTheirPlacesAndTitleRows)
+{
+    ASSERT_EQ(mkdir((m_bin + "out").c_str(), 0700), 0);
+    write("bin/out/run.txt", "stale\n");
+    write("bin/out/more.txt", "previous log\n");
+    write("bin/out/more.csv", "previous table\n");
+    // Batch mode wins over -A: nothing is asked, no box is written.
+    ProgramRun r = run(std::string("-B -AAll ") + kInfoTest + " -o -r -q -u -g -Omore -Rmore -Umore -H -lout -nrun",
+                       "Manual\n3\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, "Specify")) << r.out;
+    EXPECT_FALSE(contains(r.out, "End of common specifications")) << r.out;
+    EXPECT_FALSE(contains(r.out, "] = ")) << r.out;
+    EXPECT_TRUE(contains(r.out, " Method = Auto\n")) << r.out;
+
+    std::string log = file("bin/out/run.txt");
+    EXPECT_EQ(log.find("stale"), std::string::npos);   // created anew
+    EXPECT_TRUE(contains(log, "Kelvo(R) Processor Identification")) << log;
+    std::string more = file("bin/out/more.txt");
+    EXPECT_EQ(more.rfind("previous log\n", 0), 0u);     // appended
+    EXPECT_TRUE(contains(more, "Kelvo(R) Processor Identification"));
+
+    // Hot mode adds the Interest column; the parameter-name table gets the
+    // same title row.
+    std::string title = std::string(kTitleLine) + ",Interest\n";
+    for (const char* table : {"bin/out/run.csv", "bin/out/more.csv", "bin/out/run_name.csv"})
+        EXPECT_TRUE(contains(file(table), title)) << table << "\n" << file(table);
+    EXPECT_EQ(file("bin/out/more.csv").rfind("previous table\n", 0), 0u);
+    for (const char* summary : {"bin/out/run_sum.csv", "bin/out/more_sum.csv"})
+        EXPECT_TRUE(contains(file(summary), "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,"))
+            << summary;
+
+    // Three lines: the duration, the end time as ctime writes it, nothing.
+    std::string end = file("bin/out/run.end");
+    EXPECT_TRUE(std::regex_match(end, std::regex("[0-9]{2}:[0-5][0-9]:[0-5][0-9]\n[A-Z][a-z]{2} [A-Z][a-z]{2} "
+                                                 "[ 0-9][0-9] [0-9:]{8} [0-9]{4}\n\n")))
+        << end;
+
+    // Nothing lands in the current directory or beside the program.
+    for (const char* stray : {"run.txt", "run.csv", "lumetra.csv", "bin/run.txt", "bin/run.csv", "bin/run.end"})
+        EXPECT_FALSE(exists(stray)) << stray;
+}
+
+TEST_F(SessionIo, IniFileIsWrittenBackAndReadAgain)
+{
+    ProgramRun w = run(std::string("-B ") + kInfoTest + " -I -dMethod=Iterative -dStartNumLoops=2 -dVectorAlign=5");
+    EXPECT_EQ(w.status, 0) << w.out;
+    EXPECT_TRUE(contains(w.out, "-I: write BQ parameters to " + m_bin + "lumetra.ini and exit\n")) << w.out;
+    std::string ini = file("bin/lumetra.ini");
+    EXPECT_EQ(ini.rfind("\n[Lumetra]\n"
+                        "Method=Iterative\t// Auto|Manual|Statistic|Iterative\n"
+                        "StartNumLoops=2\n"
+                        "StopNumLoops=2048\n",
+                        0),
+              0u)
+        << ini;
+    EXPECT_TRUE(contains(ini, "\nAccuracy=5\n"
+                              "AlignVectorsBy=element\t// byte|element\n"
+                              "VectorAlign=5\n"
+                              "MisalignFirstVectorOnly=yes\t// yes|no\n"
+                              "MutualVectorShift=512\n"))
+        << ini;
+    // One section per selected test.
+    EXPECT_TRUE(contains(ini, "\n\n[__bqKelvoCpu]\n")) << ini;
+
+    // Read back; a data item still wins over the file.
+    ProgramRun r = run(std::string("-B ") + kInfoTest + " -i -dStopNumLoops=99");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "-i: read from " + m_bin + "lumetra.ini\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " Method = Iterative\n StartNumLoops = 2\n StopNumLoops = 99\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " VectorAlign = 5\n MisalignFirstVectorOnly = yes\n")) << r.out;
+    EXPECT_EQ(file("bin/lumetra.ini"), ini);   // read mode leaves the file alone
+}
+
+TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
+{
+    ASSERT_EQ(mkdir((m_bin + "data").c_str(), 0700), 0);
+    write("bin/data/keys.rsp", "-B\n-@nested.rsp -lelsewhere\n-nother -e\n-h\n");
+    write("bin/data/nested.rsp", "-v\n");
+    ProgramRun r = run("-pdata -@keys.rsp -r");
+    EXPECT_EQ(r.status, 0) << r.out;
+    // Keys from the file stand in the place of its -@ key.  Its -l, -n, -e
+    // and -h change neither the directories, the title nor the other echo
+    // texts, and a second level of response files is not read.
+    EXPECT_EQ(r.out.rfind("Command line options: \n"
+                          "-pdata: open test data files & ini-file in " + m_bin + "data/\n"
+                          "-B: batch mode\n"
+                          "-@nested.rsp: ignored: nested response file\n"
+                          "-lelsewhere: open output files in " + m_bin + "elsewhere/\n"
+                          "-nother: name ini-file and output files as other.<proper-ext>\n"
+                          "-e: enumerate tested functions and exit\n"
+                          "-h: type short help and exit\n"
+                          "-r: write performance result table to " + m_bin + "lumetra.csv\n"
+                          "QUICK HELP\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Lumetra version"));
+    EXPECT_TRUE(exists("bin/lumetra.csv"));
+
+    // An absolute name is used as given; a missing file adds nothing.
+    write("abs.rsp", "-v\n");
+    ProgramRun a = run("-@" + m_dir + "/abs.rsp -@missing.rsp");
+    EXPECT_EQ(a.status, 0);
+    EXPECT_TRUE(contains(a.out, "-- Can't open file " + m_bin + "missing.rsp to read")) << a.out;
+    EXPECT_TRUE(contains(a.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"))
+        << a.out;
+}
+
+TEST_F(SessionIo, ConfigurationFileBesideTheProgramAndInTheCurrentDirectory)
+{
+    write("bin/lumetra.cfg", "-v -z\n-B\n");
+    ProgramRun beside = run("");
+    EXPECT_EQ(beside.status, 0);
+    EXPECT_EQ(beside.out, "Command line options: read from " + m_bin + "lumetra.cfg file\n"
+                          "-v: type the version number of the Lumetra and exit\n"
+                          "-z: ignored: incorrect option key\n"
+                          "\nLumetra version " LUMETRA_VERSION "\n");
+
+    write("lumetra.cfg", "-hv\n");
+    ProgramRun here = run("");
+    EXPECT_EQ(here.out.rfind("Command line options: read from lumetra.cfg file\n"
+                             "-hv: type extended help for -v key and exit\nEXTENDED KEY HELP\n",
+                             0),
+              0u)
+        << here.out;
+}
+
+TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
+{
+    // Timing and alignment asked; a data item is not asked and a bad one
+    // keeps its default.
+    ProgramRun r = run(std::string(kInfoTest) + " -ATM -dMutualVectorShift=-64",
+                       "Statistic\n5\n20000\nbyte\n3\nno\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string expected = box("Specify timing method, please") +
+                           "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Statistic\n"
+                           "\n NumCalls [3] =  NumCalls = 5\n"
+                           "\n TotalCpuClocks [10000] =  TotalCpuClocks = 20000\n" +
+                           box("Specify vectors alignment, please") +
+                           "\n AlignVectorsBy {byte|element} [element] =  AlignVectorsBy = byte\n"
+                           "\n VectorAlign by Byte, 0..63 [0] =  VectorAlign = 3\n"
+                           "\n MisalignFirstVectorOnly {yes|no} [yes] =  MisalignFirstVectorOnly = no\n"
+                           "-Invalid value of MutualVectorShift = -64\n MutualVectorShift = 512\n" +
+                           box("End of common specifications");
+    EXPECT_TRUE(contains(r.out, expected)) << r.out;
+    EXPECT_FALSE(contains(r.out, "Accuracy")) << r.out;
+
+    // Without -A the timing method is asked (the end of input answers with
+    // the defaults) and the alignment is read without questions.
+    ProgramRun d = run(kInfoTest);
+    EXPECT_EQ(d.status, 0) << d.out;
+    expected = box("Specify timing method, please") +
+               "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Auto\n"
+               "\n Accuracy, % [5] =  Accuracy = 5\n"
+               " AlignVectorsBy = element\n VectorAlign = 0\n MutualVectorShift = 512\n" +
+               box("End of common specifications");
+    EXPECT_TRUE(contains(d.out, expected)) << d.out;
+    EXPECT_FALSE(contains(d.out, "Specify vectors alignment")) << d.out;
+}
