@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "data/zqBmpFile.h"
 #include "engine/bqTest.h"
@@ -37,6 +38,65 @@ bqString channelString(int channels, bool planar)
         s << "A";
     s << (planar ? "P" : "C") << channels;
     return s;
+}
+
+// ---- point and rectangle texts ----
+
+bqString& operator<<(bqString& text, TvkiPoint point)
+{
+    return text << "(" << point.x << "," << point.y << ")";
+}
+
+bqString& operator<<(bqString& text, TvkiRect rect)
+{
+    return text << "(" << rect.x << "," << rect.y << ")" << rect.width << "x" << rect.height;
+}
+
+namespace {
+
+// The words of text between any of the separators.
+std::vector<bqString> splitWords(const bqString& text, const char* separators)
+{
+    bqStringList list;
+    text.parse(list, bqString(separators));
+    std::vector<bqString> words;
+    for (const bqString& w : list)
+        words.push_back(w);
+    return words;
+}
+
+// Word i converted to int; 0 when it is missing.  False when the word is
+// missing or does not convert.
+bool wordToInt(const std::vector<bqString>& words, size_t i, int& value)
+{
+    value = 0;
+    if (i >= words.size())
+        return false;
+    bqString word = words[i];
+    value << word;
+    return !word.isError();
+}
+
+} // namespace
+
+TvkiPoint& operator<<(TvkiPoint& point, bqString& text)
+{
+    std::vector<bqString> words = splitWords(text, " {}(),");
+    bool ok = wordToInt(words, 0, point.x);
+    ok = wordToInt(words, 1, point.y) && ok;
+    text.setError(!ok);
+    return point;
+}
+
+TvkiRect& operator<<(TvkiRect& rect, bqString& text)
+{
+    std::vector<bqString> words = splitWords(text, " {}(),x");
+    bool ok = wordToInt(words, 0, rect.x);
+    ok = wordToInt(words, 1, rect.y) && ok;
+    ok = wordToInt(words, 2, rect.width) && ok;
+    ok = wordToInt(words, 3, rect.height) && ok;
+    text.setError(!ok || rect.width < 1 || rect.height < 1);
+    return rect;
 }
 
 // ---- construction ----

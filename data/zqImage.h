@@ -13,6 +13,15 @@
 // "C" (interleaved), then the channel count: C1, C3, AC4, P3.
 bqString channelString(int channels, bool planar);
 
+// Text forms of the library's point and rectangle records: "(x,y)" and
+// "(x,y)wxh".  Reading splits the text at " {}()," (and "x" for a
+// rectangle); missing words give 0, and the text's error flag tells
+// whether all fields converted (and a rectangle's sides are at least 1).
+bqString& operator<<(bqString& text, TvkiPoint point);
+bqString& operator<<(bqString& text, TvkiRect rect);
+TvkiPoint& operator<<(TvkiPoint& point, bqString& text);
+TvkiRect& operator<<(TvkiRect& rect, bqString& text);
+
 class zqImage : public zqVector {
 public:
     zqImage();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "data/bqCacheIteratorSize.h"
+#include "data/zqImage.h"
 #include "data/zqVector.h"
 #include "support/bqCStream.h"
 #include "support/bqCpu.h"
@@ -86,6 +88,33 @@ bqResult zqTest::checkStatus(TvkStatus status, bqString name)
 bqResult zqTest::checkStatus(TvkStatus status)
 {
     return checkStatus(status, m_func);
+}
+
+// ---- cache parameters ----
+
+namespace {
+
+void regSizeParm(bqTest& test, bqIterator<TvkiSize>& parm, bqObject* object,
+                 bqTest::ResizeFunc resize)
+{
+    if (bqTest::m_cache && test.m_pCacheIterator == nullptr) {
+        test.m_pCacheIterator = new bqCacheIteratorSize(parm, object, resize);
+        test.m_parmList.append(test.m_pCacheIterator);
+        return;
+    }
+    test.m_parmList.append(&parm);
+}
+
+} // namespace
+
+void zqTest::regCacheParm(bqIterator<TvkiSize>& parm, zqImage& image, ResizeFunc resize)
+{
+    regSizeParm(*this, parm, &image, resize);
+}
+
+void zqTest::regCacheParm(bqIterator<TvkiSize>& parm, ResizeFunc resize)
+{
+    regSizeParm(*this, parm, nullptr, resize);
 }
 
 // ---- data dump ----

@@ -10,6 +10,7 @@
 #include "data/zqFunc.h"
 
 class zqVector;
+class zqImage;
 
 class zqTest : public bqTest {
 public:
@@ -40,6 +41,14 @@ public:
     // for a negative status, 5 with a warning line for a positive one.
     static bqResult checkStatus(TvkStatus status, bqString name);
     bqResult checkStatus(TvkStatus status);
+
+    // Registers a width-height parameter.  In the in/out-of-cache mode the
+    // first such registration wraps it in a size cache iterator that tunes
+    // the image's size (or, without an image, the total of all data
+    // blocks); otherwise the parameter itself is appended.
+    void regCacheParm(bqIterator<TvkiSize>& parm, zqImage& image, ResizeFunc resize);
+    void regCacheParm(bqIterator<TvkiSize>& parm, ResizeFunc resize);
+    using bqTest::regCacheParm;
 
     // When set, warnings count as success in checkStatus; cleared by run.
     static bool m_checkErrorsOnly;

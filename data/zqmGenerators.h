@@ -9,10 +9,6 @@
 
 #include "data/zqmMatrice.h"
 
-// Kind of setConditionalMatrice: 1 and 3 take single rotations for U and V,
-// other values products of rotations; 2 and 3 take U transposed for V.
-typedef int zqmDataType;
-
 // Every matrix becomes one random plane rotation.  Square matrices only:
 // false, nothing changed, for any other shape or an object without data.
 bool setOrthogonalMatrice(zqmMatrice& m);

@@ -3,8 +3,34 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/zqmGenerators.h"
 #include "support/bqMalloc.h"
+#include "support/bqCpu.h"
 #include "support/bqOStream.h"
+#include "session/bqReg.h"
+#include "tvkcore.h"
+
+namespace {
+
+// Like every source of matrix data, this one registers its copy of the
+// library environment; which copy wins is the registry's rule.
+void zqSetTvkEnvironment()
+{
+    tvk_GetCpuType = tvkGetCpuType;
+    tvk_GetCpuFeatures = tvkGetCpuFeatures;
+    tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;
+    tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;
+    tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;
+    tvk_GetStatusString = tvkGetStatusString;
+    tvk_Init = tvkInit;
+    tvk_InitCpu = tvkInitCpu;
+    tvk_SetNumThreads = tvkSetNumThreads;
+    tvk_GetNumThreads = tvkGetNumThreads;
+}
+
+bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
+
+} // namespace
 
 zqmMatrice::zqmMatrice(zqType type, zqmLayout layout) : zqVector(type), m_ptrArray(nullptr)
 {
@@ -79,13 +105,18 @@ bool zqmMatrice::createMatrice(int width, int height, int count, int minStride, 
         s0 = mul(height, s1);
     }
     if (s0 > INT_MAX || s1 > INT_MAX || s2 > INT_MAX) {
-        long long const bytes = mul(mul(s1, height), count);
+        // The block the layout would need: height x stride1 in P, else
+        // count x stride0.
+        bool const p = m_layout == zqmLayoutP;
+        long long const bytes = p ? mul(s1, height) : mul(s0, count);
         g_ostrm << msgError << "-- Memory error: can't allocate ";
         if (bytes == LLONG_MAX)
-            g_ostrm << static_cast<double>(s1) * height * count;
+            g_ostrm << (p ? static_cast<double>(s1) * height : static_cast<double>(s0) * count);
         else
             g_ostrm << bytes;
         g_ostrm << " bytes\n" << msgEnd;
+        // Like any failed creation, the object is left without data.
+        deleteMatrice();
         return false;
     }
     return createMatrice(width, height, count, (int)s0, (int)s1, (int)s2, align);
@@ -268,13 +299,29 @@ bqOStream& operator<<(bqOStream& out, const zqmMatrice& m)
 
 void TransposeMatrix(zqmMatrice& src, zqmMatrice& dst)
 {
-    int n = std::min(src.m_width, src.m_height);
-    for (int i = 0; i < src.m_count; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int k = j; k < n; ++k) {
-                double a = src.getValue(j, k, i);
-                double b = src.getValue(k, j, i);
-                dst.setValue(j, k, i, b);
-                dst.setValue(k, j, i, a);
-            }
+    // Bounded by dst's sides and count too: a smaller destination is never
+    // written beyond its block.
+    zqmTransposeInto(src, dst);
+}
+
+// ---- generators ----
+
+bool zqmMatrice::setOrthogonalMatrice()
+{
+    return ::setOrthogonalMatrice(*this);
+}
+
+bool zqmMatrice::setGeneralOrthogonalMatrice()
+{
+    return ::setGeneralOrthogonalMatrice(*this);
+}
+
+bool zqmMatrice::setCondDiagonalMatrice(double a, double b, double det)
+{
+    return ::setCondDiagonalMatrice(*this, a, b, det);
+}
+
+bool zqmMatrice::setConditionalMatrice(double a, double b, double det, zqmDataType kind)
+{
+    return ::setConditionalMatrice(*this, a, b, det, kind);
 }

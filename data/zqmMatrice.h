@@ -9,6 +9,10 @@
 
 class bqOStream;
 
+// Kind of setConditionalMatrice: 1 and 3 take single rotations for U and V,
+// other values products of rotations; 2 and 3 take U transposed for V.
+typedef int zqmDataType;
+
 class zqmMatrice : public zqVector {
 public:
     zqmMatrice(zqType type, zqmLayout layout);
@@ -20,6 +24,12 @@ public:
     // ---- added virtual operations ----
     // Frees the data and the pointer array; the geometry stays.
     virtual void deleteMatrice();
+    // The structured generators of data/zqmGenerators.h on this object;
+    // false, nothing changed, for a shape or state they cannot fill.
+    virtual bool setOrthogonalMatrice();
+    virtual bool setGeneralOrthogonalMatrice();
+    virtual bool setCondDiagonalMatrice(double a, double b, double det);
+    virtual bool setConditionalMatrice(double a, double b, double det, zqmDataType kind);
     virtual void setData(SetMode mode, double a, double b);
     virtual void setValue(int col, int row, int index, double value);
     virtual void setValue(int col, int index, double value);
@@ -59,8 +69,9 @@ private:
 // Writes the data text when the stream writes its current message level.
 bqOStream& operator<<(bqOStream& out, const zqmMatrice& m);
 
-// The leading square of every matrix of dst becomes the transpose of src's;
-// src and dst may be the same object.
+// The leading square of every matrix of dst becomes the transpose of src's,
+// limited to the sides and matrices both objects have; src and dst may be
+// the same object.
 void TransposeMatrix(zqmMatrice& src, zqmMatrice& dst);
 
 #endif

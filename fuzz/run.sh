@@ -4,6 +4,7 @@
 #
 #   fuzz/run.sh <build dir> <seconds per target> [target ...]
 #
+# A dictionary fuzz/<target>.dict is used when there is one.
 # New inputs go to <build dir>/fuzz-corpus/<target> (the checked-in seeds in
 # fuzz/corpus/<target> are only read); a failing input is kept as
 # <build dir>/fuzz-artifacts/<target>-crash-... and the run exits non-zero.
@@ -33,12 +34,14 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   seeds=()
   [ -d "fuzz/corpus/$t" ] && seeds+=("fuzz/corpus/$t")
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   # Leaks are faults; the framework's own signal handlers stay out of the
   # way of libFuzzer's.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
-      -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$build/fuzz-artifacts/$t-" \
+      -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$build/fuzz-artifacts/$t-" "${dict[@]}" \
       "$work" "${seeds[@]}" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -57,6 +57,8 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     s_cpuType = -1;
     s_numThreads = 0;
 
+    // The list of an earlier parse is nobody's any more.
+    delete pCmdList;
     pCmdList = new bqCommandList;
 
     bqString line;

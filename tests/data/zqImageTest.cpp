@@ -30,6 +30,44 @@ unsigned char byteAt(const zqImage& im, int row, int offset)
     return static_cast<const unsigned char*>(im.getRowPointer(row))[offset];
 }
 
+TEST(ZqImageText, PointAndRectangleTexts)
+{
+    bqString out;
+    out << TvkiPoint{3, -4} << " " << TvkiRect{1, 2, 30, 40};
+    EXPECT_STREQ(out.c_str(), "(3,-4) (1,2)30x40");
+
+    struct { const char* text; int x, y; bool error; } points[] = {
+        {"(3,-4)", 3, -4, false}, {"{ 7 , 8 }", 7, 8, false}, {"12", 12, 0, true},
+        {"", 0, 0, true},         {"(a,5)", 0, 5, true},      {"1,2,3", 1, 2, false},
+    };
+    for (auto const& c : points) {
+        bqString text(c.text);
+        text.setError(!c.error);
+        TvkiPoint p{99, 99};
+        p << text;
+        EXPECT_EQ(p.x, c.x) << c.text;
+        EXPECT_EQ(p.y, c.y) << c.text;
+        EXPECT_EQ(text.isError(), c.error) << c.text;
+    }
+
+    struct { const char* text; int x, y, w, h; bool error; } rects[] = {
+        {"(1,2)30x40", 1, 2, 30, 40, false}, {"1 2 3 4", 1, 2, 3, 4, false},
+        {"(1,2)0x40", 1, 2, 0, 40, true},    {"(1,2)30", 1, 2, 30, 0, true},
+        {"(1,2)3xq", 1, 2, 3, 0, true},      {"", 0, 0, 0, 0, true},
+    };
+    for (auto const& c : rects) {
+        bqString text(c.text);
+        text.setError(!c.error);
+        TvkiRect r{99, 99, 99, 99};
+        r << text;
+        EXPECT_EQ(r.x, c.x) << c.text;
+        EXPECT_EQ(r.y, c.y) << c.text;
+        EXPECT_EQ(r.width, c.w) << c.text;
+        EXPECT_EQ(r.height, c.h) << c.text;
+        EXPECT_EQ(text.isError(), c.error) << c.text;
+    }
+}
+
 } // namespace
 
 TEST(ZqImage, TypeTextCarriesTheChannelLayout)

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/bqCacheIteratorSize.h"
+#include "data/zqImage.h"
 #include "data/zqTest.h"
 #include "data/zqVector.h"
 #include "data/zqmMatrice.h"
@@ -224,6 +226,54 @@ TEST(ZqTest, MemoryDump)
     EXPECT_EQ(g_ostrm.levelDepth(), depth);
     bqFree(part);
     bqTest::deallocate(buffer);
+}
+
+bqParameter* lastParm(bqTest& t)
+{
+    bqParameter* last = nullptr;
+    for (bqParameter* p : t.m_parmList)
+        last = p;
+    return last;
+}
+
+TEST(ZqTestCacheParm, SizeParameterIsWrappedOnlyOnceAndOnlyInCacheMode)
+{
+    bool const saved = bqTest::m_cache;
+    bqIterator<TvkiSize> size;
+    size.init("size");
+    size.add(TvkiSize{8, 4});
+    zqImage image(zqType8u, 1, false);
+
+    bqTest::m_cache = false;
+    {
+        ProbeTest t("tvkiCopy_8u_C1R");
+        t.regCacheParm(size, image, nullptr);
+        EXPECT_EQ(t.m_pCacheIterator, nullptr);
+        EXPECT_EQ(lastParm(t), &size);
+    }
+
+    bqTest::m_cache = true;
+    {
+        ProbeTest t("tvkiCopy_8u_C1R");
+        t.regCacheParm(size, image, nullptr);
+        auto* it = dynamic_cast<bqCacheIteratorSize*>(t.m_pCacheIterator);
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->m_parm, &size);
+        EXPECT_EQ(it->m_object, &image);
+        EXPECT_EQ(lastParm(t), it);
+        // The test has its cache iterator already: the next size is plain.
+        t.regCacheParm(size, nullptr);
+        EXPECT_EQ(t.m_pCacheIterator, it);
+        EXPECT_EQ(lastParm(t), &size);
+    }
+    {
+        ProbeTest t("tvkiCopy_8u_C1R");
+        t.regCacheParm(size, nullptr);
+        auto* it = dynamic_cast<bqCacheIteratorSize*>(t.m_pCacheIterator);
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->m_object, nullptr);
+    }
+    bqTest::m_cache = saved;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "data/zqmGenerators.h"
 #include "data/zqmMatrice.h"
 #include "engine/bqTest.h"
 #include "support/bqMalloc.h"
@@ -279,6 +281,91 @@ TEST(ZqmMatrice, TransposeInPlaceAndIntoAnother)
     EXPECT_EQ(a.getValue(1, 0, 1), 110);
     EXPECT_EQ(a.getValue(0, 1, 1), 101);
     EXPECT_EQ(a.getValue(2, 1, 0), 12); // untouched
+}
+
+TEST(ZqmMatrice, OversizedGeometryIsRefusedWithItsByteCount)
+{
+    int before = registeredBlocks();
+    struct { zqmLayout layout; int w, h, count; const char* bytes; } rows[] = {
+        {zqmLayoutStd, 1000000, 1000, 1, "4000000000"},
+        {zqmLayoutP, 1000, 1000, 1000000, "4000000000000"},
+        {zqmLayoutL, INT_MAX, INT_MAX, INT_MAX, nullptr}, // beyond 64 bits
+    };
+    for (auto const& row : rows) {
+        zqmMatrice m(zqType32f, row.layout);
+        ASSERT_TRUE(m.createMatrice(2, 2, 2, 0, -1)); // replaced data goes too
+        OstrmCapture out(1);
+        EXPECT_FALSE(m.createMatrice(row.w, row.h, row.count, 0, -1));
+        EXPECT_EQ(m.m_ptrArray, nullptr);
+        EXPECT_EQ(m.m_pData, nullptr);
+        std::string text = out.text();
+        if (row.bytes) {
+            EXPECT_EQ(text, std::string("-- Memory error: can't allocate ") + row.bytes + " bytes\n");
+        } else {
+            EXPECT_EQ(text.rfind("-- Memory error: can't allocate ", 0), 0u) << text;
+            EXPECT_NE(text.find(" bytes\n"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(registeredBlocks(), before);
+}
+
+TEST(ZqmMatrice, TransposeIntoSmallerDestinationStaysInside)
+{
+    // A 4 x 4 source into a 3-column, 2-row destination of two matrices:
+    // rows 2 and 3 of the source's square would land in dst's second
+    // matrix, and a third source matrix beyond dst's block.
+    zqmMatrice src(zqType64f, zqmLayoutStd), dst(zqType64f, zqmLayoutStd);
+    ASSERT_TRUE(src.createMatrice(4, 4, 3, 0, -1));
+    ASSERT_TRUE(dst.createMatrice(3, 2, 2, 0, -1));
+    dst.setData(SET_CONST, -5, 0);
+    TransposeMatrix(src, dst);
+    for (int k = 0; k < 2; ++k)
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                double expect = c < 2 ? src.getValue(r, c, k) : -5.0;
+                EXPECT_EQ(dst.getValue(c, r, k), expect) << k << " " << r << " " << c;
+            }
+    // The row padding is not written either.
+    for (int i = 0; i < dst.m_length; ++i) {
+        int inRow = (i * 8) % dst.m_stride1 / 8;
+        if (inRow >= 2) {
+            EXPECT_EQ(dst.getIndex(i), -5.0) << i;
+        }
+    }
+}
+
+TEST(ZqmMatrice, GeneratorMembersForwardToTheGenerators)
+{
+    zqmMatrice a(zqType64f, zqmLayoutL), b(zqType64f, zqmLayoutL);
+    ASSERT_TRUE(a.createMatrice(4, 4, 2, 0, -1));
+    ASSERT_TRUE(b.createMatrice(4, 4, 2, 0, -1));
+    auto same = [&] {
+        for (int k = 0; k < 2; ++k)
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    if (a.getValue(c, r, k) != b.getValue(c, r, k))
+                        return false;
+        return true;
+    };
+    zqmMatrice& ra = a; // through the virtual table
+    ASSERT_TRUE(ra.setOrthogonalMatrice());
+    ASSERT_TRUE(setOrthogonalMatrice(b));
+    EXPECT_TRUE(same());
+    ASSERT_TRUE(ra.setGeneralOrthogonalMatrice());
+    ASSERT_TRUE(setGeneralOrthogonalMatrice(b));
+    EXPECT_TRUE(same());
+    ASSERT_TRUE(ra.setCondDiagonalMatrice(1, 10, 5));
+    ASSERT_TRUE(setCondDiagonalMatrice(b, 1, 10, 5));
+    EXPECT_TRUE(same());
+    ASSERT_TRUE(ra.setConditionalMatrice(1, 10, 0, 3));
+    ASSERT_TRUE(setConditionalMatrice(b, 1, 10, 0, 3));
+    EXPECT_TRUE(same());
+
+    zqmMatrice wide(zqType32f, zqmLayoutStd);
+    ASSERT_TRUE(wide.createMatrice(3, 2, 1, 0, -1));
+    double before = wide.getValue(1, 1, 0);
+    EXPECT_FALSE(wide.setOrthogonalMatrice());
+    EXPECT_EQ(wide.getValue(1, 1, 0), before);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "support/bqIStream.h"
 #include "support/bqOStream.h"
 #include "engine/bqTest.h"
+#include "engine/bqTestList.h"
+#include "engine/bqTool.h"
 #include "sessionTestSupport.h"
 
 namespace {
@@ -520,4 +522,43 @@ TEST(SessionParse, NameExitNeedsAParameterNameTableKey)
     parse(session, {});
     g_istrm.deleteIniFile();
     EXPECT_FALSE(bqSession::m_nameExit);
+}
+
+TEST(SessionParse, EffectsOfTheKeys)
+{
+    setTvkEnvironment();
+    const bool pressing = bqTest::m_pressing, cache = bqTest::m_cache, setAndUse = g_tool.m_setAndUse;
+    const int hot = bqTest::m_hot, priority = bqTool::m_priority;
+    const bqString startFunc = bqTestList::m_startFunc;
+
+    bqSession session;
+    session.initSession();
+    parse(session, {"-P", "-FtvkmAdd_mm_32f", "-YLOW", "-Ylow", "-H", "-S", "-C", "-LWARN", "-LTRACE", "-gdone",
+                    "-e+", "-hq"});
+    EXPECT_TRUE(bqTest::m_pressing);
+    EXPECT_STREQ(bqTestList::m_startFunc.c_str(), "tvkmAdd_mm_32f");
+    EXPECT_EQ(bqTool::m_priority, 3);   // the invalid -Ylow left it as it was
+    EXPECT_EQ(bqTest::m_hot, 1);
+    EXPECT_TRUE(g_tool.m_setAndUse);
+    EXPECT_TRUE(bqTest::m_cache);
+    EXPECT_EQ(session.getLevelMode(), 1 | 3 | 23);
+    EXPECT_STREQ(session.getSglName().c_str(), "/opt/lumetra/bin/done.end");
+    EXPECT_EQ(session.getEnumMode(), 1);
+    EXPECT_EQ(s_hintArg, 'q');
+    EXPECT_TRUE(s_hintHide);
+
+    parse(session, {"-HONLY", "-?", "-v"});
+    EXPECT_EQ(bqTest::m_hot, 2);
+    EXPECT_EQ(s_hintArg, 1);
+    EXPECT_FALSE(s_hintHide);
+    EXPECT_TRUE(s_version);
+    EXPECT_STREQ(session.getSglName().c_str(), "");   // -g belongs to its own parse
+
+    parse(session, {});
+    bqTest::m_pressing = pressing;
+    bqTest::m_cache = cache;
+    g_tool.m_setAndUse = setAndUse;
+    bqTest::m_hot = hot;
+    bqTool::m_priority = priority;
+    bqTestList::m_startFunc = startFunc;
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,4 +125,43 @@ TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)
         EXPECT_EQ(run(c.args), c.status) << c.args[1];
         EXPECT_TRUE(s_ran.empty()) << c.args[1];
     }
+}
+
+namespace {
+
+// Takes the directory of the INI file away while the run goes on.
+class DirectoryRemovingTest : public FixedResultTest
+{
+public:
+    DirectoryRemovingTest(std::string dir) : FixedResultTest("a_ok", BQ_RES_OK), m_dir(dir) {}
+    bool canStart() override
+    {
+        (void)!system(("rm -rf '" + m_dir + "'").c_str());
+        return true;
+    }
+    std::string m_dir;
+};
+
+}  // namespace
+
+TEST_F(SessionRun, IniFileWrittenAtTheEndAndAFailedWriteIsNoSuccess)
+{
+    char dir[] = "/tmp/lumetra_iniXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string ini = std::string(dir) + "/params.ini";
+
+    pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
+    EXPECT_EQ(run({"-B", "-f-__bq", "-I" + ini}), 0);
+    std::ifstream written(ini);
+    std::string first, second;
+    std::getline(written, first);
+    std::getline(written, second);
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "[Lumetra]");
+    EXPECT_EQ(g_istrm.getIniFile(), nullptr);   // released by the session
+
+    pTestList = new bqTestList;
+    pTestList->append(new DirectoryRemovingTest(dir));
+    EXPECT_EQ(run({"-B", "-f-__bq", "-I" + ini}), 2);
+    (void)!system((std::string("rm -rf '") + dir + "'").c_str());
 }

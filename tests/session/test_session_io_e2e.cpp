@@ -320,3 +320,21 @@ TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
     EXPECT_TRUE(contains(d.out, expected)) << d.out;
     EXPECT_FALSE(contains(d.out, "Specify vectors alignment")) << d.out;
 }
+
+TEST_F(SessionIo, EndFileOnEveryWayTheRunEnds)
+{
+    const std::regex endFile("[0-9]{2}:[0-5][0-9]:[0-5][0-9]\n.{24}\n\n");
+    struct Case { std::string args; int status; };
+    const Case cases[] = {
+        {"-gfailed -r/nonexistent_lumetra_dir/x.csv", 2},   // failed parse
+        {"-B -gversion -v", 0},
+        {"-B -genum -e", 0},                                 // after the header and the list
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        std::string name = c.args.substr(c.args.find("-g") + 2);
+        name = "bin/" + name.substr(0, name.find(' ')) + ".end";
+        EXPECT_TRUE(std::regex_match(file(name), endFile)) << c.args << ": " << file(name);
+    }
+}

@@ -8,6 +8,9 @@ set_target_properties(lumetra_errorsuite PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
 add_dependencies(${name} lumetra_errorsuite)
+# The suite files themselves, so that their registrations can be checked in
+# process.
+target_link_libraries(${name} PRIVATE lumetra_suites)
 if(TARGET lumetra)
   add_dependencies(${name} lumetra)
 endif()

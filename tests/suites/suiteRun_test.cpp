@@ -184,6 +184,10 @@ TEST_F(DstSuiteRun, SucceedsAndWritesTheRunHeader)
     // Every suite file registers the version hook; the line comes once.
     EXPECT_EQ(countOf(r.out, "| Library  : tvkm, "), 1) << r.out;
     EXPECT_TRUE(contains(r.csv, "\nLibrary,tvkm, ")) << r.csv;
+    // The session applies the Manual method now, so the tolerance for the
+    // auto method's accuracy warning must not open again unnoticed.
+    EXPECT_TRUE(contains(r.out, "\n Method = Manual\n")) << r.out;
+    EXPECT_TRUE(manualApplied(r)) << r.csv;
 }
 
 TEST_F(DstSuiteRun, QuickModeRunsTheFileInRegistrationOrder)

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "tvkm.h"
 
@@ -111,6 +114,77 @@ TEST(Graphics3d, DegenerateArgumentsAreRefused) {
     EXPECT_LT(tvkmPerspectiveFovLH_m4_32f(d, 0.0f, 0.5f, 0.1f, 0.9f), 0);
     EXPECT_LT(tvkmOrthoOffCenterLH_m4_32f(d, 0.1f, 0.1f, 0.1f, 0.9f, 0.1f, 0.9f), 0);
     EXPECT_EQ(tvkmIdentity_m4_32f(nullptr), tvkStsNullPtrErr);
+}
+
+// The invalid, zero-divide, overflow and underflow flags raised by f.
+template <class F>
+int badFlags(F f) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    f();
+    const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return flags;
+}
+
+// The benchmark's own arguments are ordinary data: no builder may leave a
+// flag behind, because the timing tool checks the status words after every
+// measurement.
+TEST(Graphics3d, BenchmarkArgumentsRaiseNoFloatingPointFlags) {
+    unsigned char raw[16 * sizeof(Tvk32f) + 1];
+    Tvk32f* d = reinterpret_cast<Tvk32f*>(raw + 1);
+    const struct {
+        const char* name;
+        std::function<TvkStatus()> call;
+    } cases[] = {
+        {"Identity", [d] { return tvkmIdentity_m4_32f(d); }},
+        {"Scaling", [d] { return tvkmScaling_m4_32f(d, 0.1f, 0.2f, 0.3f); }},
+        {"Translation", [d] { return tvkmTranslation_m4_32f(d, 0.1f, 0.2f, 0.3f); }},
+        {"RotationX", [d] { return tvkmRotationX_m4_32f(d, 0.3f); }},
+        {"RotationY", [d] { return tvkmRotationY_m4_32f(d, 0.3f); }},
+        {"RotationZ", [d] { return tvkmRotationZ_m4_32f(d, 0.3f); }},
+        {"RotationYawPitchRoll", [d] { return tvkmRotationYawPitchRoll_m4_32f(d, 0.1f, 0.2f, 0.3f); }},
+        {"PerspectiveRH", [d] { return tvkmPerspectiveRH_m4_32f(d, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"PerspectiveLH", [d] { return tvkmPerspectiveLH_m4_32f(d, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"PerspectiveFovRH", [d] { return tvkmPerspectiveFovRH_m4_32f(d, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"PerspectiveFovLH", [d] { return tvkmPerspectiveFovLH_m4_32f(d, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"PerspectiveOffCenterRH", [d] { return tvkmPerspectiveOffCenterRH_m4_32f(d, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f); }},
+        {"PerspectiveOffCenterLH", [d] { return tvkmPerspectiveOffCenterLH_m4_32f(d, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f); }},
+        {"OrthoRH", [d] { return tvkmOrthoRH_m4_32f(d, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"OrthoLH", [d] { return tvkmOrthoLH_m4_32f(d, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"OrthoOffCenterRH", [d] { return tvkmOrthoOffCenterRH_m4_32f(d, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f); }},
+        {"OrthoOffCenterLH", [d] { return tvkmOrthoOffCenterLH_m4_32f(d, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvkStatus status = -99;
+        EXPECT_EQ(badFlags([&] { status = c.call(); }), 0);
+        EXPECT_EQ(status, tvkStsNoErr);
+    }
+}
+
+// An angle that is not finite has no rotation: refused, rather than NaN
+// entries reported as success, and without raising the invalid flag.
+TEST(Graphics3d, NonFiniteAnglesAreRefused) {
+    Tvk32f d[16];
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::function<TvkStatus()> call;
+    } cases[] = {
+        {"RotationX inf", [&] { return tvkmRotationX_m4_32f(d, inf); }},
+        {"RotationY nan", [&] { return tvkmRotationY_m4_32f(d, nan); }},
+        {"RotationZ -inf", [&] { return tvkmRotationZ_m4_32f(d, -inf); }},
+        {"YawPitchRoll pitch inf", [&] { return tvkmRotationYawPitchRoll_m4_32f(d, 0.1f, inf, 0.3f); }},
+        {"YawPitchRoll roll nan", [&] { return tvkmRotationYawPitchRoll_m4_32f(d, 0.1f, 0.2f, nan); }},
+        {"PerspectiveFovLH fov inf", [&] { return tvkmPerspectiveFovLH_m4_32f(d, inf, 0.5f, 0.1f, 0.9f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvkStatus status = 0;
+        EXPECT_EQ(badFlags([&] { status = c.call(); }) & FE_INVALID, 0);
+        EXPECT_EQ(status, tvkStsBadArgErr);
+    }
 }
 
 TEST(LibVersion, NamesTheLibrary) {

@@ -20,6 +20,12 @@ TvkStatus write4x4(Tvk32f* pDst, const M4& m) {
 
 bool nonZero(float x) { return x != 0.0f && std::isfinite(x); }
 
+// sin and cos of an infinite or NaN angle raise the invalid flag and give
+// NaN entries: such an angle is refused.
+bool angles(float a, float b = 0.0f, float c = 0.0f) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
 void product(const M4& a, const M4& b, M4& out) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
@@ -55,6 +61,7 @@ TvkStatus perspective(Tvk32f* d, float w, float h, float zn, float zf, float rh)
 }
 
 TvkStatus perspectiveFov(Tvk32f* d, float fovY, float aspect, float zn, float zf, float rh) {
+    if (!angles(fovY)) return tvkStsBadArgErr;
     const float t = std::tan(fovY / 2);
     if (!nonZero(t) || !nonZero(aspect) || !nonZero(zf - zn)) return tvkStsBadArgErr;
     const float ys = 1 / t, xs = ys / aspect, q = zf / (zf - zn);
@@ -100,11 +107,12 @@ TVK_API TvkStatus tvkmTranslation_m4_32f(Tvk32f* d, Tvk32f x, Tvk32f y, Tvk32f z
     const M4 m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
     return write4x4(d, m);
 }
-TVK_API TvkStatus tvkmRotationX_m4_32f(Tvk32f* d, Tvk32f a) { M4 m; rotX(a, m); return write4x4(d, m); }
-TVK_API TvkStatus tvkmRotationY_m4_32f(Tvk32f* d, Tvk32f a) { M4 m; rotY(a, m); return write4x4(d, m); }
-TVK_API TvkStatus tvkmRotationZ_m4_32f(Tvk32f* d, Tvk32f a) { M4 m; rotZ(a, m); return write4x4(d, m); }
+TVK_API TvkStatus tvkmRotationX_m4_32f(Tvk32f* d, Tvk32f a) { if (!angles(a)) return tvkStsBadArgErr; M4 m; rotX(a, m); return write4x4(d, m); }
+TVK_API TvkStatus tvkmRotationY_m4_32f(Tvk32f* d, Tvk32f a) { if (!angles(a)) return tvkStsBadArgErr; M4 m; rotY(a, m); return write4x4(d, m); }
+TVK_API TvkStatus tvkmRotationZ_m4_32f(Tvk32f* d, Tvk32f a) { if (!angles(a)) return tvkStsBadArgErr; M4 m; rotZ(a, m); return write4x4(d, m); }
 // Roll about z first, then pitch about x, then yaw about y.
 TVK_API TvkStatus tvkmRotationYawPitchRoll_m4_32f(Tvk32f* d, Tvk32f yaw, Tvk32f pitch, Tvk32f roll) {
+    if (!angles(yaw, pitch, roll)) return tvkStsBadArgErr;
     M4 z, x, y, zx, out;
     rotZ(roll, z);
     rotX(pitch, x);
