@@ -167,7 +167,9 @@ bool bqIniFile::updateFile() {
     for (const bqSectionItem* s : m_sections) {
         text << "\n[" << s->name << "]\n";
         for (const bqValueItem* item : *s->values) {
-            if (item->value == bqString(NoValue)) {
+            // A key-less line "=~~~" keeps its '=': written bare it would
+            // be an empty line and lost on the next read.
+            if (item->value == bqString(NoValue) && !item->key.isEmpty()) {
                 text << item->key << "\n";
                 continue;
             }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/zqBmpFile.h"
 #include "data/zqImage.h"
 #include "support/bqMalloc.h"
@@ -67,9 +69,21 @@ struct Bmp {
     }
 };
 
+// Files written by the tests, removed when the test program ends.
+struct WrittenFiles {
+    std::vector<std::string> paths;
+    ~WrittenFiles()
+    {
+        for (const std::string& p : paths)
+            std::remove(p.c_str());
+    }
+};
+
 std::string writeFile(const std::string& name, const std::vector<uint8_t>& data)
 {
-    std::string path = testing::TempDir() + "lumetra_bmp_" + name + ".bmp";
+    static WrittenFiles written;
+    std::string path = testing::TempDir() + "lumetra_bmp_" + std::to_string(getpid()) + "_" + name + ".bmp";
+    written.paths.push_back(path);
     FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f) {
@@ -420,7 +434,7 @@ TEST(ZqBmpFile, HugePromisesOfSmallFilesAllocateNothing)
 
 TEST(ZqBmpFile, OpenErrorAndHeaderOnlyRead)
 {
-    std::string missing = testing::TempDir() + "lumetra_bmp_missing.bmp";
+    std::string missing = testing::TempDir() + "lumetra_bmp_" + std::to_string(getpid()) + "_missing.bmp";
     std::remove(missing.c_str());
     {
         OstrmCapture out(0x7F);
