@@ -12,6 +12,10 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:?build dir}
+mkdir -p "$build"
+# Absolute paths: a target may change its working directory.
+build=$(cd "$build" && pwd)
+src=$(pwd)
 seconds=${2:-60}
 shift 2 || true
 targets=("$@")
@@ -33,9 +37,9 @@ for t in "${targets[@]}"; do
   log="$build/fuzz-artifacts/$t.log"
   mkdir -p "$work"
   seeds=()
-  [ -d "fuzz/corpus/$t" ] && seeds+=("fuzz/corpus/$t")
+  [ -d "fuzz/corpus/$t" ] && seeds+=("$src/fuzz/corpus/$t")
   dict=()
-  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="$src/fuzz/$t.dict")
   # Leaks are faults; the framework's own signal handlers stay out of the
   # way of libFuzzer's.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \

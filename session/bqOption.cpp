@@ -223,13 +223,13 @@ void Q_apply(bqString, bqSession*)
 }
 
 // ---- u, U: summary tables ----
-bqString u_info(bqString arg) { return exitOr(1, "write summary table to " + bqSession::genOutPath(arg, "_sum.csv")); }
-void u_apply(bqString arg, bqSession* session) { addFile(g_ustrm.addStream(session->genOutPath(arg, "_sum.csv"), false), session); }
-bqString U_info(bqString arg) { return exitOr(1, "add summary table to " + bqSession::genOutPath(arg, "_sum.csv")); }
-void U_apply(bqString arg, bqSession* session) { addFile(g_ustrm.addStream(session->genOutPath(arg, "_sum.csv"), true), session); }
+bqString u_info(bqString arg) { return exitOr(1, "write summary table to " + bqSession::genOutPath(arg, extSum)); }
+void u_apply(bqString arg, bqSession* session) { addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), false), session); }
+bqString U_info(bqString arg) { return exitOr(1, "add summary table to " + bqSession::genOutPath(arg, extSum)); }
+void U_apply(bqString arg, bqSession* session) { addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), true), session); }
 
 // ---- g: end-of-run file ----
-bqString g_info(bqString arg) { return "create file " + bqSession::genOutPath(arg, ".end") + " at the end of BQ work"; }
+bqString g_info(bqString arg) { return "create file " + bqSession::genOutPath(arg, extSgl) + " at the end of BQ work"; }
 void g_apply(bqString arg, bqSession* session) { session->setSglName(arg); }
 
 // ---- n, p, l: taken before the keys are applied ----

@@ -86,6 +86,19 @@ bqSession::~bqSession()
     for (bqOption* option : m_optionList)
         delete option;
     m_optionList.clear();
+    deleteConditions();
+}
+
+void bqSession::deleteConditions()
+{
+    // Nothing but the session refers to its conditions once the run is over
+    // (the tests only see them while the list runs them).
+    if (!m_pConditions)
+        return;
+    for (RunCondition* condition : *m_pConditions)
+        delete condition;
+    delete m_pConditions;
+    m_pConditions = nullptr;
 }
 
 void bqSession::resetModes()
@@ -113,6 +126,7 @@ bqOption* bqSession::getOption(char key)
 
 void bqSession::initSession()
 {
+    deleteConditions();
     m_pConditions = new bqConditions;
     resetModes();
     for (bqOption* option : m_optionList)
@@ -186,7 +200,7 @@ void bqSession::setIniMode(bqString path, bool write)
 
 void bqSession::setSglName(bqString name)
 {
-    m_sglName = genOutPath(name, ".end");
+    m_sglName = genOutPath(name, extSgl);
 }
 
 bqString bqSession::getExitInfo()

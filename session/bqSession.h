@@ -124,6 +124,8 @@ protected:
     // Hands the registered library versions to the report.
     void registerLibVersions();
     void resetModes();
+    // Frees the run conditions with every condition in them.
+    void deleteConditions();
 
     bqConditions* m_pConditions;
     bqList<bqOption*> m_optionList;
@@ -138,6 +140,10 @@ protected:
     bqString m_cmdEcho;
     bqString m_sglName;
 };
+
+// Extensions of the summary table (-u, -U) and of the end-of-run file (-g).
+inline constexpr const char* extSum = "_sum.csv";
+inline constexpr const char* extSgl = ".end";
 
 // Option state read by the run (set by -h, -?, -v, -T, -N).
 extern char s_hintArg;     // 0 none, 1 plain -h/-?, else the argument's first character

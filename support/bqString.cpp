@@ -1,6 +1,8 @@
 #include "support/bqString.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,29 +36,43 @@ bqString& appendBytes(bqString& s, char const* bytes, int count)
     return s;
 }
 
-// Scans one integer field: "0x"/"0X" switches to hexadecimal with the same
-// letter as conversion.  The target changes only when a field converted.
+// Scans one integer field: "0x"/"0X" switches to hexadecimal, read as an
+// unsigned number of the target's width and kept bit for bit (0xFFFFFFFF
+// gives -1 in an int).  The target changes only when a field converted.  A
+// number outside the target's range is refused with the error flag, since
+// the scanf forms give no defined value for it: a huge loop count or thread
+// count must not come out as some unrelated small number.
 template <class T>
 void scanInteger(T& value, bqString& text, bool wide)
 {
-    char format[8] = "%";
-    if (wide)
-        std::strcat(format, bqString::prefixI64());
-    char conv = 'd';
-    if (text.length() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        conv = text[1];
-    std::size_t n = std::strlen(format);
-    format[n] = conv;
-    format[n + 1] = '\0';
+    static_assert(sizeof(long long) == 8 && sizeof(int) == 4, "integer widths");
+    char const* start = text.c_str();
+    char const* p = start;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '\0')
+        return;  // end of input (empty or blank text): flag and target unchanged
+
+    bool hex = text.length() >= 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X');
+    char* end = nullptr;
+    bool inRange = true;
     T result = 0;
-    int fields = std::sscanf(text.c_str(), format, &result);
-    if (fields == 1) {
-        value = result;
-        text.setError(false);
-    } else if (fields == 0) {
-        text.setError(true);
+    errno = 0;
+    if (hex) {
+        unsigned long long u = std::strtoull(start, &end, 16);
+        inRange = errno != ERANGE && (wide || u <= 0xFFFFFFFFull);
+        result = wide ? static_cast<T>(u) : static_cast<T>(static_cast<unsigned int>(u));
+    } else {
+        long long v = std::strtoll(start, &end, 10);
+        inRange = errno != ERANGE && (wide || (v >= INT_MIN && v <= INT_MAX));
+        result = static_cast<T>(v);
     }
-    // EOF (empty or blank text): flag and target unchanged.
+    if (end == start || !inRange) {
+        text.setError(true);  // nothing converts, or the number does not fit
+        return;
+    }
+    value = result;
+    text.setError(false);
 }
 
 } // namespace

@@ -562,3 +562,77 @@ TEST(SessionParse, EffectsOfTheKeys)
     bqTool::m_priority = priority;
     bqTestList::m_startFunc = startFunc;
 }
+
+TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
+{
+    setTvkEnvironment();
+    bqSession session;
+    session.initSession();
+    bqString* savedLine = pCmdLine;
+    pCmdLine = new bqString(" -B -fAdd");
+
+    char dir[] = "/tmp/lumetra_cmdXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string exe = std::string(dir) + "/prog";
+    const std::string cfg = exe + ".cfg";
+    auto echoOf = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), exe);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        OStreamCapture capture;
+        session.parseCommandLine(int(argv.size()), argv.data());
+        return capture.text();
+    };
+
+    // Neither arguments nor a configuration file: the registered line.
+    EXPECT_EQ(echoOf({}), "Command line options: set by _FORCE_CMDLINE preprocessor definition\n"
+                          "-B: batch mode\n"
+                          "-fAdd: test functions containing 'Add'\n");
+    EXPECT_TRUE(session.getBatMode());
+
+    // A configuration file beside the program comes before it ...
+    std::ofstream(cfg) << "-s-\n";
+    EXPECT_EQ(echoOf({}), "Command line options: read from " + cfg + " file\n-s-: don't sort functions\n");
+    EXPECT_FALSE(session.getBatMode());
+
+    // ... and the process arguments before both.
+    EXPECT_EQ(echoOf({"-e"}), "Command line options: \n-e: enumerate tested functions and exit\n");
+
+    remove(cfg.c_str());
+    rmdir(dir);
+    delete pCmdLine;
+    pCmdLine = savedLine;
+    parse(session, {});
+}
+
+namespace {
+
+int s_conditionsFreed = 0;
+
+class CountedCondition : public RunCondition
+{
+public:
+    CountedCondition() : RunCondition(RC_ALTERNATIVE, RC_FUNCTION, "x") {}
+    ~CountedCondition() override { ++s_conditionsFreed; }
+    bool tobeRun(const bqTest*) override { return true; }
+};
+
+}  // namespace
+
+TEST(SessionLifetime, TheSessionFreesItsRunConditions)
+{
+    setTvkEnvironment();
+    s_conditionsFreed = 0;
+    {
+        bqSession session;
+        session.initSession();
+        session.addCondition(new CountedCondition);
+        // A table built again starts with no conditions.
+        session.initSession();
+        EXPECT_EQ(s_conditionsFreed, 1);
+        EXPECT_EQ(session.getConditions()->count(), 0);
+        session.addCondition(new CountedCondition);
+    }
+    EXPECT_EQ(s_conditionsFreed, 2);
+}

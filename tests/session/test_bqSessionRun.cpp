@@ -119,6 +119,7 @@ TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)
         {{"-B", "-I/nonexistent_lumetra_dir/p.ini"}, 2},
     };
     for (const Case& c : cases) {
+        delete pTestList;   // the fixture's list first, then null after each run
         pTestList = new bqTestList;
         pTestList->append(new FixedResultTest("a_err", BQ_RES_FUNCFAIL));
         s_ran.clear();

@@ -2,6 +2,7 @@
 // the files it writes and its exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ protected:
         char dir[] = "/tmp/lumetra_e2eXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_dir = dir;
+        // The program's directory is where it looks for its ".cfg" file and
+        // puts its default files: a link of its own keeps parallel runs apart.
+        ASSERT_EQ(mkdir((m_dir + "/bin").c_str(), 0700), 0);
+        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_dir + "/bin/lumetra").c_str()), 0);
     }
     void TearDown() override
     {
@@ -40,7 +45,7 @@ protected:
     // Runs the program in the scratch directory with stdin from /dev/null.
     ProgramRun run(const std::string& args)
     {
-        std::string cmd = "cd '" + m_dir + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
+        std::string cmd = "cd '" + m_dir + "' && '" + m_dir + "/bin/lumetra' " + args + " </dev/null 2>&1";
         ProgramRun result{"", -1};
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe)

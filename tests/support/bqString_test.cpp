@@ -408,3 +408,47 @@ TEST(bqStringNames, FitString)
     for (Case const& c : cases)
         EXPECT_EQ(fitString(c.word, c.name, c.skip), c.fits) << c.word << " / " << c.name;
 }
+
+// Numbers that do not fit the target used to come back as their low bits
+// (a thread count of 4294967298 became 2, a loop count of 99999999999999
+// became 276447231).  They are refused now and the target is kept.
+TEST(bqStringFromText, OutOfRangeNumbersAreRefused)
+{
+    struct IntCase { char const* text; int value; bool error; };
+    IntCase const ints[] = {
+        {"2147483647", 2147483647, false},
+        {"-2147483648", INT_MIN, false},
+        {"2147483648", 5, true},
+        {"-2147483649", 5, true},
+        {"4294967298", 5, true},
+        {"99999999999999", 5, true},
+        {"99999999999999999999999", 5, true},
+        {"0xFFFFFFFF", -1, false},   // hexadecimal keeps the bit pattern
+        {"0x100000000", 5, true},
+        {" 12 ", 12, false},
+    };
+    for (IntCase const& c : ints) {
+        bqString t(c.text);
+        int v = 5;
+        v << t;
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(t.isError(), c.error) << c.text;
+    }
+
+    struct WideCase { char const* text; long long value; bool error; };
+    WideCase const wides[] = {
+        {"9223372036854775807", LLONG_MAX, false},
+        {"9223372036854775808", 3, true},
+        {"-9223372036854775809", 3, true},
+        {"99999999999999999999", 3, true},
+        {"0xFFFFFFFFFFFFFFFF", -1, false},
+        {"0x10000000000000000", 3, true},
+    };
+    for (WideCase const& c : wides) {
+        bqString t(c.text);
+        long long v = 3;
+        v << t;
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(t.isError(), c.error) << c.text;
+    }
+}
