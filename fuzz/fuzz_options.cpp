@@ -61,6 +61,10 @@ void releaseRunState()
     g_ustrm.clear();
     g_istrm.deleteIniFile();
     g_istrm.dataList().clear();
+    // The program keeps the list of its one parse to the end; here each
+    // parse is a run of its own.
+    delete bqSession::pCmdList;
+    bqSession::pCmdList = nullptr;
 }
 
 Outcome parseOnce(std::vector<std::string> args)
@@ -139,14 +143,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (args.size() == 1 && args[0].empty())
         args.clear();
 
-    emptyScratch();
-    if (inFile) {
+    // The keys may name the file itself for output ("-rr.rsp"), so each
+    // parse starts from the same directory contents.
+    auto prepare = [&] {
+        emptyScratch();
+        if (!inFile)
+            return;
         FILE* rsp = std::fopen(args.empty() ? "lumetra.cfg" : "r.rsp", "wb");
         FUZZ_CHECK(rsp != nullptr);
         std::fwrite(file.data(), 1, file.size(), rsp);
         std::fclose(rsp);
-    }
+    };
+    prepare();
     const Outcome first = parseOnce(args);
+    prepare();
     const Outcome second = parseOnce(args);
     FUZZ_CHECK(first == second);
     emptyScratch();

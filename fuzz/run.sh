@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a bounded time each and prints, per
-# target, the executions run and whether a fault was found.
+# Runs every fuzz target of a build for a bounded time each, all at once,
+# and prints, per target, the executions run and whether a fault was found.
 #
 #   fuzz/run.sh <build dir> <seconds per target> [target ...]
 #
-# A dictionary fuzz/<target>.dict is used when there is one.
-# New inputs go to <build dir>/fuzz-corpus/<target> (the checked-in seeds in
+# A dictionary fuzz/<target>.dict and extra libFuzzer flags fuzz/<target>.flags
+# are used when there are such files.  New inputs go to
+# <build dir>/fuzz-corpus/<target> (the checked-in seeds in
 # fuzz/corpus/<target> are only read); a failing input is kept as
 # <build dir>/fuzz-artifacts/<target>-crash-... and the run exits non-zero.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:?build dir}
+seconds=${2:-60}
+shift 2 || true
 mkdir -p "$build"
 # Absolute paths: a target may change its working directory.
 build=$(cd "$build" && pwd)
 src=$(pwd)
-seconds=${2:-60}
-shift 2 || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$build"/fuzz/fuzz_*; do
@@ -29,27 +30,38 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
-mkdir -p "$build/fuzz-artifacts"
-failed=0
-for t in "${targets[@]}"; do
-  exe="$build/fuzz/fuzz_$t"
-  work="$build/fuzz-corpus/$t"
-  log="$build/fuzz-artifacts/$t.log"
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
+
+run_one() {
+  local t=$1
+  local work="$build/fuzz-corpus/$t"
   mkdir -p "$work"
-  seeds=()
+  local seeds=() dict=() flags=()
   [ -d "fuzz/corpus/$t" ] && seeds+=("$src/fuzz/corpus/$t")
-  dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="$src/fuzz/$t.dict")
-  # Leaks are faults; the framework's own signal handlers stay out of the
-  # way of libFuzzer's.
+  [ -f "fuzz/$t.flags" ] && read -r -a flags < <(grep -v '^#' "fuzz/$t.flags" | tr '\n' ' ')
+  # Leaks are faults, and so is every report of the sanitizers.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
-      -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$build/fuzz-artifacts/$t-" "${dict[@]}" \
-      "$work" "${seeds[@]}" >"$log" 2>&1
-  rc=$?
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+      -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$artifacts/$t-" "${dict[@]}" "${flags[@]}" \
+      "$work" "${seeds[@]}" >"$artifacts/$t.log" 2>&1
+  echo $? >"$artifacts/$t.rc"
+}
+
+for t in "${targets[@]}"; do
+  rm -f "$artifacts/$t.rc"
+  run_one "$t" &
+done
+wait
+
+failed=0
+for t in "${targets[@]}"; do
+  log="$artifacts/$t.log"
+  rc=$(cat "$artifacts/$t.rc" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  if [ $rc -eq 0 ]; then
+  if [ "$rc" -eq 0 ]; then
     echo "fuzz_$t: ${runs:-?} executions in ${seconds} s, no fault"
   else
     failed=1

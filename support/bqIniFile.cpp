@@ -38,6 +38,16 @@ bool bqIniFile::open(bqString path, bool write) {
         m_write = false;
         return false;
     }
+    // A file that reads but cannot be rewritten (read-only, a directory)
+    // would only fail when the run is over; an append-mode probe finds that
+    // now and leaves the contents alone.
+    if (write) {
+        o_stream probe(path, IO_WRITE | IO_APPEND | IO_PATH_AS_GIVEN, true);
+        if (!probe.isOpen()) {
+            m_write = false;
+            return false;
+        }
+    }
 
     bqSectionItem* current = nullptr;
     bqString line;

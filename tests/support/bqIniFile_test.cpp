@@ -208,4 +208,42 @@ TEST_F(IniFileTest, FailedWriteBackIsReported) {
     }
 }
 
+// -I on a file that can be read but not rewritten used to run the whole
+// session and fail only at the write-back; open refuses it at once now,
+// without changing the file.
+TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
+    MessageLog log(dir.file("log.txt"));
+
+    const std::string folder = dir.file("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    {
+        bqIniFile reader;
+        EXPECT_TRUE(reader.open(folder.c_str(), false));  // reads as empty
+    }
+    bqIniFile onFolder;
+    EXPECT_FALSE(onFolder.open(folder.c_str(), true));
+    EXPECT_NE(log.text().find("-- Can't open file " + folder + " to write"), std::string::npos) << log.text();
+    EXPECT_TRUE(onFolder.close());  // nothing left to write back
+
+    const std::string path = dir.file("ro.ini");
+    writeWholeFile(path, "[S]\na=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (access(path.c_str(), W_OK) != 0) {  // root writes anyway
+        bqIniFile readOnly;
+        EXPECT_FALSE(readOnly.open(path.c_str(), true));
+        EXPECT_TRUE(readOnly.close());
+        EXPECT_EQ(readWholeFile(path), "[S]\na=1\n");
+    }
+
+    // A writable file is probed without being changed.
+    const std::string ok = dir.file("ok.ini");
+    writeWholeFile(ok, "[S]\na=1\n");
+    {
+        bqIniFile ini;
+        ASSERT_TRUE(ini.open(ok.c_str(), true));
+        EXPECT_EQ(readWholeFile(ok), "[S]\na=1\n");
+        EXPECT_EQ(ini.read("S", "a", ""), bqString("1"));
+    }
+}
+
 }  // namespace
