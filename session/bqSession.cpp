@@ -435,9 +435,12 @@ int bqSession::run(int argc, char** argv)
         }
     }
 
-    // The INI file of -I is complete now; an end-of-run file written after
-    // it tells a watcher that both can be read.
+    // The INI file of -I and the output files are complete now; an end-of-run
+    // file written after them tells a watcher that they can be read.  A file
+    // that lost output makes the run a failure.
     if (!closeIniFile())
+        result = 2;
+    if (!checkOutputFiles())
         result = 2;
     outputSignal();
 
@@ -454,6 +457,16 @@ bool bqSession::closeIniFile()
 {
     // The INI model reports its own write failure on the message stream.
     return g_istrm.deleteIniFile();
+}
+
+bool bqSession::checkOutputFiles()
+{
+    // Every stream is checked, so that each failed file gets its line.
+    bool written = g_ostrm.checkWrites();
+    written = g_cstrm.checkWrites() && written;
+    written = g_qstrm.checkWrites() && written;
+    written = g_ustrm.checkWrites() && written;
+    return written;
 }
 
 void bqSession::outputHeader()

@@ -89,6 +89,9 @@ public:
     // Writes an INI file opened with -I back and releases the INI model;
     // false when the file could not be written (already reported).
     bool closeIniFile();
+    // Flushes the text logs and tables the options opened and reports each
+    // one that could not be written; false when any could not.
+    bool checkOutputFiles();
 
     // ---- steps of the run ----
     bool enumOutput();

@@ -106,8 +106,7 @@ void bqCStream::tableOut(int count)
     line << '\n';
     for (o_stream* target : *this) {
         *target << line;
-        if (target->getFile())
-            std::fflush(target->getFile());
+        target->flushFile();
     }
 }
 
@@ -202,10 +201,8 @@ bool bqCStream::identicalColms(bqString const* line1, bqString const* line2, int
 
 void bqCStream::flush()
 {
-    for (o_stream* target : *this) {
-        if (target->getFile())
-            std::fflush(target->getFile());
-    }
+    for (o_stream* target : *this)
+        target->flushFile();
 }
 
 void bqCStream::close()

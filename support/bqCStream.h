@@ -55,6 +55,9 @@ public:
     void close();
     // Attaches a new file, the path used as given.
     bool addStream(bqString path, bool append);
+    // Flushes the files made by addStream and reports each one whose writing
+    // failed; false when any did.
+    bool checkWrites() const { return checkWrittenFiles(m_created); }
 
 private:
     bqString m_colms[maxColms];

@@ -194,9 +194,10 @@ bool bqIniFile::updateFile() {
     if (!out.isOpen())
         return false;  // the open failure has been reported
     out << text;
-    FILE* file = out.getFile();
-    if (fflush(file) != 0 || ferror(file)) {
-        g_ostrm << msgError << "-- Can't write file " << m_path << "\n" << msgEnd;
+    // Closing writes what is still buffered; its failure counts as well.
+    out.closeFile();
+    if (out.hasFailed()) {
+        reportWriteFailure(m_path);
         return false;
     }
     return true;

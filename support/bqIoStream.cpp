@@ -16,7 +16,7 @@ constexpr int lineBufSize = 512;
 
 } // namespace
 
-io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr)
+io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m_failed(false)
 {
     bool read = (flags & IO_READ) != 0;
     bool write = !read && (flags & IO_WRITE) != 0;
@@ -35,6 +35,7 @@ io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr)
     if (!mode.isEmpty() && (flags & IO_BINARY))
         mode << 'b';
 
+    m_path = path;
     // Without read or write there is no mode, and so no file.
     if (!mode.isEmpty())
         m_file = std::fopen(path.c_str(), mode.c_str());
@@ -57,11 +58,22 @@ void io_stream::closeFile()
         return;
     if (isStandardFile(m_file)) {
         if (m_file != stdin)
-            std::fflush(m_file);
+            flushFile();
         return;
     }
-    std::fclose(m_file);
+    // Data still buffered is written by fclose, so its failure counts too.
+    if (std::fclose(m_file) != 0)
+        m_failed = true;
     m_file = nullptr;
+}
+
+void io_stream::flushFile()
+{
+    if (!m_file)
+        return;
+    // The error indicator also catches a failed write that went unchecked.
+    if (std::fflush(m_file) != 0 || std::ferror(m_file))
+        m_failed = true;
 }
 
 bool i_stream::getline(bqString& line)
@@ -88,9 +100,10 @@ bool i_stream::getline(bqString& line)
 
 o_stream& operator<<(o_stream& out, bqString text)
 {
-    if (out.getFile())
-        std::fputs(text.c_str(), out.getFile());
-    else
+    if (out.getFile()) {
+        if (std::fputs(text.c_str(), out.getFile()) < 0)
+            out.setFailed();
+    } else
         std::printf("%s", text.c_str());
     return out;
 }
@@ -109,4 +122,22 @@ o_stream* createOStream(bqString path, bool append)
         return nullptr;
     }
     return out;
+}
+
+void reportWriteFailure(bqString const& path)
+{
+    g_ostrm << msgError << "-- Can't write file " << path << "\n" << msgEnd;
+}
+
+bool checkWrittenFiles(bqList<o_stream*> const& files)
+{
+    bool allWritten = true;
+    for (o_stream* file : files) {
+        file->flushFile();
+        if (file->hasFailed()) {
+            reportWriteFailure(file->getPath());
+            allWritten = false;
+        }
+    }
+    return allWritten;
 }

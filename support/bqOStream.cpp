@@ -63,10 +63,8 @@ void bqOStream::write(bqString const& text)
 
 void bqOStream::flush()
 {
-    for (o_stream* target : *this) {
-        if (target->getFile())
-            std::fflush(target->getFile());
-    }
+    for (o_stream* target : *this)
+        target->flushFile();
 }
 
 void bqOStream::close()

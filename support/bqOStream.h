@@ -43,7 +43,9 @@ enum : int
     IO_PATH_AS_GIVEN = 0x100,  // skip resolving through the session's directories
 };
 
-// Holds one C library file handle (null when opening failed).
+// Holds one C library file handle (null when opening failed) and remembers
+// whether a write, flush or close of it failed, so that a run can tell its
+// caller that an output file is incomplete.
 class io_stream
 {
 public:
@@ -54,7 +56,7 @@ public:
     io_stream(bqString path, int flags, bool report);
     // Wraps an already open handle (standard input or output); not owned
     // when it is stdin or stdout.
-    explicit io_stream(FILE* file) : m_file(file) {}
+    explicit io_stream(FILE* file) : m_file(file), m_failed(false) {}
     io_stream(io_stream const&) = delete;
     io_stream& operator=(io_stream const&) = delete;
     // Closes the file unless it is null, stdin or stdout.
@@ -64,9 +66,19 @@ public:
     bool isOpen() const { return m_file != nullptr; }
     // Closes the file (stdout and stdin are only flushed) and forgets it.
     void closeFile();
+    // Flushes the file, if any, and notes a failure.
+    void flushFile();
+
+    // The path the file was opened with (empty for a wrapped handle).
+    bqString const& getPath() const { return m_path; }
+    // True once a write, flush or close of the file has failed.
+    bool hasFailed() const { return m_failed; }
+    void setFailed() { m_failed = true; }
 
 protected:
     FILE* m_file;
+    bqString m_path;
+    bool m_failed;
 };
 
 class i_stream : public io_stream
@@ -96,6 +108,12 @@ bqString getLastErrorMessage();
 // A new text file for writing (appending when append is set), or null when
 // it did not open (the failure has been reported).
 o_stream* createOStream(bqString path, bool append);
+
+// Writes "-- Can't write file <path>" to g_ostrm at level 1.
+void reportWriteFailure(bqString const& path);
+// Flushes each file and reports every one whose writing failed; false when
+// any did.
+bool checkWrittenFiles(bqList<o_stream*> const& files);
 
 // The leveled message stream: writes a text to every target, in attachment
 // order, when the output level and the current message level share a bit.
@@ -134,6 +152,9 @@ public:
     void close();
     // Attaches a new text file, the path used as given.
     bool addStream(bqString path, bool append);
+    // Flushes the files made by addStream and reports each one whose writing
+    // failed; false when any did.
+    bool checkWrites() const { return checkWrittenFiles(m_created); }
 
 private:
     OutputLevel m_outLevel;

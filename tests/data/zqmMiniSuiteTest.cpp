@@ -55,8 +55,10 @@ protected:
         char dir[] = "/tmp/zqm_minisuiteXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         s_dir = dir;
-        // -H adds the "Interest" column, -q+ the parameter-name rows.
-        s_out = runSuite("-B -H -q+ -r" + s_dir + "/perf.csv", s_status);
+        // -H adds the "Interest" column, -q+ the parameter-name rows.  The
+        // manual method with one loop keeps the run short (clocks are not
+        // looked at), also in sanitizer builds.
+        s_out = runSuite("-B -H -q+ -dMethod=Manual -dNumLoops=1 -r" + s_dir + "/perf.csv", s_status);
 
         std::ifstream csv(s_dir + "/perf.csv");
         std::string line;
@@ -163,7 +165,7 @@ TEST_F(ZqmMiniSuite, HotRowsAreSmallSquaresAtCount250)
 TEST_F(ZqmMiniSuite, DecompositionSetUpGivesTheWorkedExample)
 {
     int status = -1;
-    std::string out = runSuite("-B -LPERF -ftvkmMul_mata_64f_L -dwidthHeight=3 -dcount=2", status);
+    std::string out = runSuite("-B -LPERF -dMethod=Manual -dNumLoops=1 -ftvkmMul_mata_64f_L -dwidthHeight=3 -dcount=2", status);
     EXPECT_EQ(status, 0) << out;
     std::regex example(
         " decompMatrix:\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n");

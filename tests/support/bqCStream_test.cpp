@@ -1,5 +1,7 @@
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "support/bqCStream.h"
@@ -239,4 +241,24 @@ TEST(bqUStream, WritesEveryTextFromTheStart)
     u << "title," << 3 << "\n";
     u.flush();
     EXPECT_EQ(file.contents(), "title,3\n");
+}
+
+TEST_F(bqCStreamDuplicates, CheckWritesNamesTheTableThatLostLines)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    ASSERT_TRUE(m_table.addStream("/dev/full", true));
+    line({"a", "b"});
+    EXPECT_EQ(written(), "a,b\n");
+
+    StreamCapture<bqOStream> cap(g_ostrm);
+    EXPECT_FALSE(m_table.checkWrites());
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
+
+    bqCStream healthy;
+    TempFile file;
+    ASSERT_TRUE(healthy.addStream(file.bqPath(), false));
+    healthy << "a" << "\n";
+    EXPECT_TRUE(healthy.checkWrites());
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
 }

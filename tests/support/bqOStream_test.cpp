@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "support/bqOStream.h"
@@ -289,4 +291,62 @@ TEST(bqIoStream, StandardWrappers)
         o_stream wrapper(stdout);
     }  // destroying a wrapper leaves stdout open
     EXPECT_EQ(std::fflush(stdout), 0);
+}
+
+// A full device accepts the open and refuses the data: whether the failure
+// shows at the write, the flush or the close, the wrapper remembers it.
+TEST(bqIoStreamFailure, WriteToFullDeviceIsRemembered)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    std::string const big(70000, 'x');  // more than any stdio buffer
+    struct Case { char const* name; bool large; bool close; };
+    Case const cases[] = {{"flush", false, false}, {"write", true, false}, {"close", false, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        o_stream out("/dev/full", IO_WRITE | IO_PATH_AS_GIVEN, true);
+        ASSERT_TRUE(out.isOpen());
+        EXPECT_STREQ(out.getPath().c_str(), "/dev/full");
+        out << (c.large ? big.c_str() : "line\n");
+        if (c.large) {
+            EXPECT_TRUE(out.hasFailed());
+        }
+        if (c.close)
+            out.closeFile();
+        else
+            out.flushFile();
+        EXPECT_TRUE(out.hasFailed());
+    }
+
+    TempFile healthy;
+    o_stream out(healthy.bqPath(), IO_WRITE | IO_PATH_AS_GIVEN, true);
+    out << big.c_str();
+    out.flushFile();
+    out.closeFile();
+    EXPECT_FALSE(out.hasFailed());
+    EXPECT_EQ(healthy.contents(), big);
+}
+
+TEST_F(bqOStreamGlobal, CheckWritesReportsEachFailedFileOnce)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    bqOStream log;
+    ASSERT_TRUE(log.addStream("/dev/full", false));
+    TempFile good;
+    ASSERT_TRUE(log.addStream(good.bqPath(), false));
+    log << msgError << "text\n" << msgEnd;  // buffered: fails only when flushed
+
+    StreamCapture<bqOStream> cap(g_ostrm);
+    g_ostrm.setOutLevel(1);
+    EXPECT_FALSE(log.checkWrites());
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
+    EXPECT_EQ(good.contents(), "text\n");
+
+    bqOStream healthy;
+    TempFile other;
+    ASSERT_TRUE(healthy.addStream(other.bqPath(), false));
+    healthy << msgError << "text\n" << msgEnd;
+    EXPECT_TRUE(healthy.checkWrites());
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
 }

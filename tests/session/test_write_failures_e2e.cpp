@@ -1,0 +1,102 @@
+// The built lumetra program with output files that cannot take their data:
+// a full device opens fine and refuses every byte, so only the write, flush
+// or close tells.  Such a run names each lost file and exits with status 2;
+// the end-of-run file still follows.  Every test runs in a scratch directory
+// of its own holding a "bin" directory with a link to the program.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "sessionTestSupport.h"
+
+namespace {
+
+const char* const kOneTest = "-B -f=tvkmIdentity_m4_32f";
+const char* const kLost = "-- Can't write file /dev/full\n";
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+class WriteFailures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (access("/dev/full", W_OK) != 0)
+            GTEST_SKIP() << "no /dev/full here";
+        char dir[] = "/tmp/lumetra_wfXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+        m_bin = m_dir + "/bin/";
+        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
+        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (!m_dir.empty())
+            (void)!system(("rm -rf '" + m_dir + "'").c_str());
+    }
+
+    // Runs bin/lumetra with one test and the given file options; fills the
+    // console text and returns the exit status.
+    int run(const std::string& files)
+    {
+        std::string cmd = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest + " " + files +
+                          " </dev/null 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe)
+            return -1;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            m_out.append(buffer, n);
+        int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string file(const std::string& name) { return readWholeFile(m_bin + name); }
+
+    std::string m_dir;
+    std::string m_bin;  // the program's directory: output files land here
+    std::string m_out;  // console text of the last run
+};
+
+}  // namespace
+
+TEST_F(WriteFailures, LostLogIsReportedAndFailsTheRun)
+{
+    EXPECT_EQ(run("-o/dev/full -grun"), 2);
+    EXPECT_EQ(countOf(m_out, kLost), 1) << m_out;
+    // The line comes after the summary, as the last output of the run.
+    EXPECT_GT(m_out.rfind(kLost), m_out.rfind("Total time"));
+    EXPECT_EQ(countOf(file("run.end"), "\n"), 3);
+}
+
+TEST_F(WriteFailures, EveryLostTableIsNamedAndHealthyFilesAreKept)
+{
+    EXPECT_EQ(run("-olog -r/dev/full -u/dev/full -rperf"), 2);
+    EXPECT_EQ(countOf(m_out, kLost), 2) << m_out;
+    // The healthy log gets the same lines as the console, the healthy table
+    // its rows.
+    std::string log = file("log.txt");
+    EXPECT_EQ(countOf(log, kLost), 2) << log;
+    EXPECT_NE(file("perf.csv").find("\ntvkmIdentity_m4,32f,"), std::string::npos);
+}
+
+TEST_F(WriteFailures, HealthyFilesLeaveTheStatusAlone)
+{
+    EXPECT_EQ(run("-olog -rperf -uperf -grun"), 0) << m_out;
+    EXPECT_EQ(countOf(m_out, "Can't write"), 0);
+    EXPECT_EQ(countOf(file("log.txt"), "Can't write"), 0);
+    EXPECT_FALSE(file("perf_sum.csv").empty());
+}
