@@ -51,7 +51,16 @@ bool bqIniFile::open(bqString path, bool write) {
 
     bqSectionItem* current = nullptr;
     bqString line;
+    long lines = 0;
     while (in.getline(line)) {
+        // An endless input (a device such as /dev/zero) must not hang the run.
+        if (++lines > kMaxLines) {
+            g_ostrm << msgError << "-- ini-file " << path << " is too long: more than " << int(kMaxLines)
+                    << " lines\n" << msgEnd;
+            release();
+            m_write = false;
+            return false;
+        }
         const int comment = line.find("//");
         if (comment != bqString::npos)
             line = line.substr(0, comment);

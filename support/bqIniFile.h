@@ -43,6 +43,8 @@ class bqIniFile {
 public:
     // Stored value of a key that has none.
     static const char* const NoValue;
+    // Longest file read, in lines; far above any real parameter file.
+    static constexpr long kMaxLines = 1000000;
 
     bqIniFile();
     ~bqIniFile();

@@ -247,3 +247,15 @@ TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
 }
 
 }  // namespace
+
+// A device that never ends (here /dev/zero) is refused after a bounded
+// number of lines, with a message, instead of hanging the run.
+TEST_F(IniFileTest, EndlessInputIsRefusedWithAMessage) {
+    if (access("/dev/zero", R_OK) != 0)
+        GTEST_SKIP() << "no /dev/zero";
+    MessageLog log(dir.file("log.txt"));
+    bqIniFile ini;
+    EXPECT_FALSE(ini.open("/dev/zero", false));
+    EXPECT_NE(log.text().find("-- ini-file /dev/zero is too long: more than 1000000 lines\n"),
+              std::string::npos);
+}
