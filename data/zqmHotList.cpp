@@ -4,6 +4,7 @@
 #include "session/bqReg.h"
 #include "data/zqmTest.h"
 #include "tvkm.h"
+#include "data/zqTvkHooks.h"
 
 const char* const zqmHotNames[ZQM_HOT_COUNT] = {
     "tvkmAdd_vava_32f",  "tvkmCholeskyBackSubst_mva_32f", "tvkmCrossProduct_vav_32f",
@@ -12,24 +13,9 @@ const char* const zqmHotNames[ZQM_HOT_COUNT] = {
 
 namespace {
 
-void zqSetTvkEnvironment()
-{
-    tvk_GetCpuType = tvkGetCpuType;
-    tvk_GetCpuFeatures = tvkGetCpuFeatures;
-    tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;
-    tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;
-    tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;
-    tvk_GetStatusString = tvkGetStatusString;
-    tvk_Init = tvkInit;
-    tvk_InitCpu = tvkInitCpu;
-    tvk_SetNumThreads = tvkSetNumThreads;
-    tvk_GetNumThreads = tvkGetNumThreads;
-}
+ZQ_TVK_ENVIRONMENT_HOOK()
 
-const TvkLibraryVersion* zqGetTvkVersion_tvkm()
-{
-    return tvkmGetLibVersion();
-}
+ZQ_TVK_VERSION_HOOK()
 
 bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
 bool regVersion = bqRegTvkVersion(zqGetTvkVersion_tvkm);

@@ -9,24 +9,13 @@
 #include "support/bqOStream.h"
 #include "session/bqReg.h"
 #include "tvkcore.h"
+#include "data/zqTvkHooks.h"
 
 namespace {
 
 // Like every source of matrix data, this one registers its copy of the
 // library environment; which copy wins is the registry's rule.
-void zqSetTvkEnvironment()
-{
-    tvk_GetCpuType = tvkGetCpuType;
-    tvk_GetCpuFeatures = tvkGetCpuFeatures;
-    tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;
-    tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;
-    tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;
-    tvk_GetStatusString = tvkGetStatusString;
-    tvk_Init = tvkInit;
-    tvk_InitCpu = tvkInitCpu;
-    tvk_SetNumThreads = tvkSetNumThreads;
-    tvk_GetNumThreads = tvkGetNumThreads;
-}
+ZQ_TVK_ENVIRONMENT_HOOK()
 
 bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
 

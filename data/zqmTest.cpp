@@ -9,6 +9,7 @@
 #include "session/bqReg.h"
 #include "data/zqmGrammar.h"
 #include "tvkm.h"
+#include "data/zqTvkHooks.h"
 
 namespace {
 
@@ -73,24 +74,9 @@ auto traced(char const* name, F&& step)
     return r;
 }
 
-void zqSetTvkEnvironment()
-{
-    tvk_GetCpuType = tvkGetCpuType;
-    tvk_GetCpuFeatures = tvkGetCpuFeatures;
-    tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;
-    tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;
-    tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;
-    tvk_GetStatusString = tvkGetStatusString;
-    tvk_Init = tvkInit;
-    tvk_InitCpu = tvkInitCpu;
-    tvk_SetNumThreads = tvkSetNumThreads;
-    tvk_GetNumThreads = tvkGetNumThreads;
-}
+ZQ_TVK_ENVIRONMENT_HOOK()
 
-const TvkLibraryVersion* zqGetTvkVersion_tvkm()
-{
-    return tvkmGetLibVersion();
-}
+ZQ_TVK_VERSION_HOOK()
 
 bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
 bool regVersion = bqRegTvkVersion(zqGetTvkVersion_tvkm);

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "data/zqTest.h"
+#include "data/zqTvkHooks.h"
 #include "data/zqmGlobals.h"
 #include "engine/bqResult.h"
 #include "session/bqReg.h"
@@ -39,19 +40,8 @@
 // The environment hook fills the ten core-library pointers; the version hook
 // hands the matrix library's version record to the report header.
 #define ZQ_SUITE_HOOKS()                                                          \
-    static void zqSetTvkEnvironment() {                                           \
-        tvk_GetCpuType = tvkGetCpuType;                                           \
-        tvk_GetCpuFeatures = tvkGetCpuFeatures;                                   \
-        tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures;                     \
-        tvk_GetNumCoresOnDie = tvkGetNumCoresOnDie;                               \
-        tvk_GetMaxCacheSizeB = tvkGetMaxCacheSizeB;                               \
-        tvk_GetStatusString = tvkGetStatusString;                                 \
-        tvk_Init = tvkInit;                                                       \
-        tvk_InitCpu = tvkInitCpu;                                                 \
-        tvk_SetNumThreads = tvkSetNumThreads;                                     \
-        tvk_GetNumThreads = tvkGetNumThreads;                                     \
-    }                                                                             \
-    static const TvkLibraryVersion* zqGetTvkVersion_tvkm() { return tvkmGetLibVersion(); } \
+    ZQ_TVK_ENVIRONMENT_HOOK()                                                     \
+    ZQ_TVK_VERSION_HOOK()                                                         \
     [[maybe_unused]] static bool regTvkEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment); \
     [[maybe_unused]] static bool regVersion_tvkm = bqRegTvkVersion(zqGetTvkVersion_tvkm)
 
