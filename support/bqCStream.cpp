@@ -57,11 +57,6 @@ bqCStream::~bqCStream()
 {
     clearStore(m_storedLines);
     clearStore(m_postponedLines);
-    close();
-    clear();
-    for (o_stream* out : m_created)
-        delete out;
-    m_created.clear();
 }
 
 void bqCStream::setNextColm(bqString text)
@@ -196,28 +191,6 @@ bool bqCStream::identicalColms(bqString const* line1, bqString const* line2, int
         if (!(line1[i] == line2[i]))
             return false;
     }
-    return true;
-}
-
-void bqCStream::flush()
-{
-    for (o_stream* target : *this)
-        target->flushFile();
-}
-
-void bqCStream::close()
-{
-    for (o_stream* target : *this)
-        target->closeFile();
-}
-
-bool bqCStream::addStream(bqString path, bool append)
-{
-    o_stream* out = createOStream(path, append);
-    if (!out)
-        return false;
-    this->append(out);
-    m_created.append(out);
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include "support/bqOStream.h"
 #include "support/bqString.h"
 
-class bqCStream : public bqList<o_stream*>
+class bqCStream : public bqTargetList
 {
 public:
     static constexpr int maxColms = 32;
@@ -50,15 +50,6 @@ public:
     static bool identicalColms(bqString const* line1, bqString const* line2, int count);
     int getCheckWidth() const { return m_checkWidth; }
 
-    void flush();
-    // Closes every target's file; standard output is flushed, never closed.
-    void close();
-    // Attaches a new file, the path used as given.
-    bool addStream(bqString path, bool append);
-    // Flushes the files made by addStream and reports each one whose writing
-    // failed; false when any did.
-    bool checkWrites() const { return checkWrittenFiles(m_created); }
-
 private:
     bqString m_colms[maxColms];
     int m_colmCount;
@@ -66,7 +57,6 @@ private:
     int m_checkWidth;
     bqStringList m_storedLines[maxColms];
     bqStringList m_postponedLines[maxColms];
-    bqList<o_stream*> m_created;  // targets made by addStream, deleted with the stream
 };
 
 // "\n" ends the line (lineOut(0)); any other text is the next cell.

@@ -8,13 +8,17 @@ bqOStream::bqOStream(OutputLevel outLevel, MessageLevel msgLevel) : m_outLevel(o
 {
 }
 
-bqOStream::~bqOStream()
+bqTargetList::~bqTargetList()
 {
     close();
     clear();
     for (o_stream* out : m_created)
         delete out;
     m_created.clear();
+}
+
+bqOStream::~bqOStream()
+{
     m_levelStack.clear();
 }
 
@@ -61,19 +65,19 @@ void bqOStream::write(bqString const& text)
         *target << text;
 }
 
-void bqOStream::flush()
+void bqTargetList::flush()
 {
     for (o_stream* target : *this)
         target->flushFile();
 }
 
-void bqOStream::close()
+void bqTargetList::close()
 {
     for (o_stream* target : *this)
         target->closeFile();
 }
 
-bool bqOStream::addStream(bqString path, bool append)
+bool bqTargetList::addStream(bqString path, bool append)
 {
     o_stream* out = createOStream(path, append);
     if (!out)

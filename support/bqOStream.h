@@ -115,11 +115,32 @@ void reportWriteFailure(bqString const& path);
 // any did.
 bool checkWrittenFiles(bqList<o_stream*> const& files);
 
+// The output files of a message or table stream.  Targets attached by the
+// caller (c_out) are not owned; their files are closed when the list is
+// destroyed.  Targets made by addStream are the list's own.
+class bqTargetList : public bqList<o_stream*>
+{
+public:
+    void flush();
+    // Closes every target's file; standard output is flushed, never closed.
+    void close();
+    // Attaches a new text file, the path used as given.
+    bool addStream(bqString path, bool append);
+    // Flushes the files made by addStream and reports each one whose writing
+    // failed; false when any did.
+    bool checkWrites() const { return checkWrittenFiles(m_created); }
+
+protected:
+    bqTargetList() = default;
+    ~bqTargetList();
+
+private:
+    bqList<o_stream*> m_created;  // targets made by addStream, deleted with the list
+};
+
 // The leveled message stream: writes a text to every target, in attachment
 // order, when the output level and the current message level share a bit.
-// Targets attached by the caller (c_out) are not owned; the stream closes
-// their files when destroyed.  Targets made by addStream are its own.
-class bqOStream : public bqList<o_stream*>
+class bqOStream : public bqTargetList
 {
 public:
     bqOStream();
@@ -147,20 +168,10 @@ public:
     bool isWriting() const { return (m_outLevel & m_msgLevel) != 0; }
     void write(bqString const& text);
 
-    void flush();
-    // Closes every target's file; standard output is flushed, never closed.
-    void close();
-    // Attaches a new text file, the path used as given.
-    bool addStream(bqString path, bool append);
-    // Flushes the files made by addStream and reports each one whose writing
-    // failed; false when any did.
-    bool checkWrites() const { return checkWrittenFiles(m_created); }
-
 private:
     OutputLevel m_outLevel;
     MessageLevel m_msgLevel;
     bqList<MessageLevel> m_levelStack;
-    bqList<o_stream*> m_created;  // targets made by addStream, deleted with the stream
 };
 
 bqOStream& operator<<(bqOStream& out, MessageLevel level);
