@@ -6,7 +6,7 @@
 #include "data/zqImage.h"
 #include "engine/bqCacheIterator.h"
 #include "engine/bqIterator.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/zqBmpFile.h"
 #include "data/zqImage.h"
 #include "support/bqMalloc.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 

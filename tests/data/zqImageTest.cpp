@@ -7,7 +7,7 @@
 #include "data/zqImage.h"
 #include "support/bqMalloc.h"
 #include "support/bqObject.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 

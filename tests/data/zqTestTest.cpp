@@ -11,7 +11,7 @@
 #include "engine/bqTest.h"
 #include "support/bqCpu.h"
 #include "support/bqMalloc.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/zqVector.h"
 #include "engine/bqTest.h"
 #include "support/bqMalloc.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 

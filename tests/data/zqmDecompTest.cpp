@@ -4,7 +4,7 @@
 
 #include "data/zqmDecomp.h"
 #include "data/zqmMatrice.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 #include "zqmTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/zqmMatrice.h"
 #include "engine/bqTest.h"
 #include "support/bqMalloc.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 

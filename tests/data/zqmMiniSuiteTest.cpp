@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/shellRun.h"
+
 namespace {
 
 using Row = std::vector<std::string>;
@@ -36,18 +38,9 @@ protected:
     static std::string runSuite(const std::string& args, int& status)
     {
         std::string cmd = "cd '" + s_dir + "' && '" ZQM_MINISUITE "' " + args + " </dev/null 2>&1";
-        std::string out;
-        status = -1;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe)
-            return out;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        int raw = pclose(pipe);
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return out;
+        const ShellRun shell = runShell(cmd);
+        status = shell.status;
+        return shell.out;
     }
 
     static void SetUpTestSuite()

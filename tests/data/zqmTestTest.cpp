@@ -8,7 +8,7 @@
 #include "support/bqTrace.h"
 #include "data/zqmGlobals.h"
 #include "data/zqmTest.h"
-#include "dataTestUtil.h"
+#include "tests/common/streamCapture.h"
 #include "zqmTestSupport.h"
 
 namespace {

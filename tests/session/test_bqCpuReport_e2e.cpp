@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/common/shellRun.h"
+
 namespace {
 
 struct ProgramOutput
@@ -23,15 +25,9 @@ ProgramOutput runLumetra(const std::string& args)
     if (!mkdtemp(dir))
         return result;
     std::string cmd = std::string("cd '") + dir + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            result.out.append(buffer, n);
-        int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const ShellRun shell = runShell(cmd);
+    result.out = shell.out;
+    result.status = shell.status;
     (void)!system((std::string("rm -rf '") + dir + "'").c_str());
     return result;
 }

@@ -14,6 +14,7 @@
 
 #include "session/bqOptionTexts.h"
 #include "session/bqReg.h"
+#include "tests/common/shellRun.h"
 
 namespace {
 
@@ -46,17 +47,8 @@ protected:
     ProgramRun run(const std::string& args)
     {
         std::string cmd = "cd '" + m_dir + "' && '" + m_dir + "/bin/lumetra' " + args + " </dev/null 2>&1";
-        ProgramRun result{"", -1};
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            result.out.append(buffer, n);
-        int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        const ShellRun shell = runShell(cmd);
+        return ProgramRun{shell.out, shell.status};
     }
 
     std::string file(const std::string& name)

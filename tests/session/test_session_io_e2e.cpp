@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sessionTestSupport.h"
+#include "tests/common/shellRun.h"
 
 namespace {
 
@@ -60,17 +61,8 @@ protected:
         std::string in = m_dir + "/stdin.txt";
         std::ofstream(in) << input;
         std::string cmd = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + args + " <'" + in + "' 2>&1";
-        ProgramRun result{"", -1};
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            result.out.append(buffer, n);
-        int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        const ShellRun shell = runShell(cmd);
+        return ProgramRun{shell.out, shell.status};
     }
     std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
     bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "sessionTestSupport.h"
+#include "tests/common/shellRun.h"
 
 namespace {
 
@@ -54,15 +55,9 @@ protected:
     {
         std::string cmd = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest + " " + files +
                           " </dev/null 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe)
-            return -1;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            m_out.append(buffer, n);
-        int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ShellRun shell = runShell(cmd);
+        m_out += shell.out;
+        return shell.status;
     }
     std::string file(const std::string& name) { return readWholeFile(m_bin + name); }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/shellRun.h"
+
 namespace {
 
 struct ProgramRun {
@@ -44,14 +46,9 @@ ProgramRun runProgram(const std::string& program, const std::string& args)
     const std::string path = std::string(LUMETRA_BINARY_DIR) + "/" + program;
     const std::string cmd = "cd '" + std::string(dir) + "' && '" + path + "' -B -o -r -u '-l" + dir + "' " +
                             args + " </dev/null 2>&1";
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const ShellRun shell = runShell(cmd);
+    run.out = shell.out;
+    run.status = shell.status;
     const std::string base = std::string(dir) + "/" + program;
     run.txt = readFile(base + ".txt");
     run.csv = readFile(base + ".csv");

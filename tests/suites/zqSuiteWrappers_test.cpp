@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/bqTest.h"
-#include "tests/suites/suiteTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -69,7 +69,7 @@ TEST_F(SuiteWrappers, CallWrapperReturnsTheStatusUnchangedAndWritesNothing)
     for (TvkStatus status : {-7, 0, 3}) {
         SetUp();
         script({status});
-        SuiteOstrmCapture out(0x7f);
+        OstrmCapture out(0x7f);
         EXPECT_EQ(tcall_fakeFn(), status);
         EXPECT_EQ(g_fake.calls, 1);
         EXPECT_EQ(out.text(), "");
@@ -119,7 +119,7 @@ TEST_F(SuiteWrappers, LoopWrapperReportsOnlyTheLastCall)
     for (const Case& c : cases) {
         SetUp();
         script(c.script);
-        SuiteOstrmCapture out(0x7f);
+        OstrmCapture out(0x7f);
         long long clocks = -99;
         EXPECT_EQ(tim_fakeFn_loop(c.n, &clocks), c.result) << "n " << c.n;
         EXPECT_EQ(g_fake.calls, c.n + 1);
@@ -140,7 +140,7 @@ TEST_F(SuiteWrappers, LoopWrapperWithANegativeCountMakesOnlyTheWarmUpCall)
 
 TEST_F(SuiteWrappers, CheckedStatusRaisesTheRunningTestsResult)
 {
-    SuiteOstrmCapture out(0x7f);
+    OstrmCapture out(0x7f);
     script({0, -2});
     long long clocks = 0;
     tim_fakeFn_loop(1, &clocks);
@@ -158,7 +158,7 @@ struct StatRun {
 
 StatRun runStat(int count, long long clocks)
 {
-    SuiteOstrmCapture out(0x7f);
+    OstrmCapture out(0x7f);
     StatRun r;
     r.count = count;
     r.clocks = clocks;
@@ -252,7 +252,7 @@ TEST_F(SuiteWrappers, StatisticWrapperKeepsAWarningThatLaterSuccessesFollow)
 
 TEST_F(SuiteWrappers, WarningsCountAsSuccessWhileOnlyErrorsAreShown)
 {
-    SuiteOstrmCapture out(1);
+    OstrmCapture out(1);
     script({0, 4, 0});
     int count = 2;
     long long clocks = 0;

@@ -1,4 +1,5 @@
-// Helpers of the data tests: capture of g_ostrm and of g_cstrm.
+// Captures of what the message stream g_ostrm and the performance table
+// g_cstrm write, for the tests of every folder.
 #pragma once
 
 #include <cstdio>
@@ -6,6 +7,21 @@
 
 #include "support/bqCStream.h"
 #include "support/bqOStream.h"
+
+// Everything written to file so far, leaving its position where it was.
+inline std::string capturedText(FILE* file)
+{
+    std::fflush(file);
+    const long pos = std::ftell(file);
+    std::rewind(file);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
+        out.append(buf, n);
+    std::fseek(file, pos, SEEK_SET);
+    return out;
+}
 
 // Sends everything g_ostrm writes (at the given output level) to a
 // temporary file instead of its targets, for the lifetime of the object.
@@ -26,19 +42,7 @@ public:
         g_ostrm.setOutLevel(m_outLevel);
         // The o_stream closes the temporary file.
     }
-    std::string text()
-    {
-        std::fflush(m_file);
-        std::string out;
-        long pos = std::ftell(m_file);
-        std::rewind(m_file);
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, m_file)) > 0)
-            out.append(buf, n);
-        std::fseek(m_file, pos, SEEK_SET);
-        return out;
-    }
+    std::string text() { return capturedText(m_file); }
 
 private:
     bqList<o_stream*> m_saved;
@@ -63,17 +67,7 @@ public:
         for (o_stream* s : m_saved)
             g_cstrm.append(s);
     }
-    std::string text()
-    {
-        std::fflush(m_file);
-        std::string out;
-        std::rewind(m_file);
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, m_file)) > 0)
-            out.append(buf, n);
-        return out;
-    }
+    std::string text() { return capturedText(m_file); }
 
 private:
     bqList<o_stream*> m_saved;
