@@ -192,6 +192,11 @@ void zqmNameShape::parse(bqString name)
     zqmParseFunction(name, m_base, m_descr, m_typeStr, m_layoutStr);
     zqmParseDescr(m_layoutStr, m_srcLayout, m_dstLayout);
     zqmParseObject(m_descr, m_isConst, m_isVectorObj, m_isArray, m_isTransposed, m_objSize);
+    deriveFlags();
+}
+
+void zqmNameShape::deriveFlags()
+{
     m_isVector = m_isVectorObj[0] && m_isVectorObj[1] && m_isVectorObj[2];
     m_useCount = m_isArray[0] || m_isArray[1] || m_isArray[2];
     m_fixedSize = 0;

@@ -45,14 +45,16 @@ struct zqmNameShape {
     bool m_isArray[3] = {};
     bool m_isTransposed[3] = {};
     unsigned m_objSize[3] = {};
-    bool m_isVector = false;
-    bool m_useCount = false;
-    unsigned m_fixedSize = 0;
-    bool m_isPointer = false;
-    bool m_useStride = false;
-    bool m_isQuad = false;
+    bool m_isVector = false;     // every descriptor object is a vector
+    bool m_useCount = false;     // some descriptor object is an array
+    unsigned m_fixedSize = 0;    // largest size the descriptor fixes, 0 when none
+    bool m_isPointer = false;    // source layout P
+    bool m_useStride = false;    // iterates a stride parameter
+    bool m_isQuad = false;       // iterates "widthHeight" instead of "size"
 
     void parse(bqString name);
+    // The test-wide flags from the texts and per-object fields parsed.
+    void deriveFlags();
 };
 
 #endif

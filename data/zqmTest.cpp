@@ -171,15 +171,7 @@ void zqmTest::parseFunction()
     parseFunction(m_funcName, m_base, m_descr, m_typeStr, m_layoutStr);
     parseDescr(m_layoutStr, m_srcLayout, m_dstLayout);
     parseObject(m_descr, m_isConst, m_isVectorObj, m_isArray, m_isTransposed, m_objSize);
-    m_isVector = m_isVectorObj[0] && m_isVectorObj[1] && m_isVectorObj[2];
-    m_useCount = m_isArray[0] || m_isArray[1] || m_isArray[2];
-    m_fixedSize = std::max({m_objSize[0], m_objSize[1], m_objSize[2]});
-    m_type = zqFunc::stringToType(m_typeStr);
-    m_isPointer = m_srcLayout == zqmLayoutP;
-    // A P-layout function iterates strides only for arrays (the stride then
-    // separates the matrices); every other one unless its size is fixed.
-    m_useStride = m_isPointer ? m_useCount : (m_fixedSize == 0);
-    m_isQuad = m_fixedSize != 0 && !m_isVector;
+    deriveFlags();
 }
 
 // ---------------------------------------------------------------------------

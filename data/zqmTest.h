@@ -10,8 +10,11 @@
 #include "data/zqType.h"
 #include "data/zqmLayout.h"
 #include "data/zqmGlobals.h"
+#include "data/zqmGrammar.h"
 
-class zqmTest : public zqTest {
+// The parsed-name fields (base, descriptor objects, layouts, type and the
+// flags derived from them) are those of zqmNameShape.
+class zqmTest : public zqTest, public zqmNameShape {
 public:
     zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
             bqString sourcePath, bqString info);
@@ -55,26 +58,6 @@ public:
     static void parseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
                               bqString& layout);
 
-    // ---- fields ----
-    bqString m_base;
-    bqString m_descr;
-    bqString m_typeStr;
-    bqString m_layoutStr;
-    zqmLayout m_srcLayout = zqmLayoutUndef;
-    zqmLayout m_dstLayout = zqmLayoutUndef;
-    zqType m_type = zqTypeUndef;
-    bool m_isVector = false;     // every descriptor object is a vector
-    bool m_useCount = false;     // some descriptor object is an array
-    bool m_isQuad = false;       // iterates "widthHeight" instead of "size"
-    bool m_isPointer = false;    // source layout P
-    bool m_useStride = false;    // iterates a stride parameter
-    unsigned m_fixedSize = 0;    // largest size the descriptor fixes, 0 when none
-    // Per descriptor object 0, 1, 2 (the sources, never the destination).
-    bool m_isConst[3] = {};
-    bool m_isVectorObj[3] = {};
-    bool m_isArray[3] = {};
-    bool m_isTransposed[3] = {};
-    unsigned m_objSize[3] = {};
 };
 
 // Declares the common matrix parameters with their default values; the
