@@ -335,43 +335,24 @@ void zqBmpFile::SetPixel(unsigned char index, unsigned char* row, int x)
 }
 
 // File row r becomes image row r: the bottom-up order of the file is kept.
-bool zqBmpFile::SetImageData_8(const unsigned char* data)
+// Palette indexes of `bits` bits are packed from the high end of each byte.
+bool zqBmpFile::SetPaletteRows(const unsigned char* data, int bits)
 {
     const long long step = GetDataStep();
     const int width = m_pImage->width();
-    for (int r = 0; r < m_pImage->height(); ++r) {
-        const unsigned char* src = data + r * step;
-        unsigned char* dst = static_cast<unsigned char*>(m_pImage->getRowPointer(r));
-        for (int x = 0; x < width; ++x)
-            SetPixel(src[x], dst, x);
-    }
-    return true;
-}
-
-bool zqBmpFile::SetImageData_4(const unsigned char* data)
-{
-    const long long step = GetDataStep();
-    const int width = m_pImage->width();
+    const unsigned mask = (1u << bits) - 1;
     for (int r = 0; r < m_pImage->height(); ++r) {
         const unsigned char* src = data + r * step;
         unsigned char* dst = static_cast<unsigned char*>(m_pImage->getRowPointer(r));
         for (int x = 0; x < width; ++x) {
-            unsigned char byte = src[x / 2];
-            SetPixel(x % 2 == 0 ? byte >> 4 : byte & 0x0F, dst, x);
+            const long long bit = static_cast<long long>(x) * bits;
+            const int shift = 8 - bits - static_cast<int>(bit % 8);
+            SetPixel(static_cast<unsigned char>((src[bit / 8] >> shift) & mask), dst, x);
         }
     }
     return true;
 }
 
-bool zqBmpFile::SetImageData_1(const unsigned char* data)
-{
-    const long long step = GetDataStep();
-    const int width = m_pImage->width();
-    for (int r = 0; r < m_pImage->height(); ++r) {
-        const unsigned char* src = data + r * step;
-        unsigned char* dst = static_cast<unsigned char*>(m_pImage->getRowPointer(r));
-        for (int x = 0; x < width; ++x)
-            SetPixel((src[x / 8] >> (7 - x % 8)) & 1, dst, x);
-    }
-    return true;
-}
+bool zqBmpFile::SetImageData_8(const unsigned char* data) { return SetPaletteRows(data, 8); }
+bool zqBmpFile::SetImageData_4(const unsigned char* data) { return SetPaletteRows(data, 4); }
+bool zqBmpFile::SetImageData_1(const unsigned char* data) { return SetPaletteRows(data, 1); }

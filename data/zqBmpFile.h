@@ -92,6 +92,7 @@ private:
     bool SetImageData_1(const unsigned char* data);
     bool SetImageData_4(const unsigned char* data);
     bool SetImageData_8(const unsigned char* data);
+    bool SetPaletteRows(const unsigned char* data, int bits);
     bool readHeaders(std::FILE* file);
     bool readDirectColour(std::FILE* file);
     // Pixel bytes the file holds after bfOffBits while load runs, else -1:
