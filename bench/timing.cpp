@@ -9,15 +9,14 @@
 // all four methods within 2 %.  The statistic method reads the counter around
 // every call, so its figures carry that overhead; the slope cancels it.
 
-#include <immintrin.h>
+#define ZQ_SUITE_SOURCE "bench/timing"
+#include "suites/zqSuite.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "engine/bqTool.h"
-#include "support/bqCpu.h"
-#include "support/bqCpuTicker.h"
 
 namespace {
 
@@ -41,50 +40,19 @@ __attribute__((noipa)) int addChain()
     return 0;
 }
 
-// Entry points written as a suite writes them: warm-up, then the counter
-// readings around the calls.
-template <int (*F)()>
-bqResult loopEntry(int n, long long* clocks)
-{
-    int status = F();
-    const uint64_t t0 = tvk_get_cpu_counter();
-#pragma GCC unroll 4
-    for (int i = 0; i < n; ++i) status = F();
-    const uint64_t t1 = tvk_get_cpu_counter();
-    *clocks = static_cast<long long>(t1 - t0) * bqCpuTicker::getClockFactor();
-    return status < 0 ? BQ_RES_FUNCFAIL : status > 0 ? BQ_RES_FUNCWRN : BQ_RES_OK;
-}
+__attribute__((noipa)) int addChain100() { return addChain<100>(); }
+__attribute__((noipa)) int addChain200() { return addChain<200>(); }
+__attribute__((noipa)) int addChain400() { return addChain<400>(); }
 
-template <int (*F)()>
-bqResult statEntry(int* count, long long* clocks)
-{
-    const int minCalls = *count;
-    const long long minClocks = *clocks;
-    const long long factor = bqCpuTicker::getClockFactor();
-    int i = -1;
-    long long sum = 0;
-    int last = 0;
-    while (!(i >= minCalls && sum * factor >= minClocks)) {
-        // The counter read does not wait for earlier instructions; the fences
-        // keep each reading on its side of the one call it brackets.
-        _mm_lfence();
-        const uint64_t t0 = tvk_get_cpu_counter();
-        _mm_lfence();
-        const int s = F();
-        _mm_lfence();
-        const uint64_t t1 = tvk_get_cpu_counter();
-        sum += static_cast<long long>(t1 - t0);
-        if (s < 0) {
-            last = s;
-            break;
-        }
-        if (s > 0) last = s;
-        if (++i == 0) sum = 0;  // the warm-up is over
-    }
-    *count = i;
-    *clocks = sum * factor;
-    return last < 0 ? BQ_RES_FUNCFAIL : last > 0 ? BQ_RES_FUNCWRN : BQ_RES_OK;
-}
+}  // namespace
+
+// The entry points exactly as every suite gets them from the suite frame.
+ZQ_SUITE_WRAPPERS(emptyFunc)
+ZQ_SUITE_WRAPPERS(addChain100)
+ZQ_SUITE_WRAPPERS(addChain200)
+ZQ_SUITE_WRAPPERS(addChain400)
+
+namespace {
 
 struct Subject {
     const char* name;
@@ -94,10 +62,10 @@ struct Subject {
 };
 
 const Subject kSubjects[] = {
-    {"empty", &loopEntry<emptyFunc>, &statEntry<emptyFunc>, &emptyFunc},
-    {"add x100", &loopEntry<addChain<100>>, &statEntry<addChain<100>>, &addChain<100>},
-    {"add x200", &loopEntry<addChain<200>>, &statEntry<addChain<200>>, &addChain<200>},
-    {"add x400", &loopEntry<addChain<400>>, &statEntry<addChain<400>>, &addChain<400>},
+    {"empty", tim_emptyFunc_loop, tim_emptyFunc_stat, tcall_emptyFunc},
+    {"add x100", tim_addChain100_loop, tim_addChain100_stat, tcall_addChain100},
+    {"add x200", tim_addChain200_loop, tim_addChain200_stat, tcall_addChain200},
+    {"add x400", tim_addChain400_loop, tim_addChain400_stat, tcall_addChain400},
 };
 constexpr int kSubjectCount = sizeof kSubjects / sizeof kSubjects[0];
 

@@ -8,32 +8,31 @@
 
 ZQ_SUITE_HOOKS();
 
+namespace {
+
 // A test whose only operand is the destination.
 class zqm3d_Dst : public zqmTest {
 public:
-    zqm3d_Dst(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-              bqString sourcePath, bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info)
-    {
-    }
-
+    using zqmTest::zqmTest;
     int useSrcCount() override { return 0; }
 };
 
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmIdentity_m4_32f, ZQ_P32F(pDst))
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmScaling_m4_32f, ZQ_P32F(pDst), 0.1f, 0.2f, 0.3f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmTranslation_m4_32f, ZQ_P32F(pDst), 0.1f, 0.2f, 0.3f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmRotationX_m4_32f, ZQ_P32F(pDst), 0.3f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmRotationY_m4_32f, ZQ_P32F(pDst), 0.3f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmRotationZ_m4_32f, ZQ_P32F(pDst), 0.3f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmRotationYawPitchRoll_m4_32f, ZQ_P32F(pDst), 0.1f, 0.2f, 0.3f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmPerspectiveRH_m4_32f, ZQ_P32F(pDst), 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmPerspectiveLH_m4_32f, ZQ_P32F(pDst), 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmPerspectiveFovRH_m4_32f, ZQ_P32F(pDst), 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmPerspectiveFovLH_m4_32f, ZQ_P32F(pDst), 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmPerspectiveOffCenterRH_m4_32f, ZQ_P32F(pDst), 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmPerspectiveOffCenterLH_m4_32f, ZQ_P32F(pDst), 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmOrthoRH_m4_32f, ZQ_P32F(pDst), 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmOrthoLH_m4_32f, ZQ_P32F(pDst), 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmOrthoOffCenterRH_m4_32f, ZQ_P32F(pDst), 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
-ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmOrthoOffCenterLH_m4_32f, ZQ_P32F(pDst), 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
+}  // namespace
+
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, Identity, m4, , , 32f, S)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, Scaling, m4, , , 32f, S, 0.1f, 0.2f, 0.3f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, Translation, m4, , , 32f, S, 0.1f, 0.2f, 0.3f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, RotationX, m4, , , 32f, S, 0.3f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, RotationY, m4, , , 32f, S, 0.3f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, RotationZ, m4, , , 32f, S, 0.3f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, RotationYawPitchRoll, m4, , , 32f, S, 0.1f, 0.2f, 0.3f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, PerspectiveRH, m4, , , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, PerspectiveLH, m4, , , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, PerspectiveFovRH, m4, , , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, PerspectiveFovLH, m4, , , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, PerspectiveOffCenterRH, m4, , , 32f, S, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, PerspectiveOffCenterLH, m4, , , 32f, S, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, OrthoRH, m4, , , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, OrthoLH, m4, , , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, OrthoOffCenterRH, m4, , , 32f, S, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)
+ZQ_ROW(zqm3d_Dst, ZQ_R_DST, OrthoOffCenterLH, m4, , , 32f, S, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f)

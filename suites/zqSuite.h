@@ -2,16 +2,28 @@
 // the three wrappers plus the registration of one library function.
 //
 // A suite file defines ZQ_SUITE_SOURCE (its source path), includes this
-// header, writes ZQ_SUITE_HOOKS() once and then one ZQ_SUITE_FUNCTION line
-// per library function, in registration order:
+// header, writes ZQ_SUITE_HOOKS() once, its test class, and then its table:
+// one ZQ_ROW per library function, in registration order:
 //
-//     ZQ_SUITE_FUNCTION(zqm3d_Dst, tvkmScaling_m4_32f, ZQ_P32F(pDst), 0.1f, 0.2f, 0.3f)
+//     ZQ_ROW(TimmAdd, ZQ_R_ELEMENTWISE, Add, ma, m, , 32f, L)
+//     ZQ_ROW(zqm3d_Dst, ZQ_R_DST, Scaling, m4, , , 32f, S, 0.1f, 0.2f, 0.3f)
+//
+// A row names the test class, the recipe (the order of the operand groups,
+// sizes and count of a family), the base name, the descriptor objects as
+// they stand in the name (empty slots for fewer than three), the element
+// type and the layout token (S for none, P, L, or a two-letter copy form);
+// anything after it is appended to the argument list (the 3D functions'
+// literals).  The function's name is pasted from the same tokens that pick
+// its operand groups (suites/zqOperands.h), and every row is recorded so
+// that the tests can check it against the name grammar of the data side.
 //
 // The library call is written in place in each wrapper and its arguments
 // are read afresh from the matrix globals at every call; between two counter
 // readings there is nothing but the call and the loading of its arguments.
 // Everything here has internal linkage, so each suite file has its own copies.
 #pragma once
+
+#include <immintrin.h>
 
 #include <cstdint>
 
@@ -25,17 +37,12 @@
 #include "support/bqString.h"
 #include "tvkcore.h"
 #include "tvkm.h"
+#include "suites/zqOperands.h"
+#include "data/zqSuiteRows.h"
 
 #ifndef ZQ_SUITE_SOURCE
 #error "define ZQ_SUITE_SOURCE (the suite's source path) before including zqSuite.h"
 #endif
-
-// The typed data pointer of a matrix global, named without its gm_ prefix:
-// ZQ_P32F(pDst) is gm_pDst.m_pData32f.  This is the whole operand of a
-// fixed-size 3D function and the first argument of every standard-layout
-// group.
-#define ZQ_P32F(object) gm_##object.m_pData32f
-#define ZQ_P64F(object) gm_##object.m_pData64f
 
 // The environment hook fills the ten core-library pointers; the version hook
 // hands the matrix library's version record to the report header.
@@ -73,8 +80,13 @@
         long long sum = 0;                                                        \
         TvkStatus last = 0;                                                       \
         while (!(i >= minCount && ZQ_CLOCKS(sum) >= minClocks)) {                 \
+            /* the counter read waits for nothing: the fences keep the */     \
+            /* call's work between the two readings */                        \
+            _mm_lfence();                                                         \
             const uint64_t t0 = tvk_get_cpu_counter();                            \
+            _mm_lfence();                                                         \
             const TvkStatus status = fn(__VA_ARGS__);                             \
+            _mm_lfence();                                                         \
             sum += static_cast<long long>(tvk_get_cpu_counter() - t0);            \
             if (status < 0) {                                                     \
                 last = status;                                                    \
@@ -95,3 +107,37 @@
     [[maybe_unused]] static bool reg_##fn = bqRegTest(                            \
         new Class(tcall_##fn, nullptr, tim_##fn##_loop, tim_##fn##_stat,          \
                   bqString(#fn), bqString(ZQ_SUITE_SOURCE), bqString(#Class "//ZQ_REG")));
+
+// ---- rows ----------------------------------------------------------------
+#define ZQ_ROW(Class, Recipe, base, a, b, c, T, lay, ...) \
+    ZQ_ROW_EXPANDED(Class, Recipe, ZQ_FN(base, a, b, c, T, lay), a, b, c, T, lay __VA_OPT__(, ) __VA_ARGS__)
+// One more level, so that the pasted name is expanded before it is pasted
+// again into the wrapper names.
+#define ZQ_ROW_EXPANDED(Class, Recipe, fn, ...) ZQ_ROW_NAMED(Class, Recipe, fn, __VA_ARGS__)
+
+// A row whose function name is given whole; the tokens still pick the
+// operand groups.
+#define ZQ_ROW_NAMED(Class, Recipe, fn, a, b, c, T, lay, ...)                            \
+    ZQ_SUITE_FUNCTION(Class, fn,                                                          \
+                      Recipe(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, b, c)          \
+                          __VA_OPT__(, ) __VA_ARGS__)                                     \
+    [[maybe_unused]] static bool row_##fn = zqRecordSuiteRow(                             \
+        {#fn, #Class, #Recipe, {#a, #b, #c}, #T, #lay, ZQ_ANY_ARRAY(a, b, c) != 0,        \
+         ZQ_ALL_VECTOR(a, b, c) != 0, ZQ_SUITE_SOURCE});
+
+// ---- recipes shared by several suites ------------------------------------
+// Each takes (type, source layout, destination layout, objects a, b, c).
+
+// The descriptor describes the destination; no source.
+#define ZQ_R_DST(T, LS, LD, a, b, c) ZQ_GROUP(a, LD, dst, T)
+
+// One source (gm_pSrc) and a destination of its kind, the sizes, the count
+// with an array.
+#define ZQ_R_UNARY(T, LS, LD, a, b, c) \
+    ZQ_GROUP(a, LS, src, T), ZQ_GROUP(a, LD, dst, T), ZQ_SIZES(a, , ) ZQ_COUNT(a, , )
+
+// Two sources in name order, the result of their kind, the sizes
+// (gm_length or gm_width, gm_height), the count with an array.
+#define ZQ_R_ELEMENTWISE(T, LS, LD, a, b, c)                                               \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T),                                   \
+        ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T), ZQ_SIZES(a, b, c) ZQ_COUNT(a, b, c)

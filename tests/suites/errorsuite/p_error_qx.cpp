@@ -78,33 +78,27 @@ TvkStatus tvkmAfterSegv_m_32f(const Tvk32f* pSrc, int srcStride1, int srcStride2
 
 ZQ_SUITE_HOOKS();
 
+namespace {
+
 // Only a destination, as the 3D builders.
 class zqmErr_Dst : public zqmTest {
 public:
-    zqmErr_Dst(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-               bqString sourcePath, bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info)
-    {
-    }
+    using zqmTest::zqmTest;
     int useSrcCount() override { return 0; }
 };
 
 // A square test: iterates "widthHeight".
 class zqmErr_Square : public zqmTest {
 public:
-    zqmErr_Square(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-                  bqString sourcePath, bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info)
-    {
-    }
+    using zqmTest::zqmTest;
     bool isQuadMatrice() override { return true; }
 };
 
-ZQ_SUITE_FUNCTION(zqmErr_Dst, tvkmWarning_m4_32f, ZQ_P32F(pDst))
-ZQ_SUITE_FUNCTION(zqmErr_Dst, tvkmError_m4_32f, ZQ_P32F(pDst))
-ZQ_SUITE_FUNCTION(zqmErr_Dst, tvkmFpe_m4_32f, ZQ_P32F(pDst))
-ZQ_SUITE_FUNCTION(zqmTest, tvkmAfterFpe_v_32f, ZQ_P32F(pSrc), gm_srcStride2, ZQ_P32F(pDst), gm_dstStride2,
-                  gm_length)
-ZQ_SUITE_FUNCTION(zqmErr_Dst, tvkmSegv_m4_32f, ZQ_P32F(pDst))
-ZQ_SUITE_FUNCTION(zqmErr_Square, tvkmAfterSegv_m_32f, ZQ_P32F(pSrc), gm_srcStride1, gm_srcStride2,
-                  ZQ_P32F(pDst), gm_dstStride1, gm_dstStride2, gm_width, gm_height)
+}  // namespace
+
+ZQ_ROW(zqmErr_Dst, ZQ_R_DST, Warning, m4, , , 32f, S)
+ZQ_ROW(zqmErr_Dst, ZQ_R_DST, Error, m4, , , 32f, S)
+ZQ_ROW(zqmErr_Dst, ZQ_R_DST, Fpe, m4, , , 32f, S)
+ZQ_ROW(zqmTest, ZQ_R_UNARY, AfterFpe, v, , , 32f, S)
+ZQ_ROW(zqmErr_Dst, ZQ_R_DST, Segv, m4, , , 32f, S)
+ZQ_ROW(zqmErr_Square, ZQ_R_UNARY, AfterSegv, m, , , 32f, S)

@@ -28,6 +28,10 @@ inline void store(void* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// An element stride of 0 stands for a dimension the operand does not have.
+template <class T>
+inline bool elementStrideOk(std::ptrdiff_t s) { return s == 0 || s >= std::ptrdiff_t(sizeof(T)); }
+
 // Standard layout, and any layout described by three byte strides:
 // element (k, r, c) at base + k*s0 + r*s1 + c*s2.
 template <class T>
@@ -35,7 +39,12 @@ struct Strided {
     byte* base;
     std::ptrdiff_t s0, s1, s2;
     byte* at(int k, int r, int c) const { return base + k * s0 + r * s1 + c * s2; }
-    bool valid() const { return base != nullptr; }
+    // Element strides below the element size would lay elements over each
+    // other; 0 stands for a dimension the operand does not have.
+    TvkStatus check() const {
+        if (!base) return tvkStsNullPtrErr;
+        return s0 >= 0 && s1 >= 0 && elementStrideOk<T>(s2) ? tvkStsNoErr : tvkStsStrideErr;
+    }
 };
 
 // "P" layout: one pointer per element position (row * width + col); the
@@ -51,7 +60,11 @@ struct PerElement {
         byte* p = reinterpret_cast<byte*>(load<T*>(ptrs + (static_cast<std::ptrdiff_t>(r) * width + c)));
         return p + offset + k * s0;
     }
-    bool valid() const { return ptrs != nullptr; }
+    TvkStatus check() const {
+        if (!ptrs) return tvkStsNullPtrErr;
+        if (width <= 0) return tvkStsSizeErr;
+        return s0 >= 0 ? tvkStsNoErr : tvkStsStrideErr;
+    }
 };
 
 // "L" layout: one pointer per matrix (or vector) of an array.
@@ -64,7 +77,10 @@ struct PerMatrix {
         byte* p = reinterpret_cast<byte*>(load<T*>(ptrs + k));
         return p + offset + r * s1 + c * s2;
     }
-    bool valid() const { return ptrs != nullptr; }
+    TvkStatus check() const {
+        if (!ptrs) return tvkStsNullPtrErr;
+        return s1 >= 0 && elementStrideOk<T>(s2) ? tvkStsNoErr : tvkStsStrideErr;
+    }
 };
 
 // An operand read transposed: logical (r, c) is stored (c, r).
@@ -72,7 +88,7 @@ template <class V>
 struct Transposed {
     V v;
     byte* at(int k, int r, int c) const { return v.at(k, c, r); }
-    bool valid() const { return v.valid(); }
+    TvkStatus check() const { return v.check(); }
 };
 
 // A single operand used with every matrix of an array call.
@@ -80,7 +96,15 @@ template <class V>
 struct Single {
     V v;
     byte* at(int, int r, int c) const { return v.at(0, r, c); }
-    bool valid() const { return v.valid(); }
+    TvkStatus check() const { return v.check(); }
+};
+
+// A constant passed by value: every element of it is the one value.
+template <class T>
+struct Constant {
+    T value;
+    byte* at(int, int, int) const { return reinterpret_cast<byte*>(const_cast<T*>(&value)); }
+    TvkStatus check() const { return tvkStsNoErr; }
 };
 
 template <class T, class V>
@@ -106,13 +130,19 @@ template <class T>
 inline PerMatrix<T> perMatrix(const T* const* pa, int offset, int s1, int s2) {
     return {const_cast<T* const*>(pa), offset, s1, s2};
 }
+template <class T>
+inline Constant<T> constant(T value) { return {value}; }
 template <class V>
 inline Transposed<V> transposed(V v) { return {v}; }
 template <class V>
 inline Single<V> single(V v) { return {v}; }
 
-// A stride is usable when it is at least one element wide.
-template <class T>
-inline bool strideOk(int s) { return s >= static_cast<int>(sizeof(T)); }
+// The first error of the operands' checks, tvkStsNoErr when none.
+template <class... V>
+inline TvkStatus checkAll(const V&... views) {
+    TvkStatus s = tvkStsNoErr;
+    ((s = s != tvkStsNoErr ? s : views.check()), ...);
+    return s;
+}
 
 }  // namespace tvkm
