@@ -8,37 +8,39 @@
      _L        a pointer per matrix (or vector), the int byte offset, and
                stride1/stride2 inside each matrix.
    tvkm/operands.h gives the parameters of each kind of operand; each family
-   header gives its prototype and tvkm/<family>.def lists its functions.
-   Every function returns a TvkStatus: 0 no error, negative errors, positive
-   warnings (tvkGetStatusString names each). */
+   header gives its prototype and declares the functions its row table
+   tvkm/<family>.def lists.  Every function returns a TvkStatus: 0 no
+   error, negative errors, positive warnings (tvkGetStatusString names
+   each). */
 #ifndef TVKM_H
 #define TVKM_H
 
 #include "tvkcore.h"
 #include "tvkm/operands.h"
-#include "tvkm/graphics3d.h"
-#include "tvkm/mul.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
 TVK_API const TvkLibraryVersion* tvkmGetLibVersion(void);
-
-/* Every function of a family's row table, for both element types where the
-   family has both. */
-#define TVKM_M4_DST(name, ...) TVK_API TVKM_M4_DST_SIG(name __VA_OPT__(, ) __VA_ARGS__);
-#include "tvkm/graphics3d.def"
-#undef TVKM_M4_DST
-
-#define TVKM_DECLARE_MUL(T, sfx, descr, a, b, d, lay) TVK_API TVKM_MUL_SIG(T, sfx, descr, a, b, d, lay);
-#define TVKM_MUL(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DECLARE_MUL, descr, a, b, d, lay)
-#include "tvkm/mul.def"
-#undef TVKM_MUL
-#undef TVKM_DECLARE_MUL
-
 #ifdef __cplusplus
 }
 #endif
+
+#include "tvkm/graphics3d.h"
+#include "tvkm/trace.h"
+#include "tvkm/elementwise.h"
+#include "tvkm/mul.h"
+#include "tvkm/mulvec.h"
+#include "tvkm/gaxpy.h"
+#include "tvkm/saxpy.h"
+#include "tvkm/copy.h"
+#include "tvkm/norm.h"
+#include "tvkm/crossprod.h"
+#include "tvkm/extract.h"
+#include "tvkm/chol.h"
+#include "tvkm/lu.h"
+#include "tvkm/qr.h"
+#include "tvkm/invert.h"
+#include "tvkm/eigen.h"
 
 #endif /* TVKM_H */

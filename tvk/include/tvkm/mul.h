@@ -7,6 +7,7 @@
 #ifndef TVKM_MUL_H
 #define TVKM_MUL_H
 
+#include "tvkcore.h"
 #include "tvkm/operands.h"
 
 /* Row: TVKM_MUL(descr, src1 kind, src2 kind, dst kind, layout). */
@@ -15,5 +16,17 @@
         TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src1), int src1Width, int src1Height,     \
         TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, src2), int src2Width, int src2Height,     \
         TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst) TVKM_COUNT_PARM(d))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+#define TVKM_DECLARE_MUL(T, sfx, descr, a, b, d, lay) TVK_API TVKM_MUL_SIG(T, sfx, descr, a, b, d, lay);
+#define TVKM_MUL(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DECLARE_MUL, descr, a, b, d, lay)
+#include "tvkm/mul.def"
+#undef TVKM_MUL
+#undef TVKM_DECLARE_MUL
+#ifdef __cplusplus
+}
+#endif
 
 #endif /* TVKM_MUL_H */
