@@ -14,3 +14,14 @@ target_link_libraries(${name} PRIVATE lumetra_suites)
 if(TARGET lumetra)
   add_dependencies(${name} lumetra)
 endif()
+# The generated code of every timing wrapper: nothing but the direct library
+# call between the counter readings (the program and the timing benchmark,
+# which times through the same frame).
+if(TARGET lumetra)
+  add_test(NAME SuiteWrapperCode.OnlyDirectCallsInTheProgramsTimingWrappers
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/suites/wrapperCode.sh $<TARGET_FILE:lumetra>)
+endif()
+if(TARGET bench_timing)
+  add_test(NAME SuiteWrapperCode.OnlyDirectCallsInTheBenchmarksTimingWrappers
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/suites/wrapperCode.sh $<TARGET_FILE:bench_timing>)
+endif()
