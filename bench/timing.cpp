@@ -7,12 +7,14 @@
 // costs at most 2 clocks per call by the loop-based methods (manual, auto,
 // iterative), and the slope (clocks(400) - clocks(100)) / 300 agrees between
 // all four methods within 2 %.  The statistic method reads the counter around
-// every call, so its figures carry that overhead; the slope cancels it.
+// every call and takes that bracket's cost off: its figures agree with the
+// loop methods' within 5 %, and the empty function costs at most 2 clocks.
 
 #define ZQ_SUITE_SOURCE "bench/timing"
 #include "suites/zqSuite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -151,9 +153,33 @@ int main()
     const double spreadMed = spreadOf(slopeMed, kMethodCount);
     const double spreadMin = spreadOf(slopeMin, kMethodCount);
     std::printf("\nempty function <= 2 clocks per call (loop-based methods, median): %s\n",
-                emptyOk ? "met" : "MISSED");
+                emptyOk ? "MET" : "MISSED");
     std::printf("slope spread between methods: %.2f %% of medians, %.2f %% of minimums (target 2 %%): %s\n",
-                100.0 * spreadMed, 100.0 * spreadMin, std::min(spreadMed, spreadMin) <= 0.02 ? "met" : "MISSED");
+                100.0 * spreadMed, 100.0 * spreadMin, std::min(spreadMed, spreadMin) <= 0.02 ? "MET" : "MISSED");
+
+    // The statistic method against the loop methods, call by call: its
+    // per-call counter readings are taken off, so the figures must agree.
+    const int statistic = 1;
+    const double emptyStat = median(clocks[statistic][0]);
+    std::printf("statistic method, empty function %.2f clocks per call (target <= 2): %s\n", emptyStat,
+                emptyStat <= 2.0 ? "MET" : "MISSED");
+    for (int s = 1; s < kSubjectCount; ++s) {
+        double loopMed = 0;
+        int loopMethods = 0;
+        for (int m = 0; m < kMethodCount; ++m)
+            if (kMethods[m].loopBased) {
+                loopMed += median(clocks[m][s]);
+                ++loopMethods;
+            }
+        loopMed /= loopMethods;
+        const double ratio = median(clocks[statistic][s]) / loopMed;
+        std::printf("statistic / loop methods, %s: %.3f (target within 5 %%): %s\n", kSubjects[s].name, ratio,
+                    std::fabs(ratio - 1.0) <= 0.05 ? "MET" : "MISSED");
+    }
+    std::printf("bracket of the statistic entry points: %.2f clocks, taken off each call\n",
+                bqTool::statBracketClocks());
     std::printf("worst timing result: %s\n", bqResultText(static_cast<bqResult>(worstResult)));
-    return 0;
+    // A measurement that failed is a failure of the benchmark; a missed
+    // target on a shared machine is a figure to read, not a failure.
+    return worstResult > BQ_RES_WARNING ? 1 : 0;
 }

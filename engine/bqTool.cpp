@@ -9,6 +9,8 @@
 
 #include "engine/bqTool.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <csetjmp>
 
@@ -442,7 +444,11 @@ void bqTool::runTimFuncStat(long long minClocks, int* count, double* out)
     } else {
         r = guardedRun(*this, [&] { return measuredStatRun(count, &clocks); });
     }
-    *out = *count > 0 ? static_cast<double>(clocks) / *count : 0.0;
+    double perCall = *count > 0 ? static_cast<double>(clocks) / *count : 0.0;
+    // The entry point's own counter readings are not the call's.
+    if (!m_setAndUse && perCall > 0.0)
+        perCall = std::max(0.0, perCall - statBracketClocks());
+    *out = perCall;
     updateResult(r);
 }
 

@@ -139,6 +139,14 @@ public:
     // applies the usual mapping (0 -> 1, positive -> 5, negative -> 9).
     static bqCheckStatusFunc m_pCheckStatus;
 
+    // The clocks of an empty fenced pair of counter readings, as the
+    // statistic entry points bracket each call: measured once per run (the
+    // minimum of many brackets) and taken off every per-call figure of the
+    // statistic method.  setStatBracketClocks fixes the figure (tests); a
+    // negative value measures it again on next use.
+    static double statBracketClocks();
+    static void setStatBracketClocks(double clocks);
+
 private:
     // Report lines of the auto method, written by writeInfo at level 8.
     bqString m_report;

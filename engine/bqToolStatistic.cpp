@@ -3,6 +3,14 @@
 
 #include "engine/bqTool.h"
 
+#include <immintrin.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "support/bqCpu.h"
+#include "support/bqCpuTicker.h"
+
 #include "support/bqOStream.h"
 #include "support/bqTrace.h"
 
@@ -24,6 +32,37 @@ void bqTool::statisticTiming()
 
     info << "        numCalls   = " << n << "\n"
          << "        funcClocks = " << m_funcClocks << "\n"
+         << "        bracket    = " << statBracketClocks() << " (taken off)\n"
          << "        result     = " << bqResultText(m_result) << "\n";
     writeInfo(info);
 }
+
+namespace {
+double g_bracketClocks = -1.0;
+
+// The statistic entry points read the counter between fences around each
+// call; the same pair around nothing costs what every timed call carries
+// on top of its own work.
+double measureBracket()
+{
+    uint64_t best = std::numeric_limits<uint64_t>::max();
+    for (int i = 0; i < 4000; ++i) {
+        _mm_lfence();
+        const uint64_t t0 = tvk_get_cpu_counter();
+        _mm_lfence();
+        _mm_lfence();
+        const uint64_t t1 = tvk_get_cpu_counter();
+        best = std::min(best, t1 - t0);
+    }
+    return static_cast<double>(best) * bqCpuTicker::getClockFactor();
+}
+}  // namespace
+
+double bqTool::statBracketClocks()
+{
+    if (g_bracketClocks < 0.0)
+        g_bracketClocks = measureBracket();
+    return g_bracketClocks;
+}
+
+void bqTool::setStatBracketClocks(double clocks) { g_bracketClocks = clocks; }

@@ -143,10 +143,12 @@ protected:
         g_statuses = {0};
         g_calls = 0;
         bqTool::m_priority = 0;
+        bqTool::setStatBracketClocks(0.0);
         g_ctrl87.init();
         g_ssx.init();
     }
     void TearDown() override {
+        bqTool::setStatBracketClocks(-1.0);
         bqTool::m_priority = 0;
         g_ctrl87.init();
         g_ssx.init();
@@ -354,7 +356,35 @@ TEST_F(ToolTest, StatisticReportsTheCallsActuallyTimed) {
               "        maxClocks  = 3000000000\n"
               "        numCalls   = 21\n"
               "        funcClocks = 40\n"
+              "        bracket    = 0 (taken off)\n"
               "        result     = successfully\n");
+}
+
+TEST_F(ToolTest, StatisticTakesTheBracketCostOffEveryCallButNeverGoesBelowZero) {
+    tool.setMethodStat(12, 0);
+    const struct {
+        double perCall, bracket, expected;
+    } cases[] = {{40.0, 15.0, 25.0}, {10.0, 15.0, 0.0}, {40.0, 0.0, 40.0}};
+    for (const auto& c : cases) {
+        g_s.perCall = {c.perCall};
+        bqTool::setStatBracketClocks(c.bracket);
+        EXPECT_EQ(tool.timing(&scriptedLoop, &scriptedStat, nullptr, nullptr), BQ_RES_OK);
+        EXPECT_DOUBLE_EQ(tool.m_funcClocks, c.expected) << c.perCall << " - " << c.bracket;
+    }
+    // The loop methods carry no per-call bracket.
+    bqTool::setStatBracketClocks(15.0);
+    g_s.perCall = {40.0};
+    tool.setMethodLoop(10);
+    EXPECT_EQ(tool.timing(&scriptedLoop, &scriptedStat, nullptr, nullptr), BQ_RES_OK);
+    EXPECT_DOUBLE_EQ(tool.m_funcClocks, 40.0);
+}
+
+TEST(StatBracket, MeasuredCostIsAFiniteNonNegativeFigure) {
+    bqTool::setStatBracketClocks(-1.0);
+    const double c = bqTool::statBracketClocks();
+    EXPECT_GE(c, 0.0);
+    EXPECT_LT(c, 1e9);
+    EXPECT_EQ(bqTool::statBracketClocks(), c);  // measured once
 }
 
 TEST_F(ToolTest, CountOfZeroOrLessGivesZeroClocksPerCall) {
