@@ -2,11 +2,9 @@
 // processors played back through the identification hook.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "support/bqOStream.h"
 #include "engine/bqReportHeader.h"
 #include "engine/bqTest.h"
+#include "tests/common/streamCapture.h"
 
 using namespace fake;
 
@@ -34,56 +33,6 @@ const std::string OTHER_VENDOR_BANNER = STARS + "\n"
     "    Information below may be inadequate.\n" +
     STARS + "\n"
     "\n";
-
-// Collects what the message stream writes while it lives.
-class ReportCapture
-{
-public:
-    explicit ReportCapture(OutputLevel level = 7) : m_savedLevel(g_ostrm.getOutLevel())
-    {
-        char path[] = "/tmp/lumetra_cpureportXXXXXX";
-        int fd = mkstemp(path);
-        if (fd >= 0)
-            close(fd);
-        m_path = path;
-        for (o_stream* target : g_ostrm)
-            m_saved.push_back(target);
-        g_ostrm.clear();
-        g_ostrm.setOutLevel(level);
-        g_ostrm.addStream(m_path.c_str(), false);
-    }
-    ~ReportCapture()
-    {
-        restore();
-        remove(m_path.c_str());
-    }
-    std::string text()
-    {
-        restore();
-        std::ifstream in(m_path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    void restore()
-    {
-        if (m_restored)
-            return;
-        m_restored = true;
-        g_ostrm.flush();
-        g_ostrm.clear();   // the file target belongs to the stream
-        for (o_stream* target : m_saved)
-            g_ostrm.append(target);
-        g_ostrm.setOutLevel(m_savedLevel);
-    }
-
-    std::string m_path;
-    OutputLevel m_savedLevel;
-    std::vector<o_stream*> m_saved;
-    bool m_restored = false;
-};
 
 // The core library's feature queries, replaced for the test's lifetime.
 struct FakeFeatures
@@ -127,7 +76,7 @@ protected:
     static std::string report(OutputLevel level = 7)
     {
         __bqKelvoCpuTest test("__bqKelvoCpuTest", "__bqKelvoCpu", "Kelvo CPU information", __FILE__);
-        ReportCapture capture(level);
+        OstrmCapture capture(level);
         test.loopData();
         return capture.text();
     }
@@ -338,7 +287,7 @@ TEST_F(CpuReport, RunAsATestPrintsAtErrorLevelAndSucceeds)
     bqTest::m_currentResult = BQ_RES_UNDEFINED;
     std::string text;
     {
-        ReportCapture capture(msgError);
+        OstrmCapture capture(msgError);
         test.loopData();
         text = capture.text();
     }
@@ -609,7 +558,7 @@ TEST_F(CpuReport, L2AssociativityTexts)
     for (const auto& c : cases) {
         FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 0), {0x80000000u, 0, 0x80000006u, 0, 0, 0},
                      {0x80000006u, 0, 0, 0, (512u << 16) | (c.code << 12) | 64u, 0}});
-        ReportCapture capture;
+        OstrmCapture capture(7);
         __bqKelvoCpuTest::printExtendedL2();
         std::string expected = "\n" + EQUALS + "\n    Extended L2 Cache Features\n\n"
                                "L2 Cache Size Kb       512\nL2 Cache Line Size     64\n"
@@ -653,7 +602,7 @@ TEST_F(CpuReport, LogicalProcessorsAndCores)
     for (const auto& c : cases) {
         FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, c.largest), {1, 0, 0, c.leaf1Ebx, 0, c.leaf1Edx},
                      {4, 0, c.leaf4Eax, 0, 0, 0}, {11, 0, 0, c.leaf11Smt, 0, 0}, {11, 1, 0, c.leaf11Core, 0, 0}});
-        ReportCapture capture;
+        OstrmCapture capture(7);
         __bqKelvoCpuTest::printMultiThreading();
         std::string expected = "\n" + EQUALS + "\n    Multi Threading Features\n\n" + c.lines;
         EXPECT_EQ(capture.text(), expected) << c.what;
@@ -662,7 +611,7 @@ TEST_F(CpuReport, LogicalProcessorsAndCores)
 
 TEST_F(CpuReport, FeatureTableRowsAndUnknownBits)
 {
-    ReportCapture capture;
+    OstrmCapture capture(7);
     __bqKelvoCpuTest::printMaskFlag(0, 0, 0, "?", nullptr);
     __bqKelvoCpuTest::printMaskFlag(0x3, 0x1, 0x1, "first", "one");
     __bqKelvoCpuTest::printMaskFlag(0x3, 0x1, 0x2, "second", nullptr);
@@ -762,7 +711,7 @@ TEST(InfoTests, HostAndOperatingSystemLines)
 {
     __bqHostTest host("__bqHostTest", "__bqHost", "Host information", __FILE__);
     __bqOSTest os("__bqOSTest", "__bqOS", "OS information", __FILE__);
-    ReportCapture capture(msgError);
+    OstrmCapture capture(msgError);
     host.loopData();
     os.loopData();
     EXPECT_EQ(capture.text(), std::string(" Computer : ") + bqHost().text() + "\n OS       : " + bqOS().text() + "\n");

@@ -39,7 +39,7 @@ std::string parse(bqSession& session, std::vector<std::string> args, bool* ok = 
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
-    OStreamCapture capture;
+    OstrmCapture capture(7);
     bool result = session.parseCommandLine(int(argv.size()), argv.data());
     if (ok)
         *ok = result;
@@ -133,14 +133,14 @@ TEST(OptionTable, HelpPrinters)
     bqSession session;
     session.initSession();
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.hint(1, true);
         std::string text = capture.text();
         EXPECT_EQ(text.rfind(std::string("QUICK HELP\n") + B_help + A_help, 0), 0u);
         EXPECT_EQ(text.find(S_help), std::string::npos);
     }
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.hint('?', false);
         std::string text = capture.text();
         EXPECT_EQ(text.rfind("EXTENDED HELP with hidden keys\n\n", 0), 0u);
@@ -149,7 +149,7 @@ TEST(OptionTable, HelpPrinters)
         EXPECT_NE(text.find(std::string("\n") + e_help + "\n" + v_help), std::string::npos);   // empty descr
     }
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.hint('h', false);   // "h" given to -? describes the key h
         EXPECT_EQ(capture.text(), std::string("EXTENDED KEY HELP\n") + h_help + h_descr +
                                       "\nUse -h option to type full key list\n");
@@ -392,7 +392,7 @@ protected:
         s_cpuType = cpuType;
         s_numThreads = threads;
         CoreStartSession session;
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.initTvkLibrary();
         return capture.text();
     }
@@ -489,7 +489,7 @@ TEST(SessionPaths, TitlesWithADotAndOtherAbsoluteForms)
     for (std::string& a : args)
         argv.push_back(a.data());
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.parseCommandLine(int(argv.size()), argv.data());
     }
     EXPECT_STREQ(bqSession::m_outDir.c_str(), "");
@@ -580,7 +580,7 @@ TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.parseCommandLine(int(argv.size()), argv.data());
         return capture.text();
     };

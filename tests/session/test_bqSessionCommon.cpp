@@ -69,7 +69,7 @@ protected:
         for (const char* item : items)
             g_istrm.dataList().set(bqString(item));
         bqSession session;
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         g_ostrm << msgPerformance;
         session.readCommonData();
         g_ostrm << msgEnd;
@@ -298,7 +298,7 @@ TEST_F(CommonSettings, FailedIniWriteBackIsReported)
     ASSERT_EQ(unlink(path.c_str()), 0);
     ASSERT_EQ(rmdir(sub.c_str()), 0);
     bqSession session;
-    OStreamCapture capture;
+    OstrmCapture capture(7);
     EXPECT_FALSE(session.closeIniFile());
     EXPECT_TRUE(contains(capture.text(), "-- Can't open file " + path + " to write")) << capture.text();
     EXPECT_EQ(g_istrm.getIniFile(), nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the INI and parameter-input tests: a scratch directory
-// and a capture of what reaches the message stream's targets.
+// and whole-file reads and writes.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +10,6 @@
 #include <string>
 
 #include <unistd.h>
-
-#include "support/bqOStream.h"
 
 namespace inputtest {
 
@@ -44,39 +42,6 @@ public:
 
 private:
     std::string m_path;
-};
-
-// Attaches a log file to g_ostrm for its lifetime, like a text log of a run.
-class MessageLog {
-public:
-    explicit MessageLog(const std::string& path) : m_path(path) {
-        m_target = createOStream(path.c_str(), false);
-        if (m_target)
-            g_ostrm.append(m_target);
-    }
-    ~MessageLog() { detach(); }
-
-    std::string text() {
-        g_ostrm.flush();
-        return readWholeFile(m_path);
-    }
-
-private:
-    void detach() {
-        if (!m_target)
-            return;
-        for (auto it = g_ostrm.head(); it != g_ostrm.endMarker(); it = it->next) {
-            if (it->value == m_target) {
-                g_ostrm.erase(it);
-                break;
-            }
-        }
-        delete m_target;
-        m_target = nullptr;
-    }
-
-    std::string m_path;
-    o_stream* m_target;
 };
 
 }  // namespace inputtest

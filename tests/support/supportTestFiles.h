@@ -1,5 +1,4 @@
-// Helpers for the support tests: temporary files and capturing what a
-// stream writes.
+// Helpers for the support tests: temporary files.
 #pragma once
 
 #include <cstdio>
@@ -12,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bqOStream.h"
+#include "support/bqString.h"
+#include "tests/common/streamCapture.h"
 
 namespace supporttext {
 
@@ -54,39 +54,6 @@ private:
     std::vector<char> m_path;
 };
 
-// Attaches a temporary file to a message stream for the life of the object
-// and detaches it again, so tests can read what the stream wrote.
-template <class Stream>
-class StreamCapture
-{
-public:
-    explicit StreamCapture(Stream& stream) : m_stream(stream)
-    {
-        m_target = new o_stream(m_file.bqPath(), IO_WRITE | IO_PATH_AS_GIVEN, true);
-        m_node = m_stream.append(m_target);
-    }
-    ~StreamCapture()
-    {
-        m_stream.erase(m_node);
-        delete m_target;
-    }
-    StreamCapture(StreamCapture const&) = delete;
-    StreamCapture& operator=(StreamCapture const&) = delete;
-
-    std::string text()
-    {
-        std::fflush(m_target->getFile());
-        return m_file.contents();
-    }
-
-private:
-    Stream& m_stream;
-    TempFile m_file;
-    o_stream* m_target;
-    typename Stream::iterator m_node;
-};
-
 } // namespace supporttext
 
-using supporttext::StreamCapture;
 using supporttext::TempFile;
