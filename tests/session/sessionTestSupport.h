@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/common/streamCapture.h"
+#include "tests/common/tempDir.h"
 
 inline std::string readWholeFile(const std::string& path)
 {

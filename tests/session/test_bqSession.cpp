@@ -571,9 +571,9 @@ TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
     bqString* savedLine = pCmdLine;
     pCmdLine = new bqString(" -B -fAdd");
 
-    char dir[] = "/tmp/lumetra_cmdXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string exe = std::string(dir) + "/prog";
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string exe = dir.file("prog");
     const std::string cfg = exe + ".cfg";
     auto echoOf = [&](std::vector<std::string> args) {
         args.insert(args.begin(), exe);
@@ -599,8 +599,6 @@ TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
     // ... and the process arguments before both.
     EXPECT_EQ(echoOf({"-e"}), "Command line options: \n-e: enumerate tested functions and exit\n");
 
-    remove(cfg.c_str());
-    rmdir(dir);
     delete pCmdLine;
     pCmdLine = savedLine;
     parse(session, {});

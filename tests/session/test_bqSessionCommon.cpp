@@ -83,17 +83,6 @@ protected:
     bqList<bqParameter*>* m_parms;
 };
 
-struct TempDir
-{
-    TempDir()
-    {
-        char dir[] = "/tmp/lumetra_commonXXXXXX";
-        path = mkdtemp(dir) ? dir : "";
-    }
-    ~TempDir() { (void)!system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
-};
-
 }  // namespace
 
 TEST_F(CommonSettings, TimingMethodAndItsNumbers)
@@ -255,7 +244,7 @@ TEST_F(CommonSettings, CommonParametersAreReadOnceForAllTests)
 TEST_F(CommonSettings, DataItemsWinOverTheIniSectionWhichWinsOverDefaults)
 {
     TempDir dir;
-    std::string path = dir.path + "/common.ini";
+    std::string path = dir.file("common.ini");
     std::ofstream(path) << "[Lumetra]\nMethod=Manual\nNumLoops=25\nVectorAlign=-1\n[tvkmAdd]\nNumLoops=3\n";
     ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), false));
     // Whatever section a test left current, the common one is read.
@@ -273,7 +262,7 @@ TEST_F(CommonSettings, DataItemsWinOverTheIniSectionWhichWinsOverDefaults)
 TEST_F(CommonSettings, IniWriteModeRecordsTheCommonSection)
 {
     TempDir dir;
-    std::string path = dir.path + "/written.ini";
+    std::string path = dir.file("written.ini");
     ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), true));
     read({"Method=Statistic", "NumCalls=4"});
     bqSession session;
@@ -290,7 +279,7 @@ TEST_F(CommonSettings, IniWriteModeRecordsTheCommonSection)
 TEST_F(CommonSettings, FailedIniWriteBackIsReported)
 {
     TempDir dir;
-    std::string sub = dir.path + "/gone";
+    std::string sub = dir.file("gone");
     ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
     std::string path = sub + "/lost.ini";
     ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), true));
@@ -368,7 +357,7 @@ TEST_F(CommonSettings, CommonParametersAskedAtTheConsole)
     session.addAskMode(2);
     std::string console;
     {
-        ConsoleRedirect redirect(dir.path, "12\n");
+        ConsoleRedirect redirect(dir.path(), "12\n");
         // The echo goes to standard output too, in order with the questions.
         bool hadConsole = false;
         for (o_stream* target : g_ostrm)

@@ -13,7 +13,6 @@
 namespace {
 
 using inputtest::readWholeFile;
-using inputtest::ScratchDir;
 using inputtest::writeWholeFile;
 
 // The console as a pipe holding the given answers, like piped standard input.
@@ -39,7 +38,7 @@ protected:
                        "count=3\n");
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string iniPath;
     bqIStream in;
 };

@@ -13,7 +13,6 @@
 namespace {
 
 using inputtest::readWholeFile;
-using inputtest::ScratchDir;
 using inputtest::writeWholeFile;
 
 // CRLF line ends throughout; kept in the source so that no checkout
@@ -41,7 +40,7 @@ const char kInput[] =
 
 class IniFileTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    TempDir dir;
 };
 
 TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile) {

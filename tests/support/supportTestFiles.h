@@ -1,41 +1,25 @@
 // Helpers for the support tests: temporary files.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/bqString.h"
 #include "tests/common/streamCapture.h"
+#include "tests/common/tempDir.h"
 
 namespace supporttext {
 
-// A fresh, empty temporary file, removed with the object.
+// A fresh, empty temporary file, alone in a scratch directory that goes
+// with the object.
 class TempFile
 {
 public:
-    TempFile()
-    {
-        std::string pattern = testing::TempDir() + "lumetra_support_XXXXXX";
-        m_path.assign(pattern.begin(), pattern.end());
-        m_path.push_back('\0');
-        int fd = mkstemp(m_path.data());
-        if (fd >= 0)
-            close(fd);
-        m_path.pop_back();
-    }
-    ~TempFile() { std::remove(path().c_str()); }
-    TempFile(TempFile const&) = delete;
-    TempFile& operator=(TempFile const&) = delete;
+    TempFile() : m_path(m_dir.file("file")) { std::ofstream(m_path, std::ios::binary); }
 
-    std::string path() const { return std::string(m_path.begin(), m_path.end()); }
-    bqString bqPath() const { return bqString(path().c_str()); }
+    std::string path() const { return m_path; }
+    bqString bqPath() const { return bqString(m_path.c_str()); }
 
     std::string contents() const
     {
@@ -51,7 +35,8 @@ public:
     }
 
 private:
-    std::vector<char> m_path;
+    TempDir m_dir;
+    std::string m_path;
 };
 
 } // namespace supporttext
