@@ -92,7 +92,7 @@ TEST_F(SessionRun, AnErrorResultGivesStatusOne)
     EXPECT_EQ(s_ran, (std::vector<std::string>{"a_err", "b_warn"}));   // sorted by name
     EXPECT_EQ(pTestList, nullptr);   // the tests and the list are gone
 
-    // The version getters registered by reg_unit_a.cpp and reg_unit_b.cpp.
+    // The version getters registered by regUnitA.cpp and regUnitB.cpp.
     ASSERT_NE(g_pLibInfoList, nullptr);
     std::vector<std::string> lines;
     for (const bqString& line : *g_pLibInfoList)
