@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "fakeCpu.h"
+#include "tests/common/corePointers.h"
 #include "support/bqCpu.h"
 
 using namespace fake;
@@ -389,14 +390,5 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CorePointers, NullUntilFilled)
 {
-    EXPECT_EQ(tvk_GetCpuType, nullptr);
-    EXPECT_EQ(tvk_GetCpuFeatures, nullptr);
-    EXPECT_EQ(tvk_GetEnabledCpuFeatures, nullptr);
-    EXPECT_EQ(tvk_GetNumCoresOnDie, nullptr);
-    EXPECT_EQ(tvk_GetMaxCacheSizeB, nullptr);
-    EXPECT_EQ(tvk_GetStatusString, nullptr);
-    EXPECT_EQ(tvk_Init, nullptr);
-    EXPECT_EQ(tvk_InitCpu, nullptr);
-    EXPECT_EQ(tvk_SetNumThreads, nullptr);
-    EXPECT_EQ(tvk_GetNumThreads, nullptr);
+    EXPECT_EQ(filledCorePointers(), std::vector<std::string>{});
 }
