@@ -30,8 +30,18 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
 
+# Runs every benchmark program; fails when one of them fails (or none is
+# built).  Whether the timing targets are met is printed, not judged here:
+# timings depend on the machine.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@ran=0; failed=0; \
+	for b in $(BUILD)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  ran=1; \
+	  "$$b" || { echo "bench: $$b failed with exit status $$?"; failed=1; }; \
+	done; \
+	if [ $$ran = 0 ]; then echo "bench: no benchmark program in $(BUILD)/bench"; exit 1; fi; \
+	exit $$failed
 
 clean:
 	rm -rf $(BUILD)

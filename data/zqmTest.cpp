@@ -13,45 +13,10 @@
 
 namespace {
 
-// The two size parameters as they were before a test narrowed them.
-bqIterator<unsigned> std_lengthParm;
-zqmWidthHeightItr std_widthHeightParm;
 // Stand in for the count and the stride parameter of tests without them, so
 // that size, count and stride keep their places in every matrix test.
 bqParameter dummy1;
 bqParameter dummy2;
-
-// The whole state of a list-valued parameter, its iteration position included.
-template <class P>
-void copyParm(P& dst, P const& src)
-{
-    static_cast<bqDefault_NSC<unsigned>&>(dst) = src;
-    dst.clear();
-    int position = -1;
-    int i = 0;
-    for (typename P::Position it = src.head(); it != src.endMarker(); it = it->next, ++i) {
-        dst.add(it->value);
-        if (it == src.m_current)
-            position = i;
-    }
-    dst.m_current = nullptr;
-    if (src.m_current == src.endMarker())
-        dst.m_current = dst.endMarker();
-    i = 0;
-    for (typename P::Position it = dst.head(); it != dst.endMarker(); it = it->next, ++i)
-        if (i == position)
-            dst.m_current = it;
-}
-
-// Narrows a size parameter to the one size a name fixes.  No input may
-// change it: smaller operands than the function reads would let it read
-// beyond them.
-void narrowParm(bqIterator<unsigned>& parm, char const* name, unsigned size)
-{
-    parm.init(name);
-    parm.add(size);
-    parm.m_input = false;
-}
 
 int clampToInt(long long v)
 {
@@ -142,7 +107,45 @@ zqmTest::zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqS
 {
 }
 
-zqmTest::~zqmTest() {}
+zqmTest::~zqmTest() { restoreParms(); }
+
+// ---------------------------------------------------------------------------
+// Narrowing of the shared size parameters
+
+zqmParmNarrowing::zqmParmNarrowing(bqIterator<unsigned>& parm) : m_parm(parm), m_saved(parm) {}
+
+// A plain copy: the position is an index, so the restored parameter goes on
+// exactly where it was.  A derived parameter class adds no state.
+zqmParmNarrowing::~zqmParmNarrowing() { m_parm = m_saved; }
+
+// No input may change the value: smaller operands than the function reads
+// would let it read beyond them.
+void zqmParmNarrowing::narrowTo(unsigned value)
+{
+    m_parm.init(m_saved.m_name);
+    m_parm.add(value);
+    m_parm.m_input = false;
+}
+
+zqmParmNarrowing& zqmTest::keep(bqIterator<unsigned>& parm)
+{
+    for (std::unique_ptr<zqmParmNarrowing> const& kept : m_keptParms)
+        if (&kept->parm() == &parm)
+            return *kept;
+    m_keptParms.push_back(std::make_unique<zqmParmNarrowing>(parm));
+    return *m_keptParms.back();
+}
+
+void zqmTest::narrowParm(bqIterator<unsigned>& parm, unsigned value)
+{
+    keep(parm).narrowTo(value);
+}
+
+void zqmTest::restoreParms()
+{
+    while (!m_keptParms.empty())
+        m_keptParms.pop_back();
+}
 
 int zqmTest::compareFunc(bqTest const* other) const
 {
@@ -179,15 +182,18 @@ void zqmTest::parseFunction()
 
 bool zqmTest::canStart()
 {
-    copyParm(std_lengthParm, gm_lengthParm);
-    copyParm(std_widthHeightParm, gm_widthHeightParm);
+    // Whatever a start left behind goes back first; then both size
+    // parameters are kept as they are now, until flushStart.
+    restoreParms();
+    keep(gm_lengthParm);
+    keep(gm_widthHeightParm);
 
     parseFunction();
     m_isQuad = isQuadMatrice();
 
     if (m_fixedSize != 0) {
-        narrowParm(gm_lengthParm, "length", m_fixedSize);
-        narrowParm(gm_widthHeightParm, "widthHeight", m_fixedSize);
+        narrowParm(gm_lengthParm, m_fixedSize);
+        narrowParm(gm_widthHeightParm, m_fixedSize);
     }
 
     if (m_isVector)
@@ -204,8 +210,7 @@ bool zqmTest::canStart()
 
 void zqmTest::flushStart()
 {
-    copyParm(gm_lengthParm, std_lengthParm);
-    copyParm(gm_widthHeightParm, std_widthHeightParm);
+    restoreParms();
 }
 
 void zqmTest::regCountParm()

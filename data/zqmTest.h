@@ -6,11 +6,34 @@
 #ifndef ZQMTEST_H
 #define ZQMTEST_H
 
+#include <memory>
+#include <vector>
+
 #include "data/zqTest.h"
 #include "data/zqType.h"
 #include "data/zqmLayout.h"
 #include "data/zqmGlobals.h"
 #include "data/zqmGrammar.h"
+
+// Keeps one shared list parameter for the length of one test: saves its whole
+// state (values, current value, position) when made, can narrow it to a
+// single value that no input may change, and puts the saved state back when
+// it ends.
+class zqmParmNarrowing {
+public:
+    explicit zqmParmNarrowing(bqIterator<unsigned>& parm);
+    ~zqmParmNarrowing();
+    zqmParmNarrowing(zqmParmNarrowing const&) = delete;
+    zqmParmNarrowing& operator=(zqmParmNarrowing const&) = delete;
+
+    // Only this value, under the parameter's own name.
+    void narrowTo(unsigned value);
+    bqIterator<unsigned>& parm() const { return m_parm; }
+
+private:
+    bqIterator<unsigned>& m_parm;
+    bqIterator<unsigned> const m_saved;
+};
 
 // The parsed-name fields (base, descriptor objects, layouts, type and the
 // flags derived from them) are those of zqmNameShape.
@@ -58,6 +81,18 @@ public:
     static void parseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
                               bqString& layout);
 
+    // Narrows a shared size parameter to one value for this test; the
+    // parameter is itself again when the test's start ends (flushStart),
+    // which the engine runs also when the test ends by an exception.
+    void narrowParm(bqIterator<unsigned>& parm, unsigned value);
+
+private:
+    // The shared parameter to hand back, made no later than canStart.
+    zqmParmNarrowing& keep(bqIterator<unsigned>& parm);
+    // Gives every kept parameter its saved state back.
+    void restoreParms();
+
+    std::vector<std::unique_ptr<zqmParmNarrowing>> m_keptParms;
 };
 
 // Declares the common matrix parameters with their default values; the

@@ -20,25 +20,14 @@ class bqIterator_NSC : public bqDefault_NSC<T>, public bqList<T> {
 public:
     typedef typename bqList<T>::iterator Position;
 
-    bqIterator_NSC() : m_current(nullptr) {}
-    // A copy takes the values but not the iteration position: the source's
-    // position names a node of the source's list.
-    bqIterator_NSC(bqIterator_NSC const& other)
-        : bqDefault_NSC<T>(other), bqList<T>(other), m_current(nullptr)
-    {
-        this->m_hasValue = false;
-    }
-    bqIterator_NSC& operator=(bqIterator_NSC const& other)
-    {
-        if (this != &other) {
-            bqDefault_NSC<T>::operator=(other);
-            bqList<T>::operator=(other);
-            m_current = nullptr;
-            this->m_hasValue = false;
-        }
-        return *this;
-    }
+    bqIterator_NSC() : m_current(kNoPosition) {}
+    // A copy is the whole state, values and position: it goes on from
+    // where its source was, over its own list.
+    bqIterator_NSC(bqIterator_NSC const& other) = default;
+    bqIterator_NSC& operator=(bqIterator_NSC const& other) = default;
     ~bqIterator_NSC() override {}
+
+    static constexpr int kNoPosition = -1;
 
     virtual void add(T v) { this->append(v); }
 
@@ -50,7 +39,9 @@ public:
     bool nextValue() override;
     void translate(bqString text) override;
 
-    Position m_current;     // node of the current value while m_hasValue
+    // Index in the value list of the current value while m_hasValue;
+    // kNoPosition before the first step.
+    int m_current;
 };
 
 template <class T>
@@ -69,7 +60,7 @@ void bqIterator_NSC<T>::init(bqString name)
 template <class T>
 void bqIterator_NSC<T>::reset()
 {
-    m_current = nullptr;
+    m_current = kNoPosition;
     this->m_hasValue = false;
     this->m_value = T();
     this->clear();
@@ -90,12 +81,12 @@ bqString bqIterator_NSC<T>::defaultString() const
 template <class T>
 bool bqIterator_NSC<T>::nextValue()
 {
-    if (this->m_hasValue && m_current != nullptr && m_current != this->endMarker())
-        m_current = m_current->next;
-    else
-        m_current = this->head();
-    this->m_value = m_current->value;   // the end marker holds T()
-    this->m_hasValue = (m_current != this->endMarker());
+    m_current = this->m_hasValue && m_current >= 0 ? m_current + 1 : 0;
+    Position node = this->head();
+    for (int i = 0; i < m_current && node != this->endMarker(); ++i)
+        node = node->next;
+    this->m_value = node->value;   // the end marker holds T()
+    this->m_hasValue = (node != this->endMarker());
     return this->m_hasValue;
 }
 
@@ -113,8 +104,8 @@ void bqIterator_NSC<T>::translate(bqString text)
         values.append(this->validItem(one));
     }
     bqList<T>::operator=(values);
-    // The old nodes are gone: the iteration starts again with firstValue().
-    m_current = nullptr;
+    // A new list: the iteration starts again with firstValue().
+    m_current = kNoPosition;
     this->m_hasValue = false;
 }
 
@@ -238,7 +229,7 @@ void bqStepIterator<T>::translate(bqString text)
         bqIterator_NSC<T>::translate(text);
         m_operation = STEP_NONE;
     }
-    this->m_current = nullptr;
+    this->m_current = bqIterator_NSC<T>::kNoPosition;
     this->m_hasValue = false;
 }
 

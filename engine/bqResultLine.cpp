@@ -10,13 +10,6 @@
 #include "support/bqTrace.h"
 #include "engine/bqTest.h"
 
-#if __has_include("engine/bqCacheIterator.h")
-#include "engine/bqCacheIterator.h"
-#define BQ_HAVE_CACHE_ITERATOR 1
-#else
-#define BQ_HAVE_CACHE_ITERATOR 0
-#endif
-
 namespace {
 
 template <class F>

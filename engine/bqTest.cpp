@@ -10,14 +10,8 @@
 #include "support/bqObject.h"
 #include "support/bqTrace.h"
 #include "support/tsSignal.h"
-#include "engine/bqTestTitle.h"
-
-#if __has_include("engine/bqCacheIterator.h")
 #include "engine/bqCacheIterator.h"
-#define BQ_HAVE_CACHE_ITERATOR 1
-#else
-#define BQ_HAVE_CACHE_ITERATOR 0
-#endif
+#include "engine/bqTestTitle.h"
 
 bqResult bqTest::m_currentResult = BQ_RES_UNDEFINED;
 int bqTest::m_hot = 0;
@@ -170,9 +164,7 @@ void bqTest::construct(bqString name, bqString sourcePath)
 bqTest::~bqTest()
 {
     m_parmList.clear();   // the parameters belong to their declarers
-#if BQ_HAVE_CACHE_ITERATOR
     delete m_pCacheIterator;
-#endif
     m_pCacheIterator = nullptr;
 }
 
@@ -483,36 +475,28 @@ bool bqTest::canContinue()
 
 bool bqTest::validateCacheSize()
 {
-#if BQ_HAVE_CACHE_ITERATOR
     if (m_pCacheIterator != nullptr)
         return m_pCacheIterator->validateSize();
-#endif
     return true;
 }
 
 bool bqTest::cacheRepeatValue()
 {
-#if BQ_HAVE_CACHE_ITERATOR
     if (m_pCacheIterator != nullptr)
         return m_pCacheIterator->repeatValue();
-#endif
     return false;
 }
 
 void bqTest::cacheOutputInfo()
 {
-#if BQ_HAVE_CACHE_ITERATOR
     if (m_pCacheIterator != nullptr)
         m_pCacheIterator->outputInfo();
-#endif
 }
 
 bqString bqTest::cacheComment()
 {
-#if BQ_HAVE_CACHE_ITERATOR
     if (m_pCacheIterator != nullptr)
         return m_pCacheIterator->getComment();
-#endif
     return bqString();
 }
 
@@ -523,16 +507,11 @@ void bqTest::regCacheParm(bqStepIterator<int>& parm, bqObject* object, ResizeFun
 
 void bqTest::regCacheParm(bqIterator<int>& parm, bqObject* object, ResizeFunc resize)
 {
-#if BQ_HAVE_CACHE_ITERATOR
     if (m_cache && m_pCacheIterator == nullptr) {
         m_pCacheIterator = new bqCacheIteratorInt(parm, object, resize);
         m_parmList.append(m_pCacheIterator);
         return;
     }
-#else
-    (void)object;
-    (void)resize;
-#endif
     m_parmList.append(&parm);
 }
 
@@ -541,19 +520,15 @@ bool bqTest::parmInList(bqParameter* parm)
     for (bqParameter* p : m_parmList) {
         if (p == parm)
             return true;
-#if BQ_HAVE_CACHE_ITERATOR
         if (p == m_pCacheIterator && m_pCacheIterator->m_parm == parm)
             return true;
-#endif
     }
     return false;
 }
 
 void bqTest::dropCacheIterator()
 {
-#if BQ_HAVE_CACHE_ITERATOR
     delete m_pCacheIterator;
-#endif
     m_pCacheIterator = nullptr;
 }
 

@@ -116,7 +116,7 @@ struct Snapshot {
     bqString defaults;
     bqString current;
     bool hasValue;
-    const void* position;
+    int position;
 };
 
 template <class I>

@@ -140,7 +140,7 @@ TEST(bqIteratorList, TranslateRestartsTheIteration)
 
     parm.translate("7; 8");   // the node of 2 is freed here
     EXPECT_FALSE(parm.m_hasValue);
-    EXPECT_EQ(nullptr, parm.m_current);
+    EXPECT_EQ(bqIterator<int>::kNoPosition, parm.m_current);
     EXPECT_EQ(2, parm.value()) << "the value itself is left as it was";
     ASSERT_TRUE(parm.nextValue());
     EXPECT_EQ(7, parm.value());
@@ -149,7 +149,7 @@ TEST(bqIteratorList, TranslateRestartsTheIteration)
     EXPECT_FALSE(parm.nextValue());
 }
 
-TEST(bqIteratorList, CopyTakesValuesButNotThePosition)
+TEST(bqIteratorList, CopyTakesValuesAndPositionButNoNodes)
 {
     bqIterator<unsigned> length = lengthParm();
     length.m_flags = 2;
@@ -157,8 +157,8 @@ TEST(bqIteratorList, CopyTakesValuesButNotThePosition)
     ASSERT_TRUE(length.nextValue());
 
     bqIterator<unsigned> copy(length);
-    EXPECT_FALSE(copy.m_hasValue);
-    EXPECT_EQ(nullptr, copy.m_current);
+    EXPECT_TRUE(copy.m_hasValue);
+    EXPECT_EQ(1, copy.m_current);
     EXPECT_EQ(4u, copy.value());
     EXPECT_EQ(2, copy.m_flags);
     EXPECT_STREQ("length", copy.m_name.c_str());
@@ -168,11 +168,45 @@ TEST(bqIteratorList, CopyTakesValuesButNotThePosition)
     assigned.add(1);
     ASSERT_TRUE(assigned.firstValue());
     assigned = length;
-    EXPECT_EQ(nullptr, assigned.m_current);
+    EXPECT_EQ(1, assigned.m_current);
+    EXPECT_STREQ("length", assigned.m_name.c_str());
 
     length.reset();   // frees the source's nodes
     EXPECT_EQ((Uints{3, 4, 5, 6, 10, 20, 80, 160}), pass<unsigned>(copy));
     EXPECT_EQ((Uints{3, 4, 5, 6, 10, 20, 80, 160}), pass<unsigned>(assigned));
+}
+
+// Saving a parameter partway through its values and putting it back is a
+// plain copy each way: the restored one goes on with the next value, and
+// neither copy disturbs the other.
+TEST(bqIteratorList, ACopyContinuesWhereItsSourceWas)
+{
+    bqIterator<unsigned> length = lengthParm();
+    ASSERT_TRUE(length.firstValue());
+    ASSERT_TRUE(length.nextValue());
+    ASSERT_TRUE(length.nextValue());   // at 5
+
+    bqIterator<unsigned> saved = length;
+    length.init("length");             // narrowed meanwhile
+    length.add(3);
+    ASSERT_TRUE(length.firstValue());
+    EXPECT_FALSE(length.nextValue());
+
+    length = saved;
+    EXPECT_EQ(5u, length.value());
+    std::vector<unsigned> rest;
+    while (length.nextValue())
+        rest.push_back(length.value());
+    EXPECT_EQ((Uints{6, 10, 20, 80, 160}), rest);
+
+    // The saved copy still stands at 5, and a copy taken at the end starts
+    // over.
+    ASSERT_TRUE(saved.nextValue());
+    EXPECT_EQ(6u, saved.value());
+    bqIterator<unsigned> atEnd = length;
+    EXPECT_FALSE(atEnd.m_hasValue);
+    ASSERT_TRUE(atEnd.nextValue());
+    EXPECT_EQ(3u, atEnd.value());
 }
 
 TEST(bqIteratorList, InitRedeclaresInPlace)

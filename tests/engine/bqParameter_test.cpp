@@ -50,7 +50,7 @@ TEST(bqParameterBase, HasOneIteration)
 
 TEST(bqParameterBase, ResultLineShowsNameEqualsValue)
 {
-    OstrmCapture capture;
+    OstrmCapture capture{127};
     TextParm("count", "50").toOStream(g_ostrm);
     TextParm("", "hidden").toOStream(g_ostrm);
     TextParm("size", "3x3").toOStream(g_ostrm);
@@ -103,7 +103,7 @@ TEST(bqParameterBase, FixedColumnLeavesTheNextFreeColumn)
 class FromIStream : public ::testing::Test {
 protected:
     DataItems items;
-    OstrmCapture capture;
+    OstrmCapture capture{127};
 };
 
 TEST_F(FromIStream, AppliesADataItemAndEchoesIt)

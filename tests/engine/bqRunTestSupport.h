@@ -1,6 +1,6 @@
-// Shared pieces of the test-object, test-list and report tests: capture of
-// the message and table streams, a stand-in for the session's run
-// conditions, and small test classes with synthetic entry points.
+// Shared pieces of the test-object, test-list and report tests: a stand-in
+// for the session's run conditions, and small test classes with synthetic
+// entry points.
 #pragma once
 
 #include <cstdio>
@@ -23,45 +23,13 @@
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "engine/bqTool.h"
+#include "tests/common/streamCapture.h"
 
 // The session defines the real run conditions; engine tests link without it,
 // so this program has its own: a name filter.
 class bqConditions {
 public:
     std::string m_mustContain;
-};
-
-// Collects everything written to one stream (bqOStream, bqUStream or
-// bqCStream) through a temporary file target.
-template <class Stream>
-class StreamCapture {
-public:
-    explicit StreamCapture(Stream& stream)
-        : m_stream(stream), m_file(std::tmpfile()), m_out(m_file)
-    {
-        m_node = m_stream.append(&m_out);
-    }
-    ~StreamCapture() { m_stream.erase(m_node); }
-    StreamCapture(StreamCapture const&) = delete;
-    StreamCapture& operator=(StreamCapture const&) = delete;
-
-    std::string text()
-    {
-        std::fflush(m_file);
-        std::rewind(m_file);
-        std::string all;
-        int c;
-        while ((c = std::fgetc(m_file)) != EOF)
-            all += static_cast<char>(c);
-        std::fseek(m_file, 0, SEEK_END);
-        return all;
-    }
-
-private:
-    Stream& m_stream;
-    FILE* m_file;
-    o_stream m_out;
-    typename bqList<o_stream*>::iterator m_node;
 };
 
 // Restores the x87 control word and MXCSR that a test's signals may change.

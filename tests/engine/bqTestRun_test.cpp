@@ -2,9 +2,12 @@
 // exceptions and caught signals.
 #include <sys/mman.h>
 
+#include <fstream>
+
 #include "bqRunTestSupport.h"
 #include "support/bqException.h"
 #include "support/bqMalloc.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -405,20 +408,9 @@ TEST_F(TestRun, StartAndStopReportsAnExceptionAndFlushesStart)
 
 class IniFile {
 public:
-    explicit IniFile(char const* text)
-    {
-        char name[] = "/tmp/engine_run_iniXXXXXX";
-        int fd = mkstemp(name);
-        m_path = name;
-        FILE* f = fdopen(fd, "w");
-        std::fputs(text, f);
-        std::fclose(f);
-    }
-    ~IniFile()
-    {
-        g_istrm.deleteIniFile();
-        std::remove(m_path.c_str());
-    }
+    explicit IniFile(char const* text) : m_path(m_dir.file("engine_run.ini")) { std::ofstream(m_path) << text; }
+    ~IniFile() { g_istrm.deleteIniFile(); }
+    TempDir m_dir;
     std::string m_path;
 };
 

@@ -1,4 +1,2 @@
 # The end-to-end tests run the built program.
-if(TARGET lumetra)
-  add_dependencies(${name} lumetra)
-endif()
+add_dependencies(${name} lumetra)

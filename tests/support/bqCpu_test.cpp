@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "fakeCpu.h"
+#include "tests/common/corePointers.h"
 #include "support/bqCpu.h"
 
 using namespace fake;
@@ -266,9 +267,62 @@ TEST(Leaf4Cache, HugeAnswerNeverOverflows)
     EXPECT_EQ(general, 32 << 10);
 }
 
-TEST(Leaf4Cache, RealProcessorReportsSomeCache)
+TEST(Leaf4Cache, RealProcessorAnswersAgreeWithEachOther)
 {
-    EXPECT_GT(bqGetMaxCacheSizeB(), 0);
+    // Every x86-64 host: the fallback's status matches the size it hands
+    // out and the vendor it saw, and the general query never contradicts it.
+    // Whether a size is known at all depends on the processor.
+    int bytes = -1;
+    const TvkStatus status = bq_tvkGetMaxCacheSizeB(&bytes);
+    ASSERT_TRUE(status == tvkStsNoErr || status == tvkStsCpuIdentWrn || status == tvkStsNoCacheInfoWrn)
+        << status;
+    EXPECT_EQ(status == tvkStsNoErr, bytes > 0);
+    if (status != tvkStsNoErr) {
+        EXPECT_EQ(bytes, 0);
+    }
+    EXPECT_EQ(status == tvkStsCpuIdentWrn, largestFunction() <= 1 || !tvk_is_GenuineKelvo());
+
+    const int general = bqGetMaxCacheSizeB();
+    EXPECT_GE(general, 0);
+    if (status == tvkStsNoErr) {
+        EXPECT_EQ(general, bytes);
+    }
+    if (!validFunction(4)) {
+        EXPECT_EQ(general, status == tvkStsNoErr ? bytes : 0);
+    }
+    EXPECT_EQ(bqGetMaxCacheSizeB(), general);
+}
+
+// ---- a processor of the other vendor -------------------------------------------
+
+TEST(AmdLikeProcessor, EmptyLeafFourLeavesTheCacheSizeUnknown)
+{
+    AmdLikeCpu cpu;
+    int bytes = -1;
+    EXPECT_EQ(bq_tvkGetMaxCacheSizeB(&bytes), tvkStsCpuIdentWrn);
+    EXPECT_EQ(bytes, 0);
+    // Leaf 4 is valid but lists no cache; the extended cache leaves are no
+    // source of this query.
+    EXPECT_TRUE(validFunction(4));
+    EXPECT_TRUE(validFunction(0x80000006u));
+    EXPECT_EQ(bqGetMaxCacheSizeB(), 0);
+}
+
+TEST(AmdLikeProcessor, IdentificationCoresAndType)
+{
+    AmdLikeCpu cpu;
+    EXPECT_FALSE(tvk_is_GenuineKelvo());
+    // Leaf 4 answers zeros: one core, not 64 and not a garbage count.
+    EXPECT_EQ(tvk_get_cores_on_die(), 1);
+    EXPECT_EQ(bq_tvkGetNumCoresOnDie(), 1);
+    bqCpuIdent id;
+    tvk_get_cpu_ident(&id);
+    EXPECT_EQ(id.coresOnDie, 1);
+    EXPECT_EQ(id.x64, 1);
+    EXPECT_EQ(id.avx, 1);
+    EXPECT_EQ(id.extFamily, 0xA);
+    // Another vendor's processor is typed by its features only.
+    EXPECT_EQ(bq_tvkGetCpuType(), 0x46);
 }
 
 // ---- processor type --------------------------------------------------------------
@@ -336,14 +390,5 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CorePointers, NullUntilFilled)
 {
-    EXPECT_EQ(tvk_GetCpuType, nullptr);
-    EXPECT_EQ(tvk_GetCpuFeatures, nullptr);
-    EXPECT_EQ(tvk_GetEnabledCpuFeatures, nullptr);
-    EXPECT_EQ(tvk_GetNumCoresOnDie, nullptr);
-    EXPECT_EQ(tvk_GetMaxCacheSizeB, nullptr);
-    EXPECT_EQ(tvk_GetStatusString, nullptr);
-    EXPECT_EQ(tvk_Init, nullptr);
-    EXPECT_EQ(tvk_InitCpu, nullptr);
-    EXPECT_EQ(tvk_SetNumThreads, nullptr);
-    EXPECT_EQ(tvk_GetNumThreads, nullptr);
+    EXPECT_EQ(filledCorePointers(), std::vector<std::string>{});
 }

@@ -8,12 +8,11 @@
 #include "support/bqIStream.h"
 #include "support/bqPaths.h"
 #include "supportInputTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 
-using inputtest::MessageLog;
 using inputtest::readWholeFile;
-using inputtest::ScratchDir;
 using inputtest::writeWholeFile;
 
 // The console as a pipe holding the given answers, like piped standard input.
@@ -39,7 +38,7 @@ protected:
                        "count=3\n");
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string iniPath;
     bqIStream in;
 };
@@ -96,7 +95,7 @@ TEST_F(IStreamTest, OnlyTheCurrentSectionIsSearched) {
 }
 
 TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs) {
-    MessageLog log(dir.file("run.txt"));
+    StreamCapture<bqOStream> log(g_ostrm);
     in.setIStream(pipedConsole("5\n"));
     testing::internal::CaptureStdout();
     EXPECT_STREQ(in.getItemValue("size", "8", "Matrix size", "").c_str(), "5");
@@ -153,7 +152,7 @@ TEST_F(IStreamTest, ReplacingTheIniFileWritesTheOldOneBack) {
 }
 
 TEST_F(IStreamTest, UnreadableFileLeavesAnEmptyModelAttached) {
-    MessageLog log(dir.file("run.txt"));
+    StreamCapture<bqOStream> log(g_ostrm);
     const std::string missing = dir.file("missing.ini");
     EXPECT_FALSE(in.setIniFile(missing.c_str(), false));
     ASSERT_NE(in.getIniFile(), nullptr);

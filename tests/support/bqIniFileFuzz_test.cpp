@@ -10,7 +10,6 @@
 namespace {
 
 using inputtest::readWholeFile;
-using inputtest::ScratchDir;
 using inputtest::writeWholeFile;
 
 struct RoundTripCase {
@@ -29,7 +28,7 @@ TEST(IniFileFuzzFinds, WriteBackKeepsWhatWasRead) {
         // Bare keys with a name stay bare.
         {"[a]\nk=~~~\n", "a", "k", "~~~", "\n[a]\nk\n"},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.input);
         const std::string path = dir.file("fuzz.ini");

@@ -8,12 +8,11 @@
 
 #include "support/bqIniFile.h"
 #include "supportInputTestUtil.h"
+#include "tests/common/streamCapture.h"
 
 namespace {
 
-using inputtest::MessageLog;
 using inputtest::readWholeFile;
-using inputtest::ScratchDir;
 using inputtest::writeWholeFile;
 
 // CRLF line ends throughout; kept in the source so that no checkout
@@ -41,7 +40,7 @@ const char kInput[] =
 
 class IniFileTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    TempDir dir;
 };
 
 TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile) {
@@ -182,7 +181,7 @@ TEST(IniFileLine, SectionAndValueSplitting) {
 
 // A write-back that fails is reported on the message stream and returned.
 TEST_F(IniFileTest, FailedWriteBackIsReported) {
-    MessageLog log(dir.file("log.txt"));
+    StreamCapture<bqOStream> log(g_ostrm);
 
     const std::string gone = dir.file("sub");
     ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
@@ -212,7 +211,7 @@ TEST_F(IniFileTest, FailedWriteBackIsReported) {
 // session and fail only at the write-back; open refuses it at once now,
 // without changing the file.
 TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
-    MessageLog log(dir.file("log.txt"));
+    StreamCapture<bqOStream> log(g_ostrm);
 
     const std::string folder = dir.file("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -253,7 +252,7 @@ TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
 TEST_F(IniFileTest, EndlessInputIsRefusedWithAMessage) {
     if (access("/dev/zero", R_OK) != 0)
         GTEST_SKIP() << "no /dev/zero";
-    MessageLog log(dir.file("log.txt"));
+    StreamCapture<bqOStream> log(g_ostrm);
     bqIniFile ini;
     EXPECT_FALSE(ini.open("/dev/zero", false));
     EXPECT_NE(log.text().find("-- ini-file /dev/zero is too long: more than 1000000 lines\n"),

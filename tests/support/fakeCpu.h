@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "support/bqCpu.h"
@@ -18,7 +19,11 @@ struct FakeLeaf
 class FakeCpu
 {
 public:
-    FakeCpu(std::initializer_list<FakeLeaf> leaves, uint64_t xcr0 = 0) : m_leaves(leaves), m_xcr0(xcr0)
+    FakeCpu(std::initializer_list<FakeLeaf> leaves, uint64_t xcr0 = 0)
+        : FakeCpu(std::vector<FakeLeaf>(leaves), xcr0)
+    {
+    }
+    explicit FakeCpu(std::vector<FakeLeaf> leaves, uint64_t xcr0 = 0) : m_leaves(std::move(leaves)), m_xcr0(xcr0)
     {
         s_current = this;
         m_oldCpuid = bqSetCpuidHook(&FakeCpu::answer);
@@ -79,6 +84,17 @@ private:
     static inline FakeCpu* s_current = nullptr;
 };
 
+// Leaves 0x80000002..4 spelling text (zero-filled to 48 bytes).
+inline std::vector<FakeLeaf> brandLeaves(const char* text, size_t length)
+{
+    unsigned regs[12] = {};
+    std::memcpy(regs, text, length < 48 ? length : 48);
+    std::vector<FakeLeaf> leaves;
+    for (unsigned i = 0; i < 3; ++i)
+        leaves.push_back({0x80000002u + i, 0, regs[4 * i], regs[4 * i + 1], regs[4 * i + 2], regs[4 * i + 3]});
+    return leaves;
+}
+
 // Leaf-1 feature bits used by the tests.
 namespace fake {
 constexpr unsigned EDX_MMX = 1u << 23, EDX_SSE = 1u << 25, EDX_SSE2 = 1u << 26, EDX_HTT = 1u << 28;
@@ -87,4 +103,38 @@ constexpr unsigned ECX_SSE3 = 1u << 0, ECX_SSSE3 = 1u << 9, ECX_FMA = 1u << 12, 
 constexpr unsigned L7_BMI1 = 1u << 3, L7_AVX2 = 1u << 5, L7_BMI2 = 1u << 8;
 constexpr const char* KELVO = "GenuineKelvo";
 constexpr const char* OTHER = "OtherVendor!";
+
+// A processor of the other x86-64 vendor as a virtual server reports it:
+// leaf 4 is within the largest standard leaf but answers zeros (no cache
+// listed), the topology leaf is empty, and the caches are described by the
+// extended leaves instead: 0x80000005 L1 data 32 KB 8-way, 0x80000006 L2
+// 1024 KB 8-way and L3, lines of 64 bytes.
+constexpr const char* AMD_LIKE_VENDOR = "AuthenticAMD";
+constexpr unsigned AMD_LIKE_L2_KB = 1024;
+constexpr const char* AMD_LIKE_BRAND = "Virtual Server Processor 16-Core";
+inline std::vector<FakeLeaf> amdLikeLeaves()
+{
+    std::vector<FakeLeaf> leaves = {
+        FakeCpu::vendorLeaf(AMD_LIKE_VENDOR, 0x0D),
+        {1, 0, FakeCpu::signature(0xF, 1, 0xA, 0), (16u << 16) | 0x0800u,
+         ECX_SSE3 | ECX_SSSE3 | ECX_FMA | ECX_SSE41 | ECX_SSE42 | ECX_MOVBE | ECX_OSXSAVE | ECX_AVX,
+         EDX_MMX | EDX_SSE | EDX_SSE2 | EDX_HTT},
+        {4, 0, 0, 0, 0, 0},
+        {7, 0, 0, L7_BMI1 | L7_AVX2 | L7_BMI2, 0, 0},
+        {11, 0, 0, 0, 0, 0},
+        {0x80000000u, 0, 0x80000021u, 0, 0, 0},
+        {0x80000001u, 0, 0, 0, 0, 1u << 29},
+        {0x80000005u, 0, 0xFF40FF40u, 0xFF40FF40u, 0x20080140u, 0x20080140u},
+        {0x80000006u, 0, 0x48002200u, 0x68004200u, (AMD_LIKE_L2_KB << 16) | (6u << 12) | 0x140u, 0x0FE09140u},
+    };
+    for (FakeLeaf leaf : brandLeaves(AMD_LIKE_BRAND, std::strlen(AMD_LIKE_BRAND)))
+        leaves.push_back(leaf);
+    return leaves;
+}
+// That processor played back, with AVX state enabled in XCR0.
+class AmdLikeCpu : public FakeCpu
+{
+public:
+    AmdLikeCpu() : FakeCpu(amdLikeLeaves(), 0x7) {}
+};
 } // namespace fake

@@ -39,7 +39,7 @@ std::string parse(bqSession& session, std::vector<std::string> args, bool* ok = 
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
-    OStreamCapture capture;
+    OstrmCapture capture(7);
     bool result = session.parseCommandLine(int(argv.size()), argv.data());
     if (ok)
         *ok = result;
@@ -133,14 +133,14 @@ TEST(OptionTable, HelpPrinters)
     bqSession session;
     session.initSession();
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.hint(1, true);
         std::string text = capture.text();
         EXPECT_EQ(text.rfind(std::string("QUICK HELP\n") + B_help + A_help, 0), 0u);
         EXPECT_EQ(text.find(S_help), std::string::npos);
     }
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.hint('?', false);
         std::string text = capture.text();
         EXPECT_EQ(text.rfind("EXTENDED HELP with hidden keys\n\n", 0), 0u);
@@ -149,7 +149,7 @@ TEST(OptionTable, HelpPrinters)
         EXPECT_NE(text.find(std::string("\n") + e_help + "\n" + v_help), std::string::npos);   // empty descr
     }
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.hint('h', false);   // "h" given to -? describes the key h
         EXPECT_EQ(capture.text(), std::string("EXTENDED KEY HELP\n") + h_help + h_descr +
                                       "\nUse -h option to type full key list\n");
@@ -392,7 +392,7 @@ protected:
         s_cpuType = cpuType;
         s_numThreads = threads;
         CoreStartSession session;
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.initTvkLibrary();
         return capture.text();
     }
@@ -489,7 +489,7 @@ TEST(SessionPaths, TitlesWithADotAndOtherAbsoluteForms)
     for (std::string& a : args)
         argv.push_back(a.data());
     {
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.parseCommandLine(int(argv.size()), argv.data());
     }
     EXPECT_STREQ(bqSession::m_outDir.c_str(), "");
@@ -571,16 +571,16 @@ TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
     bqString* savedLine = pCmdLine;
     pCmdLine = new bqString(" -B -fAdd");
 
-    char dir[] = "/tmp/lumetra_cmdXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string exe = std::string(dir) + "/prog";
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string exe = dir.file("prog");
     const std::string cfg = exe + ".cfg";
     auto echoOf = [&](std::vector<std::string> args) {
         args.insert(args.begin(), exe);
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         session.parseCommandLine(int(argv.size()), argv.data());
         return capture.text();
     };
@@ -599,8 +599,6 @@ TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
     // ... and the process arguments before both.
     EXPECT_EQ(echoOf({"-e"}), "Command line options: \n-e: enumerate tested functions and exit\n");
 
-    remove(cfg.c_str());
-    rmdir(dir);
     delete pCmdLine;
     pCmdLine = savedLine;
     parse(session, {});

@@ -69,7 +69,7 @@ protected:
         for (const char* item : items)
             g_istrm.dataList().set(bqString(item));
         bqSession session;
-        OStreamCapture capture;
+        OstrmCapture capture(7);
         g_ostrm << msgPerformance;
         session.readCommonData();
         g_ostrm << msgEnd;
@@ -81,17 +81,6 @@ protected:
     int m_align, m_shift;
     bqTimingMethodFunc m_init;
     bqList<bqParameter*>* m_parms;
-};
-
-struct TempDir
-{
-    TempDir()
-    {
-        char dir[] = "/tmp/lumetra_commonXXXXXX";
-        path = mkdtemp(dir) ? dir : "";
-    }
-    ~TempDir() { (void)!system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
 };
 
 }  // namespace
@@ -255,7 +244,7 @@ TEST_F(CommonSettings, CommonParametersAreReadOnceForAllTests)
 TEST_F(CommonSettings, DataItemsWinOverTheIniSectionWhichWinsOverDefaults)
 {
     TempDir dir;
-    std::string path = dir.path + "/common.ini";
+    std::string path = dir.file("common.ini");
     std::ofstream(path) << "[Lumetra]\nMethod=Manual\nNumLoops=25\nVectorAlign=-1\n[tvkmAdd]\nNumLoops=3\n";
     ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), false));
     // Whatever section a test left current, the common one is read.
@@ -273,7 +262,7 @@ TEST_F(CommonSettings, DataItemsWinOverTheIniSectionWhichWinsOverDefaults)
 TEST_F(CommonSettings, IniWriteModeRecordsTheCommonSection)
 {
     TempDir dir;
-    std::string path = dir.path + "/written.ini";
+    std::string path = dir.file("written.ini");
     ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), true));
     read({"Method=Statistic", "NumCalls=4"});
     bqSession session;
@@ -290,7 +279,7 @@ TEST_F(CommonSettings, IniWriteModeRecordsTheCommonSection)
 TEST_F(CommonSettings, FailedIniWriteBackIsReported)
 {
     TempDir dir;
-    std::string sub = dir.path + "/gone";
+    std::string sub = dir.file("gone");
     ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
     std::string path = sub + "/lost.ini";
     ASSERT_TRUE(g_istrm.setIniFile(path.c_str(), true));
@@ -298,7 +287,7 @@ TEST_F(CommonSettings, FailedIniWriteBackIsReported)
     ASSERT_EQ(unlink(path.c_str()), 0);
     ASSERT_EQ(rmdir(sub.c_str()), 0);
     bqSession session;
-    OStreamCapture capture;
+    OstrmCapture capture(7);
     EXPECT_FALSE(session.closeIniFile());
     EXPECT_TRUE(contains(capture.text(), "-- Can't open file " + path + " to write")) << capture.text();
     EXPECT_EQ(g_istrm.getIniFile(), nullptr);
@@ -368,7 +357,7 @@ TEST_F(CommonSettings, CommonParametersAskedAtTheConsole)
     session.addAskMode(2);
     std::string console;
     {
-        ConsoleRedirect redirect(dir.path, "12\n");
+        ConsoleRedirect redirect(dir.path(), "12\n");
         // The echo goes to standard output too, in order with the questions.
         bool hadConsole = false;
         for (o_stream* target : g_ostrm)

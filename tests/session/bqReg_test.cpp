@@ -8,6 +8,7 @@
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "engine/bqDefault.h"
+#include "tests/common/corePointers.h"
 
 TEST(Registration, StaticInitialisersOfSeveralUnitsAllArrive)
 {
@@ -75,16 +76,7 @@ TEST(Registration, LastEnvironmentWinsAndFallbacksFillTheRest)
     EXPECT_EQ(s_calls[1], 1);
     tvkEnvironment = saved;
 
-    ASSERT_NE(tvk_GetCpuType, nullptr);
-    ASSERT_NE(tvk_GetCpuFeatures, nullptr);
-    ASSERT_NE(tvk_GetEnabledCpuFeatures, nullptr);
-    ASSERT_NE(tvk_GetNumCoresOnDie, nullptr);
-    ASSERT_NE(tvk_GetMaxCacheSizeB, nullptr);
-    ASSERT_NE(tvk_GetStatusString, nullptr);
-    ASSERT_NE(tvk_Init, nullptr);
-    ASSERT_NE(tvk_InitCpu, nullptr);
-    ASSERT_NE(tvk_SetNumThreads, nullptr);
-    ASSERT_NE(tvk_GetNumThreads, nullptr);
+    EXPECT_EQ(emptyCorePointers(), std::vector<std::string>{});
 }
 
 TEST(Registration, StubsReportNoCoreLibrary)

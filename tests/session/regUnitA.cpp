@@ -1,5 +1,5 @@
 // Registers from a static initialiser of its own translation unit; the
-// order against reg_unit_b.cpp and the session sources is up to the linker.
+// order against regUnitB.cpp and the session sources is up to the linker.
 #include "session/bqReg.h"
 #include "engine/bqTest.h"
 
@@ -10,7 +10,7 @@ const TvkLibraryVersion* versionA()
     return &v;
 }
 bool regTestA = bqRegTest(new bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr),
-                                     "zzRegUnitA", "reg_unit_a.cpp", "RegUnitA"));
+                                     "zzRegUnitA", "regUnitA.cpp", "RegUnitA"));
 bool regHotA = bqRegHotFunction("zzHotA");
 bool regVersionA = bqRegTvkVersion(versionA);
 }  // namespace

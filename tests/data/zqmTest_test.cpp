@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,68 @@ TEST_F(ZqmTestParms, FixedSizeNarrowsForItsOwnTestOnly)
     next.canStart();
     EXPECT_EQ(forEachCombination(next), 6 * 4 * 2);
     next.flushStart();
+}
+
+// A test whose data building ends the test by an exception; it notes the
+// "length" values it saw.
+class ThrowingProbe : public ProbeTest {
+public:
+    using ProbeTest::ProbeTest;
+    bool initData() override
+    {
+        for (bool on = gm_lengthParm.firstValue(); on; on = gm_lengthParm.nextValue())
+            m_seenLengths.push_back(gm_lengthParm.value());
+        throw bqException(bqString("data building failed"));
+    }
+    std::vector<unsigned> m_seenLengths;
+};
+
+TEST_F(ZqmTestParms, NarrowedSizesComeBackWhenATestEndsByAnException)
+{
+    gm_lengthParm.translate("7; 9");   // as an input left them
+    ThrowingProbe fixed("tvkmAdd_v3_32f", 2);
+    {
+        OstrmCapture out(1);
+        EXPECT_EQ(fixed.run(), BQ_RES_EXCPTFAIL);
+        EXPECT_NE(out.text().find("data building failed"), std::string::npos) << out.text();
+    }
+    EXPECT_EQ(fixed.m_seenLengths, (std::vector<unsigned>{3}));
+    EXPECT_EQ(values(gm_lengthParm), (std::vector<unsigned>{7, 9}));
+    EXPECT_TRUE(gm_lengthParm.m_input);
+    EXPECT_EQ(values(gm_widthHeightParm), (std::vector<unsigned>{3, 4, 5, 6, 10, 20}));
+}
+
+// A test class narrows a shared parameter for itself; the parameter comes
+// back with its values and its place in them.
+class LengthThreeTest : public ProbeTest {
+public:
+    using ProbeTest::ProbeTest;
+    bool canStart() override
+    {
+        if (!ProbeTest::canStart())
+            return false;
+        narrowParm(gm_lengthParm, 3);
+        return true;
+    }
+};
+
+TEST_F(ZqmTestParms, ATestClassNarrowsASharedParameterForItselfOnly)
+{
+    ASSERT_TRUE(gm_lengthParm.firstValue());
+    ASSERT_TRUE(gm_lengthParm.nextValue());   // at 4
+    LengthThreeTest test("tvkmAdd_vava_32f", 2);
+    ASSERT_TRUE(test.canStart());
+    std::vector<unsigned> lengths;
+    forEachCombination(test, [&] { lengths.push_back(gm_lengthParm.value()); });
+    EXPECT_EQ(std::set<unsigned>(lengths.begin(), lengths.end()), (std::set<unsigned>{3}));
+    EXPECT_FALSE(gm_lengthParm.m_input);
+    test.flushStart();
+
+    EXPECT_EQ(values(gm_lengthParm), (std::vector<unsigned>{3, 4, 5, 6, 10, 20, 80, 160}));
+    EXPECT_TRUE(gm_lengthParm.m_input);
+    EXPECT_EQ(gm_lengthParm.value(), 4u);
+    ASSERT_TRUE(gm_lengthParm.nextValue());
+    EXPECT_EQ(gm_lengthParm.value(), 5u);
 }
 
 TEST_F(ZqmTestParms, RestoreKeepsAValueListGivenByTheInputs)

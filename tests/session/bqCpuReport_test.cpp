@@ -2,11 +2,9 @@
 // processors played back through the identification hook.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,62 +17,22 @@
 #include "support/bqOStream.h"
 #include "engine/bqReportHeader.h"
 #include "engine/bqTest.h"
+#include "tests/common/streamCapture.h"
 
 using namespace fake;
 
 namespace {
 
 const std::string STARS(79, '*'), EQUALS(79, '='), DASHES(79, '-');
-
-// Collects what the message stream writes while it lives.
-class ReportCapture
-{
-public:
-    explicit ReportCapture(OutputLevel level = 7) : m_savedLevel(g_ostrm.getOutLevel())
-    {
-        char path[] = "/tmp/lumetra_cpureportXXXXXX";
-        int fd = mkstemp(path);
-        if (fd >= 0)
-            close(fd);
-        m_path = path;
-        for (o_stream* target : g_ostrm)
-            m_saved.push_back(target);
-        g_ostrm.clear();
-        g_ostrm.setOutLevel(level);
-        g_ostrm.addStream(m_path.c_str(), false);
-    }
-    ~ReportCapture()
-    {
-        restore();
-        remove(m_path.c_str());
-    }
-    std::string text()
-    {
-        restore();
-        std::ifstream in(m_path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    void restore()
-    {
-        if (m_restored)
-            return;
-        m_restored = true;
-        g_ostrm.flush();
-        g_ostrm.clear();   // the file target belongs to the stream
-        for (o_stream* target : m_saved)
-            g_ostrm.append(target);
-        g_ostrm.setOutLevel(m_savedLevel);
-    }
-
-    std::string m_path;
-    OutputLevel m_savedLevel;
-    std::vector<o_stream*> m_saved;
-    bool m_restored = false;
-};
+// How the report opens on a processor that is not a Kelvo one.
+const std::string OTHER_VENDOR_BANNER = STARS + "\n"
+    "    Kelvo(R) Processor Identification\n"
+    "    Got by CPUID Instruction Functions\n"
+    "\n"
+    "    ATTENTION! It is not Genuine Kelvo processor.\n"
+    "    Information below may be inadequate.\n" +
+    STARS + "\n"
+    "\n";
 
 // The core library's feature queries, replaced for the test's lifetime.
 struct FakeFeatures
@@ -118,7 +76,7 @@ protected:
     static std::string report(OutputLevel level = 7)
     {
         __bqKelvoCpuTest test("__bqKelvoCpuTest", "__bqKelvoCpu", "Kelvo CPU information", __FILE__);
-        ReportCapture capture(level);
+        OstrmCapture capture(level);
         test.loopData();
         return capture.text();
     }
@@ -203,6 +161,16 @@ void expectSectionTitle(Lines& lines, const char* title)
     lines.expectText(title);
 }
 
+// Caches the processor lists in leaf 4, read directly: the walk ends at
+// the first type 0 and after 32 sub-leaves.
+int listedLeaf4Caches()
+{
+    int caches = 0;
+    while (caches < 32 && CPUID(4, caches).getBits(0, 4, 0) != 0)
+        ++caches;
+    return caches;
+}
+
 // The structure of the whole report, deciding its optional parts by the
 // leaves this processor offers.
 void expectReportStructure(const std::string& text, bool withFeatures)
@@ -261,8 +229,8 @@ void expectReportStructure(const std::string& text, bool withFeatures)
             lines.next("WBINVD/INVD behavior on lower level caches");
             ++caches;
         }
-        EXPECT_GE(caches, 1);
-        EXPECT_LE(caches, 32);
+        // Some processors list no cache here at all (leaf 4 valid but empty).
+        EXPECT_EQ(caches, listedLeaf4Caches());
     }
     if (validFunction(0x80000006u)) {
         expectSectionTitle(lines, "    Extended L2 Cache Features");
@@ -288,17 +256,6 @@ void expectReportStructure(const std::string& text, bool withFeatures)
     lines.expectText(STARS);
     lines.expect("");
     EXPECT_TRUE(lines.done()) << "unexpected line: " << lines.peek();
-}
-
-// Leaves 0x80000002..4 spelling text (zero-filled to 48 bytes).
-std::vector<FakeLeaf> brandLeaves(const char* text, size_t length)
-{
-    unsigned regs[12] = {};
-    std::memcpy(regs, text, length < 48 ? length : 48);
-    std::vector<FakeLeaf> leaves;
-    for (unsigned i = 0; i < 3; ++i)
-        leaves.push_back({0x80000002u + i, 0, regs[4 * i], regs[4 * i + 1], regs[4 * i + 2], regs[4 * i + 3]});
-    return leaves;
 }
 
 } // namespace
@@ -330,7 +287,7 @@ TEST_F(CpuReport, RunAsATestPrintsAtErrorLevelAndSucceeds)
     bqTest::m_currentResult = BQ_RES_UNDEFINED;
     std::string text;
     {
-        ReportCapture capture(msgError);
+        OstrmCapture capture(msgError);
         test.loopData();
         text = capture.text();
     }
@@ -470,14 +427,7 @@ TEST_F(CpuReport, OtherVendorWithFewLeaves)
     // leaves; the logical-processor count of leaf 1 is not consulted.
     FakeCpu cpu({FakeCpu::vendorLeaf(OTHER, 3),
                  {1, 0, FakeCpu::signature(15, 2, 1, 0, 9) | (1u << 12), 4u << 16, 0, EDX_SSE | EDX_HTT}});
-    std::string expected = STARS + "\n"
-        "    Kelvo(R) Processor Identification\n"
-        "    Got by CPUID Instruction Functions\n"
-        "\n"
-        "    ATTENTION! It is not Genuine Kelvo processor.\n"
-        "    Information below may be inadequate.\n" +
-        STARS + "\n"
-        "\n"
+    std::string expected = OTHER_VENDOR_BANNER +
         "Vendor-ID      OtherVendor!\n"
         "\n" + EQUALS + "\n"
         "    Processor Identification Signature\n"
@@ -495,6 +445,50 @@ TEST_F(CpuReport, OtherVendorWithFewLeaves)
         STARS + "\n"
         "\n";
     EXPECT_EQ(report(msgError), expected);
+}
+
+TEST_F(CpuReport, AmdLikeProcessorListsNoDeterministicCache)
+{
+    AmdLikeCpu cpu;
+    std::string expected = OTHER_VENDOR_BANNER +
+        "Vendor-ID      AuthenticAMD\n"
+        "Brand String   " + AMD_LIKE_BRAND + "\n"
+        "\n" + EQUALS + "\n"
+        "    Processor Identification Signature\n"
+        "\n"
+        "Family   25\n"
+        "Model    1\n"
+        "Stepping 0\n"
+        "Type     0\n"
+        "\n" + EQUALS + "\n"
+        "    Multi Threading Features\n"
+        "\n"
+        "Simultaneous multi-threading or core multi-processing is supported\n"
+        "Logical Processors 16 - Number of logical processors per physical package\n"
+        "Cores per Package  1 - Maximum number of processor cores per package\n"
+        // Leaf 4 is valid, so its section is there, with no cache in it.
+        "\n" + EQUALS + "\n"
+        "    Deterministic Cache Parameters\n"
+        "\n" + EQUALS + "\n"
+        "    Extended L2 Cache Features\n"
+        "\n"
+        "L2 Cache Size Kb       1024\n"
+        "L2 Cache Line Size     64\n"
+        "L2 Cache Associativity 8-Way\n" +
+        STARS + "\n"
+        "\n";
+    const std::string text = report(msgError);
+    EXPECT_EQ(text, expected);
+    expectReportStructure(report(), false);
+
+    // The processor line names the type by features and, the cache size
+    // being unknown, ends after the frequency.
+    tvk_GetCpuType = bq_tvkGetCpuType;
+    bqCpuNameHook = bqCpuType::cpuName;
+    const std::string line = cpuInfo().c_str();
+    EXPECT_EQ(line.rfind("processors with Advanced Vector Extensions, ", 0), 0u) << line;
+    EXPECT_EQ(line.find("Max cache size"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 2), ", ") << line;
 }
 
 TEST_F(CpuReport, OnlyLeafZeroLeavesTheVendorLine)
@@ -564,7 +558,7 @@ TEST_F(CpuReport, L2AssociativityTexts)
     for (const auto& c : cases) {
         FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 0), {0x80000000u, 0, 0x80000006u, 0, 0, 0},
                      {0x80000006u, 0, 0, 0, (512u << 16) | (c.code << 12) | 64u, 0}});
-        ReportCapture capture;
+        OstrmCapture capture(7);
         __bqKelvoCpuTest::printExtendedL2();
         std::string expected = "\n" + EQUALS + "\n    Extended L2 Cache Features\n\n"
                                "L2 Cache Size Kb       512\nL2 Cache Line Size     64\n"
@@ -608,7 +602,7 @@ TEST_F(CpuReport, LogicalProcessorsAndCores)
     for (const auto& c : cases) {
         FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, c.largest), {1, 0, 0, c.leaf1Ebx, 0, c.leaf1Edx},
                      {4, 0, c.leaf4Eax, 0, 0, 0}, {11, 0, 0, c.leaf11Smt, 0, 0}, {11, 1, 0, c.leaf11Core, 0, 0}});
-        ReportCapture capture;
+        OstrmCapture capture(7);
         __bqKelvoCpuTest::printMultiThreading();
         std::string expected = "\n" + EQUALS + "\n    Multi Threading Features\n\n" + c.lines;
         EXPECT_EQ(capture.text(), expected) << c.what;
@@ -617,7 +611,7 @@ TEST_F(CpuReport, LogicalProcessorsAndCores)
 
 TEST_F(CpuReport, FeatureTableRowsAndUnknownBits)
 {
-    ReportCapture capture;
+    OstrmCapture capture(7);
     __bqKelvoCpuTest::printMaskFlag(0, 0, 0, "?", nullptr);
     __bqKelvoCpuTest::printMaskFlag(0x3, 0x1, 0x1, "first", "one");
     __bqKelvoCpuTest::printMaskFlag(0x3, 0x1, 0x2, "second", nullptr);
@@ -717,7 +711,7 @@ TEST(InfoTests, HostAndOperatingSystemLines)
 {
     __bqHostTest host("__bqHostTest", "__bqHost", "Host information", __FILE__);
     __bqOSTest os("__bqOSTest", "__bqOS", "OS information", __FILE__);
-    ReportCapture capture(msgError);
+    OstrmCapture capture(msgError);
     host.loopData();
     os.loopData();
     EXPECT_EQ(capture.text(), std::string(" Computer : ") + bqHost().text() + "\n OS       : " + bqOS().text() + "\n");

@@ -1,5 +1,5 @@
 // Registers from a static initialiser of its own translation unit; the
-// order against reg_unit_a.cpp and the session sources is up to the linker.
+// order against regUnitA.cpp and the session sources is up to the linker.
 #include "session/bqReg.h"
 #include "engine/bqTest.h"
 
@@ -10,7 +10,7 @@ const TvkLibraryVersion* versionB()
     return &v;
 }
 bool regTestB = bqRegTest(new bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr),
-                                     "zzRegUnitB", "reg_unit_b.cpp", "RegUnitB"));
+                                     "zzRegUnitB", "regUnitB.cpp", "RegUnitB"));
 bool regHotB = bqRegHotFunction("zzHotB");
 bool regVersionB = bqRegTvkVersion(versionB);
 }  // namespace

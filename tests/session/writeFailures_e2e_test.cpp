@@ -36,17 +36,11 @@ protected:
     {
         if (access("/dev/full", W_OK) != 0)
             GTEST_SKIP() << "no /dev/full here";
-        char dir[] = "/tmp/lumetra_wfXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
+        m_dir = m_tmp.path();
+        ASSERT_FALSE(m_dir.empty());
         m_bin = m_dir + "/bin/";
         ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
         ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
-    }
-    void TearDown() override
-    {
-        if (!m_dir.empty())
-            (void)!system(("rm -rf '" + m_dir + "'").c_str());
     }
 
     // Runs bin/lumetra with one test and the given file options; fills the
@@ -61,6 +55,7 @@ protected:
     }
     std::string file(const std::string& name) { return readWholeFile(m_bin + name); }
 
+    TempDir m_tmp;
     std::string m_dir;
     std::string m_bin;  // the program's directory: output files land here
     std::string m_out;  // console text of the last run

@@ -45,14 +45,12 @@ class SessionIo : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/lumetra_ioXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
+        m_dir = m_tmp.path();
+        ASSERT_FALSE(m_dir.empty());
         m_bin = m_dir + "/bin/";
         ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
         ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
     }
-    void TearDown() override { (void)!system(("rm -rf '" + m_dir + "'").c_str()); }
 
     // Runs bin/lumetra from the scratch directory; input is what the console
     // answers (nothing: end of input at once).
@@ -68,6 +66,7 @@ protected:
     bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
     void write(const std::string& name, const std::string& text) { std::ofstream(m_dir + "/" + name) << text; }
 
+    TempDir m_tmp;
     std::string m_dir;
     std::string m_bin;   // the program's directory, with its "/"
 };

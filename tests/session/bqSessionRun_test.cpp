@@ -18,6 +18,7 @@
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "engine/bqRegLibInfo.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(SessionRun, AnErrorResultGivesStatusOne)
     EXPECT_EQ(s_ran, (std::vector<std::string>{"a_err", "b_warn"}));   // sorted by name
     EXPECT_EQ(pTestList, nullptr);   // the tests and the list are gone
 
-    // The version getters registered by reg_unit_a.cpp and reg_unit_b.cpp.
+    // The version getters registered by regUnitA.cpp and regUnitB.cpp.
     ASSERT_NE(g_pLibInfoList, nullptr);
     std::vector<std::string> lines;
     for (const bqString& line : *g_pLibInfoList)
@@ -147,9 +148,9 @@ public:
 
 TEST_F(SessionRun, IniFileWrittenAtTheEndAndAFailedWriteIsNoSuccess)
 {
-    char dir[] = "/tmp/lumetra_iniXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string ini = std::string(dir) + "/params.ini";
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    std::string ini = dir.file("params.ini");
 
     pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
     EXPECT_EQ(run({"-B", "-f-__bq", "-I" + ini}), 0);
@@ -162,7 +163,6 @@ TEST_F(SessionRun, IniFileWrittenAtTheEndAndAFailedWriteIsNoSuccess)
     EXPECT_EQ(g_istrm.getIniFile(), nullptr);   // released by the session
 
     pTestList = new bqTestList;
-    pTestList->append(new DirectoryRemovingTest(dir));
+    pTestList->append(new DirectoryRemovingTest(dir.path()));
     EXPECT_EQ(run({"-B", "-f-__bq", "-I" + ini}), 2);
-    (void)!system((std::string("rm -rf '") + dir + "'").c_str());
 }

@@ -15,6 +15,7 @@
 #include "session/bqOptionTexts.h"
 #include "session/bqReg.h"
 #include "tests/common/shellRun.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -29,20 +30,13 @@ class LumetraRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/lumetra_e2eXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
+        m_dir = m_tmp.path();
+        ASSERT_FALSE(m_dir.empty());
         // The program's directory is where it looks for its ".cfg" file and
         // puts its default files: a link of its own keeps parallel runs apart.
         ASSERT_EQ(mkdir((m_dir + "/bin").c_str(), 0700), 0);
         ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_dir + "/bin/lumetra").c_str()), 0);
     }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        (void)!system(cmd.c_str());
-    }
-
     // Runs the program in the scratch directory with stdin from /dev/null.
     ProgramRun run(const std::string& args)
     {
@@ -60,6 +54,7 @@ protected:
     }
     bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
 
+    TempDir m_tmp;
     std::string m_dir;
 };
 

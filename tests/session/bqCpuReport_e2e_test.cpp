@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/common/shellRun.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -20,15 +21,14 @@ struct ProgramOutput
 ProgramOutput runLumetra(const std::string& args)
 {
     // A scratch directory of its own: the program may leave files behind.
-    char dir[] = "/tmp/lumetra_cpuXXXXXX";
+    const TempDir dir;
     ProgramOutput result;
-    if (!mkdtemp(dir))
+    if (dir.path().empty())
         return result;
-    std::string cmd = std::string("cd '") + dir + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
+    std::string cmd = "cd '" + dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
     const ShellRun shell = runShell(cmd);
     result.out = shell.out;
     result.status = shell.status;
-    (void)!system((std::string("rm -rf '") + dir + "'").c_str());
     return result;
 }
 

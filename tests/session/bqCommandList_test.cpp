@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "session/bqCommandList.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -113,19 +115,15 @@ TEST(CommandList, LookupsUseTheLastEntry)
 
 TEST(CommandList, ResponseFileIsInsertedInPlace)
 {
-    char path[] = "/tmp/lumetra_rspXXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    FILE* f = fdopen(fd, "w");
-    fputs("-fAdd\n-fSub \"-o\n x\"\n", f);
-    fclose(f);
+    const TempDir dir;
+    const std::string path = dir.file("lumetra.rsp");
+    std::ofstream(path) << "-fAdd\n-fSub \"-o\n x\"\n";
 
     bqCommandList list;
     list.setArgs("-B -C");
     // Insert before -C, as the expansion of an '@' between the two does.
-    list.insertFromFile(path, list.head()->next);
+    list.insertFromFile(path.c_str(), list.head()->next);
     EXPECT_EQ(keysOf(list), (Keys{{'B', ""}, {'f', "Add"}, {'f', "Sub"}, {'o', "  x"}, {'C', ""}}));
-    remove(path);
 }
 
 TEST(CommandList, MissingResponseFileInsertsNothing)

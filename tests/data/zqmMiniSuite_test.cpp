@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/common/shellRun.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -45,9 +47,9 @@ protected:
 
     static void SetUpTestSuite()
     {
-        char dir[] = "/tmp/zqm_minisuiteXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        s_dir = dir;
+        s_tmp = std::make_unique<TempDir>("zqm_minisuite");
+        s_dir = s_tmp->path();
+        ASSERT_FALSE(s_dir.empty());
         // -H adds the "Interest" column, -q+ the parameter-name rows.  The
         // manual method with one loop keeps the run short (clocks are not
         // looked at), also in sanitizer builds.
@@ -66,11 +68,7 @@ protected:
                 s_rows[key].push_back(cells);
         }
     }
-    static void TearDownTestSuite()
-    {
-        std::string cmd = "rm -rf '" + s_dir + "'";
-        (void)!system(cmd.c_str());
-    }
+    static void TearDownTestSuite() { s_tmp.reset(); }
 
     static std::set<std::string> column(const std::string& key, int index)
     {
@@ -80,6 +78,7 @@ protected:
         return values;
     }
 
+    static std::unique_ptr<TempDir> s_tmp;
     static std::string s_dir;
     static std::string s_out;
     static int s_status;
@@ -87,6 +86,7 @@ protected:
     static std::map<std::string, Row> s_names;
 };
 
+std::unique_ptr<TempDir> ZqmMiniSuite::s_tmp;
 std::string ZqmMiniSuite::s_dir;
 std::string ZqmMiniSuite::s_out;
 int ZqmMiniSuite::s_status = -1;
