@@ -55,8 +55,11 @@ TvkStatus lookAt(const View& eyeV, const View& atV, const View& upV, const View&
     VecD<3> z;
     for (int i = 0; i < 3; ++i) z[i] = rightHanded ? eye[i] - at[i] : at[i] - eye[i];
     if (!normalize<3>(z)) return tvkStsDivByZeroErr;
+    // Up along the line of sight, to the precision of the data, leaves the
+    // sideways direction to rounding.
     VecD<3> x = cross3(up, z);
-    if (!normalize<3>(x)) return tvkStsDivByZeroErr;
+    if (std::sqrt(dot<3>(x, x)) <= 1e-6 * std::sqrt(dot<3>(up, up)) || !normalize<3>(x))
+        return tvkStsDivByZeroErr;
     const VecD<3> y = cross3(z, x);
     const M4D m = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
                    -dot<3>(x, eye), -dot<3>(y, eye), -dot<3>(z, eye), 1};
