@@ -211,7 +211,13 @@ std::vector<Combination> expectedCombinations(const std::string& file, const std
 class M3dCombinations : public ::testing::Test {
 protected:
     void SetUp() override { zqmInitTestParameters(); }
-    void TearDown() override { zqmInitTestParameters(); }
+    // The globals back to the type and layout they start with.
+    void TearDown() override
+    {
+        zqmInitTestParameters();
+        for (zqmMatrice* m : {&gm_pSrc, &gm_pSrc1, &gm_pSrc2, &gm_pSrc3, &gm_pDst})
+            m->init(zqType32f, zqmLayoutStd);
+    }
 };
 
 TEST_F(M3dCombinations, EveryTestStepsThroughItsOwnSizesWithItsDivisorAndUnit)

@@ -115,6 +115,7 @@ TEST(DstSuite, EachCallWrapperBuildsItsMatrixInTheDestination)
     ASSERT_EQ(tests.size(), dstRows().size());
     for (size_t k = 0; k < tests.size(); ++k) {
         SCOPED_TRACE(dstRows()[k].name);
+        gm_pDst.init(zqType32f, zqmLayoutStd);  // whatever an earlier test left
         ASSERT_TRUE(gm_pDst.createMatrice(4, 4, 1, 0, -1));
         std::memset(gm_pDst.m_pData32f, 0x7f, 16 * sizeof(Tvk32f));
         EXPECT_EQ(tests[k]->m_funcCall(), 0);
