@@ -16,7 +16,8 @@ using VecD = std::array<double, N>;
 using M4D = std::array<double, 16>;  // row-major
 
 // A packed source or destination of n elements per row (kind f), and an
-// array of packed vectors (kind fa).
+// array of packed vectors pStride0 bytes apart (kind fa; the view takes the
+// stride by the name its operand group gives it).
 inline Strided<Tvk32f> fixedView(const Tvk32f* p, int rowElements) { return TVKM_VIEW(f, S, Tvk32f, p, rowElements); }
 inline Strided<Tvk32f> fixedArrayView(const Tvk32f* p, int pStride0) { return TVKM_VIEW(fa, S, Tvk32f, p, 0); }
 
