@@ -1,5 +1,7 @@
 #include "engine/bqTestList.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/bqTest.h"
@@ -67,6 +69,15 @@ void bqTestList::sortFunc()
     if (v.size() < 2)
         return;
     mergeSort(v);
+    writeBack(*this, v);
+}
+
+void bqTestList::orderBySourceFile()
+{
+    std::vector<bqTest*> v = toVector(*this);
+    auto fileName = [](bqTest const* t) { return t ? std::string(t->m_fileName.c_str()) : std::string(); };
+    std::stable_sort(v.begin(), v.end(),
+                     [&](bqTest const* a, bqTest const* b) { return fileName(a) > fileName(b); });
     writeBack(*this, v);
 }
 

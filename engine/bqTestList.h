@@ -19,6 +19,9 @@ public:
 
     // Stable sort by compareFunc (function-name order by default).
     void sortFunc();
+    // The order in which the suite files register: by source file name in
+    // descending byte order, each file's tests in their registration order.
+    void orderBySourceFile();
     // Moves the built-in information tests (names beginning with '_') to the front.
     void startWithCpuTest();
     // Runs the selected tests; true when some test ended with an error.

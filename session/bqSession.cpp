@@ -407,6 +407,8 @@ int bqSession::run(int argc, char** argv)
             initTvkLibrary();
         if (tvkVersionList)
             registerLibVersions();
+        // The build links the suite files in an order of its own.
+        pTestList->orderBySourceFile();
         if (!m_quickMode) {
             printf("Sorting functions...");
             fflush(stdout);

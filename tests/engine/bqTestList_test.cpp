@@ -77,6 +77,29 @@ TEST_F(TestList, SortIsStableByFunctionName)
     EXPECT_EQ(names(byName.list), (std::vector<std::string>{"tvkmAdd", "tvkmAdd_mm", "tvkmMul", "tvkmSub"}));
 }
 
+// A test of the given source file; the file decides the order, not the name.
+class FileTest : public PresetTest {
+public:
+    FileTest(bqString name, bqString path) : PresetTest(name, BQ_RES_OK) { m_fileName = path; }
+};
+
+TEST_F(TestList, SourceFilesFollowInDescendingByteOrderEachInItsRegistrationOrder)
+{
+    OwnedList l;
+    // Registered in the build's order; "p_m3d_src1_qx" and "p_m3d_src10" differ
+    // in the byte after "src1", "P_upper" sorts below every lower-case name.
+    const std::pair<char const*, char const*> tests[] = {
+        {"z_first", "p_m3d_dst_qx"}, {"a_1", "p_msquare_qx"},   {"m_1", "p_m3d_src1_qx"},
+        {"y_second", "p_m3d_dst_qx"}, {"b_2", "p_msquare_qx"},  {"u", "P_upper"},
+        {"x_third", "p_m3d_dst_qx"}, {"m_2", "p_m3d_src10"},    {"m_3", "p_m3d_src1_qx"},
+    };
+    for (auto const& t : tests)
+        l.add(new FileTest(t.first, t.second));
+    l.list.orderBySourceFile();
+    EXPECT_EQ(names(l.list), (std::vector<std::string>{"a_1", "b_2", "m_1", "m_3", "m_2", "z_first",
+                                                       "y_second", "x_third", "u"}));
+}
+
 TEST_F(TestList, InformationTestsMoveToTheFrontInTheirOrder)
 {
     OwnedList l;

@@ -28,8 +28,8 @@ std::vector<std::string> s_ran;
 class FixedResultTest : public bqTest
 {
 public:
-    FixedResultTest(const char* name, bqResult result)
-        : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, "fixed.cpp", "FixedResultTest"),
+    FixedResultTest(const char* name, bqResult result, const char* sourcePath = "fixed.cpp")
+        : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, sourcePath, "FixedResultTest"),
           m_fixed(result)
     {
     }
@@ -107,6 +107,21 @@ TEST_F(SessionRun, WarningsOnlyGiveStatusZeroAndQuickModeKeepsOrder)
     pTestList->append(new FixedResultTest("a_warn", BQ_RES_WARNING));
     EXPECT_EQ(run({"-B", "-s-", "-f-__bq"}), 0);
     EXPECT_EQ(s_ran, (std::vector<std::string>{"b_warn", "a_warn"}));
+}
+
+// Whatever order the build linked the files in, quick mode runs the files
+// by name, descending, each in its registration order.
+TEST_F(SessionRun, QuickModeRunsTheSourceFilesInDescendingNameOrder)
+{
+    const std::pair<const char*, const char*> tests[] = {
+        {"d_1", "sources/perf/p_m3d_dst_qx"}, {"s_1", "sources/perf/p_msquare_qx"},
+        {"d_2", "sources/perf/p_m3d_dst_qx"}, {"a_1", "sources/perf/p_maffine_qx"},
+        {"s_2", "sources/perf/p_msquare_qx"}, {"d_3", "sources/perf/p_m3d_dst_qx"},
+    };
+    for (const auto& t : tests)
+        pTestList->append(new FixedResultTest(t.first, BQ_RES_OK, t.second));
+    EXPECT_EQ(run({"-B", "-s-", "-f-__bq"}), 0);
+    EXPECT_EQ(s_ran, (std::vector<std::string>{"s_1", "s_2", "a_1", "d_1", "d_2", "d_3"}));
 }
 
 TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)

@@ -1,0 +1,249 @@
+// One batch run of the ten 3D and fixed-size suite files through lumetra,
+// as a user makes it (manual method, one loop): quick mode runs each file
+// in its registration order and the files in descending order of their
+// names; every test ends OK with the combinations, divisors and units of
+// its functions.  Clock values are never compared.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/common/shellRun.h"
+
+namespace {
+
+struct LumetraRun {
+    int status = -1;
+    std::string console, table;  // console output, lumetra.csv
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// lumetra with the given arguments in a scratch directory; an INI file of
+// that text is passed when one is given.
+LumetraRun lumetra(const std::string& args, const std::string& ini = "")
+{
+    LumetraRun run;
+    char dir[] = "/tmp/lumetra_m3dXXXXXX";
+    if (!mkdtemp(dir))
+        return run;
+    std::string extra;
+    if (!ini.empty()) {
+        std::ofstream(std::string(dir) + "/p.ini") << ini;
+        extra = std::string(" '-i") + dir + "/p.ini'";
+    }
+    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -o -r -u '-l" +
+                                    dir + "' -dMethod=Manual -dNumLoops=1 -LPERF " + args + extra +
+                                    " </dev/null 2>&1");
+    run.status = shell.status;
+    run.console = shell.out;
+    run.table = slurp(std::string(dir) + "/lumetra.csv");
+    (void)!system(("rm -rf '" + std::string(dir) + "'").c_str());
+    return run;
+}
+
+const char kTenFiles[] = "-mm3d_ -mp_maffine_qx -mp_mmul4x4_qx -mp_msquare_qx";
+
+// Functions in run order, each with the source file its title box names.
+std::vector<std::pair<std::string, std::string>> titles(const std::string& console)
+{
+    static const std::regex box(R"(\| Function  : (\S+) .*\n\| Test .*\n\| Source    : (\S+) )");
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto it = std::sregex_iterator(console.begin(), console.end(), box); it != std::sregex_iterator(); ++it)
+        if ((*it)[1].str().rfind("__bq", 0) != 0)
+            out.push_back({(*it)[1], (*it)[2]});
+    return out;
+}
+
+// The performance-table rows of one function: its name without the type.
+std::vector<std::vector<std::string>> rowsOf(const std::string& table, const std::string& fn)
+{
+    const size_t cut = fn.find("_32f") != std::string::npos ? fn.find("_32f") : fn.find("_64f");
+    const std::string base = fn.substr(0, cut) + "," + fn.substr(cut + 1, 3) + ",";
+    const std::string layout = fn.size() > cut + 4 ? fn.substr(cut + 5) : "-";
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(table);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(base, 0) != 0)
+            continue;
+        std::vector<std::string> cells;
+        std::istringstream cellText(line);
+        for (std::string cell; std::getline(cellText, cell, ',');)
+            cells.push_back(cell);
+        if (cells.size() > 2 && cells[2] == layout)
+            out.push_back(cells);
+    }
+    return out;
+}
+
+class M3dSuiteRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_run = new LumetraRun(lumetra(std::string("-s- ") + kTenFiles)); }
+    static void TearDownTestSuite()
+    {
+        delete s_run;
+        s_run = nullptr;
+    }
+    static LumetraRun* s_run;
+};
+LumetraRun* M3dSuiteRun::s_run = nullptr;
+
+TEST_F(M3dSuiteRun, AllNinetyFiveTestsEndOk)
+{
+    EXPECT_EQ(s_run->status, 0) << s_run->console;
+    EXPECT_EQ(titles(s_run->console).size(), 95u);
+    const std::regex result(R"(\| -([A-Z]+) +tvkm\S+ )");
+    int ok = 0;
+    for (auto it = std::sregex_iterator(s_run->console.begin(), s_run->console.end(), result);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ((*it)[1].str(), "OK") << (*it)[0].str();
+        ok += (*it)[1].str() == "OK";
+    }
+    EXPECT_EQ(ok, 95);
+    EXPECT_EQ(s_run->console.find("--TVK"), std::string::npos) << s_run->console;
+}
+
+// The files one after another, names descending; within a file the
+// registration order (checked by name in the registration test).
+TEST_F(M3dSuiteRun, QuickModeRunsTheFilesInDescendingNameOrder)
+{
+    std::vector<std::string> files;
+    std::map<std::string, std::vector<std::string>> functions;
+    for (const auto& t : titles(s_run->console)) {
+        if (files.empty() || files.back() != t.second)
+            files.push_back(t.second);
+        functions[t.second].push_back(t.first);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"p_msquare_qx", "p_mmul4x4_qx", "p_maffine_qx", "p_m3d_src4_qx",
+                                               "p_m3d_src3_qx", "p_m3d_src2_qx", "p_m3d_src1_qx", "p_m3d_project_qx",
+                                               "p_m3d_isident_qx", "p_m3d_dst_qx"}));
+    // Registration order, not name order, inside the files.
+    EXPECT_EQ(functions["p_m3d_src2_qx"].at(9), "tvkmMulTranspose_m4_32f");
+    EXPECT_EQ(functions["p_msquare_qx"].front(), "tvkmTrace_m_32f");
+    EXPECT_EQ(functions["p_msquare_qx"].at(5), "tvkmTrace_m_64f");
+    EXPECT_EQ(functions["p_m3d_dst_qx"].front(), "tvkmIdentity_m4_32f");
+    EXPECT_EQ(functions["p_m3d_dst_qx"].back(), "tvkmOrthoOffCenterLH_m4_32f");
+}
+
+// Rows per function, their size cell, divisor and unit (the console's
+// "perf= clocks / divisor" figure).
+TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
+{
+    struct Case {
+        const char* fn;
+        int rows;
+        std::vector<std::string> sizes;     // the size cell of the rows, in order (one entry: every row; none: below)
+        std::vector<std::string> divisors;  // the console's divisors, in order (one entry: every line)
+        const char* unit;
+    } cases[] = {
+        {"tvkmIsIdentity_m4_32f", 1, {"4x4"}, {"16"}, "e"},
+        {"tvkmProject_m4v3_32f", 1, {"4x4"}, {"16"}, "e"},
+        {"tvkmUnproject_m4v3a_32f", 4, {"4x4"}, {"32", "160", "800", "4e+03"}, "e"},
+        {"tvkmAffineTransform3DH_mva_32f", 8, {"4x4"}, {"32", "32", "160", "160", "800", "800", "4e+03", "4e+03"}, "e"},
+        {"tvkmMul_mm4x4_32f", 1, {"4x4"}, {"64"}, "cpMac"},
+        {"tvkmLen_v3_32f", 1, {"3"}, {"3"}, "e"},
+        {"tvkmRotationAxis_v3m4_32f", 1, {"4x4"}, {"16"}, "e"},
+        {"tvkmDotProduct_v2_32f", 1, {"2"}, {"2"}, "e"},
+        {"tvkmAffineTransform_m4v2a_32f", 4, {"4x4"}, {"32", "160", "800", "4e+03"}, "e"},
+        {"tvkmAffineTransformNormal_m4v3_32f", 1, {"4x4"}, {"16"}, "e"},
+        {"tvkmCrossProduct_v4_32f", 1, {"4"}, {"4"}, "e"},
+        {"tvkmLookAtLH_m4_32f", 1, {"4x4"}, {"16"}, "e"},
+        {"tvkmInterpolationCatmullRom_v3_32f", 1, {"3"}, {"3"}, "e"},
+        {"tvkmTrace_m_32f", 12, {"3x3", "3x3", "4x4", "4x4", "5x5", "5x5", "6x6", "6x6", "10x10", "10x10", "20x20", "20x20"},
+         {"9", "9", "16", "16", "25", "25", "36", "36", "100", "100", "400", "400"}, "e"},
+        {"tvkmTrace_m_64f_P", 6, {"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"}, {"9", "16", "25", "36", "100", "400"}, "e"},
+        {"tvkmTrace_ma_32f_L", 48, {}, {}, "e"},
+        {"tvkmTrace_ma_64f_P", 48, {}, {}, "e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fn);
+        const auto rows = rowsOf(s_run->table, c.fn);
+        ASSERT_EQ(int(rows.size()), c.rows) << s_run->table;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            ASSERT_GT(rows[k].size(), 11u);
+            if (c.sizes.size() == 1) {
+                EXPECT_EQ(rows[k][3], c.sizes[0]);
+            } else if (!c.sizes.empty()) {
+                EXPECT_EQ(rows[k][3], c.sizes[k]);
+            }
+            EXPECT_EQ(rows[k][11], c.unit);
+        }
+        // The test's console block: from its title to its result line.
+        const size_t start = s_run->console.find("| Function  : " + std::string(c.fn) + " ");
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = s_run->console.find("| -", start);
+        const std::string block = s_run->console.substr(start, end - start);
+        std::vector<std::string> divisors;
+        static const std::regex perf(R"(perf= *\S+/ +(\S+)= )");
+        for (auto it = std::sregex_iterator(block.begin(), block.end(), perf); it != std::sregex_iterator(); ++it)
+            divisors.push_back((*it)[1]);
+        EXPECT_EQ(int(divisors.size()), c.rows) << block;
+        if (!c.divisors.empty()) {
+            EXPECT_EQ(divisors, c.divisors) << block;
+        }
+    }
+    // The array traces: every square size with every count and stride.
+    for (const char* fn : {"tvkmTrace_ma_32f_L", "tvkmTrace_ma_64f_P"}) {
+        const auto rows = rowsOf(s_run->table, fn);
+        ASSERT_EQ(rows.size(), 48u);
+        size_t k = 0;
+        for (const char* size : {"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"})
+            for (const char* count : {"2", "10", "50", "250"})
+                for (int stride = 0; stride < 2; ++stride, ++k) {
+                    EXPECT_EQ(rows[k][3], size) << fn << " row " << k;
+                    EXPECT_EQ(rows[k][4], count) << fn << " row " << k;
+                }
+    }
+}
+
+// Neither a -d value nor a key of the test's INI section replaces the
+// single size 4x4 of the affine and 4x4 product tests: no row may name a
+// size that was not timed.
+TEST(M3dSuiteInput, AnInputSizeDoesNotReplaceTheFixedFourByFour)
+{
+    const struct {
+        const char* what;
+        std::string args, ini;
+    } cases[] = {
+        {"command line", "-dsize=10x10", ""},
+        {"INI sections", "", "[tvkmAffineTransform3DH_mva_32f]\nsize=10x10\n[tvkmMul_mm4x4_32f]\nsize=10x10\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LumetraRun r = lumetra("-s- -mp_maffine_qx -mp_mmul4x4_qx " + c.args, c.ini);
+        EXPECT_EQ(r.status, 0) << r.console;
+        for (const char* fn : {"tvkmAffineTransform3DH_mva_32f", "tvkmMul_mm4x4_32f"}) {
+            const auto rows = rowsOf(r.table, fn);
+            EXPECT_EQ(rows.size(), std::string(fn).find("Affine") != std::string::npos ? 8u : 1u) << fn;
+            for (const auto& row : rows)
+                EXPECT_EQ(row[3], "4x4") << fn;
+        }
+        EXPECT_FALSE(std::regex_search(r.console, std::regex(R"((\n|^) ?size ?= ?10x10)"))) << r.console;
+    }
+}
+
+// A fixed-size test narrows the shared size lists only while it runs: the
+// trace after it (name order) steps through every square size again.
+TEST(M3dSuiteInput, AfterAFixedSizeTestTheNextSeesTheConfiguredLists)
+{
+    const LumetraRun r = lumetra("-f=tvkmLen_v3_32f -f=tvkmTrace_m_32f_P");
+    EXPECT_EQ(r.status, 0) << r.console;
+    const auto order = titles(r.console);
+    ASSERT_EQ(order.size(), 2u) << r.console;
+    EXPECT_EQ(order[0].first, "tvkmLen_v3_32f");
+    EXPECT_NE(r.console.find("\n widthHeight = 3; 4; 5; 6; 10; 20\n"), std::string::npos) << r.console;
+    EXPECT_EQ(rowsOf(r.table, "tvkmTrace_m_32f_P").size(), 6u);
+}
+
+}  // namespace
