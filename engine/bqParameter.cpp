@@ -126,6 +126,7 @@ void bqParameter::lookUpGuarded(bqIStream& in, bqString& text)
     TS_SIGNAL_GUARD(guard);
     text = in.getItemValue(m_name, defaultString(), prompt(), validString());
     translate(text);
+    in.recordValue(m_name, defaultString(), validString(), true);
 }
 
 bqIStream& bqParameter::fromIStream(bqIStream& in)
@@ -144,6 +145,8 @@ bqIStream& bqParameter::fromIStream(bqIStream& in)
         lookUpGuarded(in, text);
     } catch (bqException const& e) {
         g_ostrm << (bqString("-") + reportedText(e) + "\n");
+        // The value kept is recorded only where the file has none.
+        in.recordValue(m_name, defaultString(), validString(), false);
     }
     g_ostrm << (" " + description() + "\n");
     if (in.valueSource() == bqIStream::FromConsole)

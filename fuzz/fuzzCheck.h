@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -42,6 +43,29 @@ inline std::vector<std::string> split(const std::string& text, char sep)
             pieces.back() += c;
     }
     return pieces;
+}
+
+// The value of the first (name, value) pair of that name, or null.
+template <class V>
+V* findNamed(std::vector<std::pair<std::string, V>>& items, const std::string& name)
+{
+    for (auto& item : items)
+        if (item.first == name)
+            return &item.second;
+    return nullptr;
+}
+
+// The text without leading and trailing blanks, tabs and carriage returns,
+// as the INI reader trims.
+inline std::string trimmed(const std::string& text)
+{
+    auto isTrimChar = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    size_t first = 0, last = text.size();
+    while (first < last && isTrimChar(text[first]))
+        ++first;
+    while (last > first && isTrimChar(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
 }
 
 // The text up to its first zero byte: what a C string of it holds.
@@ -82,6 +106,31 @@ inline std::string scratchFile(const char* tag, const std::string& content)
     FUZZ_CHECK(std::fwrite(content.data(), 1, content.size(), file) == content.size());
     FUZZ_CHECK(std::fclose(file) == 0);
     return path;
+}
+
+inline std::string fileContents(const std::string& path)
+{
+    std::string contents;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    FUZZ_CHECK(file != nullptr);
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.append(buffer, n);
+    std::fclose(file);
+    return contents;
+}
+
+// A bqString holding every byte of text, zero bytes included.
+inline bqString bqBytes(const std::string& text)
+{
+    bqString s;
+    if (!text.empty()) {
+        s.growBy(static_cast<int>(text.size()));
+        for (size_t i = 0; i < text.size(); ++i)
+            s[static_cast<int>(i)] = text[i];
+    }
+    return s;
 }
 
 inline void removeFile(const std::string& path)

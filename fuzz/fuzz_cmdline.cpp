@@ -14,6 +14,7 @@
 
 #include "fuzz/fuzzCheck.h"
 #include "session/bqCommandList.h"
+#include "support/bqTextLines.h"
 
 namespace {
 
@@ -150,18 +151,28 @@ void fromLine(const std::string& payload)
 
 void fromResponseFile(const std::string& payload)
 {
-    // Text files only: a zero byte is not a character of a response file.
-    std::string content = payload;
-    for (char& c : content)
-        if (c == '\0')
-            c = '\n';
+    const std::string& content = payload;
     const std::string path = fuzz::scratchFile("cmdline", content);
 
     bqCommandList list;
     list.setArgs("-a first -b last");
     bqCommandList::iterator before = list.head()->next;
-    list.insertFromFile(bqString(path.c_str()), before);
+    const bool read = list.insertFromFile(bqString(path.c_str()), before);
     fuzz::removeFile(path);
+
+    // A zero byte makes it no text file, and too many lines or bytes no
+    // response file: nothing of it is taken.
+    size_t lines = 0;
+    for (char c : content)
+        lines += c == '\n';
+    lines += !content.empty() && content.back() != '\n';
+    if (content.find('\0') != std::string::npos || lines > size_t(bqTextLines::kMaxLines) ||
+        content.size() > size_t(bqTextLines::kMaxBytes)) {
+        FUZZ_CHECK(!read);
+        expectSame(listed(list), {{'a', "first"}, {'b', "last"}});
+        return;
+    }
+    FUZZ_CHECK(read);
 
     // The file's lines are joined with blanks, so a quote runs on across them.
     std::string joined = content;

@@ -8,7 +8,8 @@
 //     is "key=value" split at the first '=' (both trimmed), or a bare key
 //     with the value "~~~"; a repeated key takes the later value.
 // Then the model is written back in write mode and read again: what was
-// read must survive the round trip unchanged.
+// read must survive the round trip unchanged.  A zero byte, or more lines or
+// bytes than the bounds, must be refused without touching the file.
 
 #include <map>
 #include <string>
@@ -23,30 +24,6 @@ namespace {
 typedef std::vector<std::pair<std::string, std::string>> Values;
 typedef std::vector<std::pair<std::string, Values>> Model;
 
-bool isTrimChar(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string trimmed(const std::string& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && isTrimChar(text[first]))
-        ++first;
-    while (last > first && isTrimChar(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
-template <class V>
-V* find(std::vector<std::pair<std::string, V>>& items, const std::string& name)
-{
-    for (auto& item : items)
-        if (item.first == name)
-            return &item.second;
-    return nullptr;
-}
-
 Model modelOf(const std::string& content)
 {
     Model model;
@@ -56,14 +33,14 @@ Model modelOf(const std::string& content)
         size_t comment = line.find("//");
         if (comment != std::string::npos)
             line.resize(comment);
-        line = trimmed(line);
+        line = fuzz::trimmed(line);
         if (line.empty())
             continue;
         size_t open = line.find('[');
         size_t close = open == std::string::npos ? open : line.find(']', open + 1);
         if (close != std::string::npos) {
-            std::string name = trimmed(line.substr(open + 1, close - open - 1));
-            current = find(model, name);
+            std::string name = fuzz::trimmed(line.substr(open + 1, close - open - 1));
+            current = fuzz::findNamed(model, name);
             if (current == nullptr) {
                 model.push_back({name, Values()});
                 current = &model.back().second;
@@ -73,9 +50,9 @@ Model modelOf(const std::string& content)
         if (current == nullptr)
             continue;
         size_t eq = line.find('=');
-        std::string key = trimmed(line.substr(0, eq));
-        std::string value = eq == std::string::npos ? std::string(bqIniFile::NoValue) : trimmed(line.substr(eq + 1));
-        if (std::string* old = find(*current, key))
+        std::string key = fuzz::trimmed(line.substr(0, eq));
+        std::string value = eq == std::string::npos ? std::string(bqIniFile::NoValue) : fuzz::trimmed(line.substr(eq + 1));
+        if (std::string* old = fuzz::findNamed(*current, key))
             *old = value;
         else
             current->push_back({key, value});
@@ -117,18 +94,38 @@ void expectModel(const bqIniFile& ini, const Model& want)
     }
 }
 
+// Lines as the reader counts them: a last piece without line feed is one.
+size_t lineCount(const std::string& content)
+{
+    size_t lines = 0;
+    for (char c : content)
+        lines += c == '\n';
+    return lines + (!content.empty() && content.back() != '\n');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string content = fuzz::bytes(data, size);
-    // Text files only: a zero byte is not a character of an INI file.
-    for (char& c : content)
-        if (c == '\0')
-            c = '\n';
-    const Model want = modelOf(content);
+    const std::string content = fuzz::bytes(data, size);
     const std::string path = fuzz::scratchFile("ini", content);
 
+    // A zero byte makes it no text file, and too many lines or bytes no
+    // INI file: refused in both modes, the file left as it was.
+    if (content.find('\0') != std::string::npos || lineCount(content) > size_t(bqIniFile::kMaxLines) ||
+        content.size() > size_t(bqIniFile::kMaxBytes)) {
+        for (bool write : {false, true}) {
+            bqIniFile ini;
+            FUZZ_CHECK(!ini.open(bqString(path.c_str()), write));
+            FUZZ_CHECK(ini.refused());
+            FUZZ_CHECK(ini.close());
+        }
+        FUZZ_CHECK(fuzz::fileContents(path) == content);
+        fuzz::removeFile(path);
+        return 0;
+    }
+
+    const Model want = modelOf(content);
     {
         bqIniFile ini;
         FUZZ_CHECK(ini.open(bqString(path.c_str()), false));
@@ -147,6 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(ini.open(bqString(path.c_str()), false));
         expectModel(ini, want);
         ini.close();
+    }
+    // A backup, when one was kept, holds the input as it was.
+    const std::string backup = path + ".bak";
+    if (access(backup.c_str(), F_OK) == 0) {
+        FUZZ_CHECK(fuzz::fileContents(backup) == content);
+        fuzz::removeFile(backup);
     }
     fuzz::removeFile(path);
     return 0;

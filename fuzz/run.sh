@@ -9,6 +9,10 @@
 # <build dir>/fuzz-corpus/<target> (the checked-in seeds in
 # fuzz/corpus/<target> are only read); a failing input is kept as
 # <build dir>/fuzz-artifacts/<target>-crash-... and the run exits non-zero.
+#
+# One more run, "ini-large", gives the INI reader inputs of up to a megabyte
+# from the start (-len_control=0): a reader that is quadratic in the size of
+# its input shows up there as a timeout.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +28,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$build"/fuzz/fuzz_*; do
     [ -x "$exe" ] && targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
   done
+  [ -x "$build/fuzz/fuzz_ini" ] && targets+=(ini-large)
 fi
 if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz: no fuzz targets in $build/fuzz"
@@ -35,16 +40,18 @@ mkdir -p "$artifacts"
 
 run_one() {
   local t=$1
+  local exe=${t%-large}
   local work="$build/fuzz-corpus/$t"
   mkdir -p "$work"
-  local seeds=() dict=() flags=()
-  [ -d "fuzz/corpus/$t" ] && seeds+=("$src/fuzz/corpus/$t")
-  [ -f "fuzz/$t.dict" ] && dict=(-dict="$src/fuzz/$t.dict")
-  [ -f "fuzz/$t.flags" ] && read -r -a flags < <(grep -v '^#' "fuzz/$t.flags" | tr '\n' ' ')
+  local seeds=() dict=() flags=() size=(-max_len=4096)
+  [ -d "fuzz/corpus/$exe" ] && seeds+=("$src/fuzz/corpus/$exe")
+  [ -f "fuzz/$exe.dict" ] && dict=(-dict="$src/fuzz/$exe.dict")
+  [ -f "fuzz/$exe.flags" ] && read -r -a flags < <(grep -v '^#' "fuzz/$exe.flags" | tr '\n' ' ')
+  [ "$exe" != "$t" ] && size=(-max_len=1048576 -len_control=0)
   # Leaks are faults, and so is every report of the sanitizers.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+    "$build/fuzz/fuzz_$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 "${size[@]}" \
       -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$artifacts/$t-" "${dict[@]}" "${flags[@]}" \
       "$work" "${seeds[@]}" >"$artifacts/$t.log" 2>&1
   echo $? >"$artifacts/$t.rc"

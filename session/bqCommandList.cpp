@@ -1,6 +1,7 @@
 #include "session/bqCommandList.h"
 
 #include "support/bqOStream.h"
+#include "support/bqTextLines.h"
 
 // Word separators of a text line; the double quote switches quoting on.
 static const char* const s_lineSeparators = " \";\t\r\n";
@@ -64,16 +65,24 @@ void bqCommandList::insertArgs(const char* line, iterator pos)
     insertArgs(words, pos);
 }
 
-void bqCommandList::insertFromFile(bqString path, iterator pos)
+bool bqCommandList::insertFromFile(bqString path, iterator pos)
 {
     i_stream file(path, 1, true);
     if (!file.isOpen())
-        return;
+        return false;
     bqString joined;
     bqString line;
-    while (file.getline(line))
+    bqTextLines lines(file.getFile());
+    while (lines.next(line))
         joined << line << " ";
+    // Keys from a binary or endless file would be random: none is taken.
+    if (lines.refused()) {
+        g_ostrm << msgError << "-- response file " << file.getPath() << " " << lines.refusal()
+                << ": no options read from it\n" << msgEnd;
+        return false;
+    }
     insertArgs(joined.c_str(), pos);
+    return true;
 }
 
 void bqCommandList::setArgs(int count, char** args)

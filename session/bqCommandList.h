@@ -34,8 +34,10 @@ public:
     // Splits the line at blanks, tabs, line ends and ';'; double quotes group.
     void insertArgs(const char* line, iterator pos);
     // Inserts the words of a response file; a file that cannot be opened
-    // is reported by the read stream and adds nothing.
-    void insertFromFile(bqString path, iterator pos);
+    // is reported by the read stream and adds nothing, and so does one that
+    // is not text or too long (bqTextLines), with a message.  False when
+    // nothing was read.
+    bool insertFromFile(bqString path, iterator pos);
 
     // Each argument is one word as it stands.
     void setArgs(int count, char** args);

@@ -79,21 +79,49 @@ int bqConditions::count(int target, int kind) const
 
 bool bqConditions::tobeRun(const bqTest* test, int target)
 {
-    if (tobeRun_or(test, target, RC_EQUAL))
-        return true;
-    if (count(target) == count(target, RC_EQUAL))
+    // One pass over the conditions per test and target: an exact match
+    // wins at once; otherwise the alternatives (when there are any) and
+    // every requirement must accept the test.
+    bool onlyExact = true;
+    bool hasAlternative = false;
+    bool alternativeAccepts = false;
+    bool requirementsAccept = true;
+    for (RunCondition* c : *this) {
+        if (c->m_target != target)
+            continue;
+        switch (c->m_kind) {
+        case RC_EQUAL:
+            if (c->tobeRun(test))
+                return true;
+            break;
+        case RC_ALTERNATIVE:
+            onlyExact = false;
+            hasAlternative = true;
+            alternativeAccepts = alternativeAccepts || c->tobeRun(test);
+            break;
+        default:
+            onlyExact = false;
+            requirementsAccept = requirementsAccept && c->tobeRun(test);
+            break;
+        }
+    }
+    if (onlyExact)
         return false;
-    if (count(target, RC_ALTERNATIVE) > 0 && !tobeRun_or(test, target, RC_ALTERNATIVE))
+    if (hasAlternative && !alternativeAccepts)
         return false;
-    return tobeRun_and(test, target);
+    return requirementsAccept;
 }
 
 bool bqConditions::tobeRun(const bqTest* test)
 {
     if (isEmpty())
         return true;
+    bool hasConditions[RC_SOURCE + 1] = {false, false, false};
+    for (RunCondition* c : *this)
+        if (c->m_target >= RC_FUNCTION && c->m_target <= RC_SOURCE)
+            hasConditions[c->m_target] = true;
     for (int target = RC_FUNCTION; target <= RC_SOURCE; ++target) {
-        if (count(target) == 0)
+        if (!hasConditions[target])
             continue;
         bool accepted = tobeRun(test, target);
         if (m_logic == 0 && !accepted)

@@ -122,7 +122,14 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         return false;
     }
     if (!m_iniPath.isEmpty()) {
-        if (!g_istrm.setIniFile(m_iniPath, m_iniWrite) && m_iniWrite) {
+        const bool opened = g_istrm.setIniFile(m_iniPath, m_iniWrite);
+        // Settings from a file that is not text (or endless) are no settings.
+        if (!opened && g_istrm.getIniFile()->refused()) {
+            g_ostrm << msgPerformance << "FATAL ERROR: can't read ini-file " << g_istrm.getIniFile()->path()
+                    << "\n" << msgEnd;
+            return false;
+        }
+        if (!opened && m_iniWrite) {
             g_ostrm << msgPerformance << "FATAL ERROR: can't open ini-file for writing\n" << msgEnd;
             return false;
         }

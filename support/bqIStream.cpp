@@ -2,13 +2,23 @@
 
 #include <cstdio>
 
+#include "support/bqException.h"
 #include "support/bqPaths.h"
 
+namespace {
+
+std::string keyOf(bqString const& text) { return std::string(text.c_str(), static_cast<size_t>(text.length())); }
+
+} // namespace
+
 bqDataList::iterator bqDataList::find(bqString name) const {
-    iterator it = head();
-    while (it != endMarker() && !(it->value.name == name))
-        it = it->next;
-    return it;
+    auto found = m_index.find(keyOf(name));
+    return found == m_index.end() ? endMarker() : found->second;
+}
+
+void bqDataList::clear() {
+    m_index.clear();
+    bqList<bqData>::clear();
 }
 
 bool bqDataList::get(bqString name, bqString& value) const {
@@ -27,7 +37,7 @@ void bqDataList::set(bqString name, bqString value) {
     iterator it = find(name);
     if (it != endMarker())
         erase(it);
-    append(bqData{name, value});
+    m_index[keyOf(name)] = append(bqData{name, value});
 }
 
 bool bqDataList::set(bqString text) {
@@ -112,9 +122,19 @@ bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, b
     if (m_valueSource == FromDefault)
         result = def;
 
-    if (m_iniWrite && m_ini != nullptr)
-        m_ini->write(m_section, name, result, comment);
+    // Recorded by recordValue() once the caller has accepted it.
+    (void)comment;
+    if (m_iniWrite && m_ini != nullptr && !bqIniFile::keepsStructure(result))
+        throw bqException(bqString("Invalid value of ") + name + " = " + result);
     return result;
+}
+
+void bqIStream::recordValue(bqString name, bqString value, bqString comment, bool replace) {
+    if (!m_iniWrite || m_ini == nullptr || !bqIniFile::keepsStructure(value))
+        return;
+    if (!replace && m_ini->valueExist(m_section, name))
+        return;
+    m_ini->write(m_section, name, value, comment);
 }
 
 bqString bqIStream::getItemValue(i_stream& input, bqString prompt, bqString def) {

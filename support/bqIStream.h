@@ -4,6 +4,9 @@
 // file's current section, a console answer and the parameter's default.  In
 // INI write mode every value handed out is recorded in the INI model.
 
+#include <string>
+#include <unordered_map>
+
 #include "support/bqIniFile.h"
 #include "support/bqList.h"
 #include "support/bqOStream.h"
@@ -22,7 +25,8 @@ public:
     using bqList<bqData>::endMarker;
     using bqList<bqData>::count;
     using bqList<bqData>::isEmpty;
-    using bqList<bqData>::clear;
+
+    void clear();
 
     // First item of exactly that name, else endMarker().
     iterator find(bqString name) const;
@@ -34,6 +38,10 @@ public:
     // blanks before it, stores nothing (the option reports it as ignored).
     // True when an item was stored.
     bool set(bqString text);
+
+private:
+    // Node of each name: thousands of -d items are found in constant time.
+    std::unordered_map<std::string, iterator> m_index;
 };
 
 class bqIStream {
@@ -69,9 +77,15 @@ public:
     bqDataList& dataList() { return m_data; }
     const bqDataList& dataList() const { return m_data; }
 
-    // Value text of the named item (see the class comment); comment is the
-    // valid-values text recorded in write mode.
+    // Value text of the named item (see the class comment).  In INI write
+    // mode a text that the INI file could not hold as one value (a line
+    // break, a section bracket) is refused: throws "Invalid value of ...".
     bqString getItemValue(bqString name, bqString def, bqString prompt, bqString comment);
+    // In INI write mode records a value that was accepted, in its
+    // translated form, with the valid-values text as comment.  With replace
+    // false an item already present keeps its value (a refused value must
+    // not overwrite a good one).
+    void recordValue(bqString name, bqString value, bqString comment, bool replace);
     // One console question "\n <prompt> [<default>] = ", written straight to
     // standard output; an empty answer or end of input gives def.
     bqString getItemValue(i_stream& input, bqString prompt, bqString def);

@@ -1,32 +1,66 @@
 #include "support/bqIniFile.h"
 
 #include <cstdio>
+#include <unordered_set>
 
+#include "support/bqFileReplace.h"
 #include "support/bqOStream.h"
+#include "support/bqTextLines.h"
 
 const char* const bqIniFile::NoValue = "~~~";
 
+namespace {
+
+std::string keyOf(bqString const& text)
+{
+    return std::string(text.c_str(), static_cast<size_t>(text.length()));
+}
+
+} // namespace
+
 bqValueItem* bqValues::exist(bqString key) const {
-    for (bqValueItem* item : *this)
-        if (item->key == key)
-            return item;
-    return nullptr;
+    auto found = m_index.find(keyOf(key));
+    return found == m_index.end() ? nullptr : found->second;
+}
+
+void bqValues::add(bqValueItem* item) {
+    append(item);
+    m_index.emplace(keyOf(item->key), item);
+}
+
+void bqValues::remove(iterator it) {
+    m_index.erase(keyOf(it->value->key));
+    erase(it);
 }
 
 bqSectionItem* bqSections::exist(bqString name) const {
-    for (bqSectionItem* section : *this)
-        if (section->name == name)
-            return section;
-    return nullptr;
+    auto found = m_index.find(keyOf(name));
+    return found == m_index.end() ? nullptr : found->second;
 }
 
-bqIniFile::bqIniFile() : m_write(false) {}
+void bqSections::add(bqSectionItem* section) {
+    append(section);
+    m_index.emplace(keyOf(section->name), section);
+}
+
+void bqSections::remove(iterator it) {
+    m_index.erase(keyOf(it->value->name));
+    erase(it);
+}
+
+void bqSections::clearAll() {
+    m_index.clear();
+    clear();
+}
+
+bqIniFile::bqIniFile() : m_write(false), m_refused(false) {}
 
 bqIniFile::~bqIniFile() { release(); }
 
 bool bqIniFile::open(bqString path, bool write) {
     m_path = path;
     m_write = write;
+    m_refused = false;
 
     i_stream in(path, IO_READ | IO_PATH_AS_GIVEN, !write);
     if (!in.isOpen()) {
@@ -38,57 +72,75 @@ bool bqIniFile::open(bqString path, bool write) {
         m_write = false;
         return false;
     }
-    // A file that reads but cannot be rewritten (read-only, a directory)
-    // would only fail when the run is over; an append-mode probe finds that
-    // now and leaves the contents alone.
+    // A file that reads but cannot be rewritten (read-only, a directory, a
+    // directory where no temporary file can be made) would only fail when
+    // the run is over; the probes find that now and leave the contents alone.
     if (write) {
         o_stream probe(path, IO_WRITE | IO_APPEND | IO_PATH_AS_GIVEN, true);
-        if (!probe.isOpen()) {
+        if (!probe.isOpen() || !bqCanReplaceFile(path)) {
+            if (probe.isOpen())
+                reportWriteFailure(path);
             m_write = false;
             return false;
         }
     }
+    if (readLines(in.getFile()))
+        return true;
+    release();
+    m_write = false;
+    m_refused = true;
+    return false;
+}
 
+bool bqIniFile::readLines(FILE* file) {
+    bqTextLines lines(file, kMaxLines, kMaxBytes);
     bqSectionItem* current = nullptr;
     bqString line;
-    long lines = 0;
-    while (in.getline(line)) {
-        // An endless input (a device such as /dev/zero) must not hang the run.
-        if (++lines > kMaxLines) {
-            g_ostrm << msgError << "-- ini-file " << path << " is too long: more than " << int(kMaxLines)
-                    << " lines\n" << msgEnd;
-            release();
-            m_write = false;
-            return false;
+    while (lines.next(line)) {
+        bqString comment;
+        const int commentAt = line.find("//");
+        if (commentAt != bqString::npos) {
+            comment = line.substr(commentAt + 2);
+            comment.trim();
+            line = line.substr(0, commentAt);
         }
-        const int comment = line.find("//");
-        if (comment != bqString::npos)
-            line = line.substr(0, comment);
         line.trim();
-        if (line.isEmpty())
+        if (line.isEmpty() && comment.isEmpty())
             continue;
+        // What the rewrite gives this line; anything else is a lost line.
+        bqString rewritten = line;
+        if (!comment.isEmpty())
+            rewritten << (line.isEmpty() ? "" : " ") << "// " << comment;
 
         bqString name;
-        if (getSection(line, name)) {
+        if (!line.isEmpty() && getSection(line, name)) {
             name.trim();
             current = m_sections.exist(name);
             if (current == nullptr)
                 current = addSection(name);
-            continue;
+            if (line[0] == '[' && line.find("]") == line.length() - 1 && comment.isEmpty())
+                rewritten = "[" + name + "]";
+        } else if (current != nullptr && !line.isEmpty()) {
+            // Lines before the first section are not kept.
+            bqString key, value;
+            getValue(line, key, value);
+            key.trim();
+            value.trim();
+            if (bqValueItem* item = current->values->exist(key))
+                item->value = value;
+            else
+                current->values->add(new bqValueItem{key, value, bqString()});
+            // A comment is not written again: such a line is lost.
+            if (comment.isEmpty())
+                rewritten = itemLine(bqValueItem{key, value, bqString()});
         }
-        if (current == nullptr)
-            continue;  // lines before the first section are not kept
-
-        bqString key, value;
-        getValue(line, key, value);
-        key.trim();
-        value.trim();
-        if (bqValueItem* item = current->values->exist(key))
-            item->value = value;
-        else
-            current->values->append(new bqValueItem{key, value, bqString()});
+        if (m_write)
+            m_readLines.push_back(keyOf(rewritten));
     }
-    return true;
+    if (!lines.refused())
+        return true;
+    g_ostrm << msgError << "-- ini-file " << m_path << " " << lines.refusal() << "\n" << msgEnd;
+    return false;
 }
 
 bqString bqIniFile::read(bqString section, bqString key, bqString def) const {
@@ -121,7 +173,7 @@ void bqIniFile::write(bqString section, bqString key, bqString value, bqString c
     if (bqValueItem* item = s->values->exist(key))
         item->value = value;
     else
-        s->values->append(new bqValueItem{key, value, comment});
+        s->values->add(new bqValueItem{key, value, comment});
 }
 
 void bqIniFile::write(bqString section) { write(section, bqString(), bqString(), bqString()); }
@@ -134,8 +186,9 @@ void bqIniFile::deleteKey(bqString section, bqString key) {
         return;
     for (bqValues::iterator it = s->values->head(); it != s->values->endMarker(); it = it->next) {
         if (it->value->key == key) {
-            delete it->value;
-            s->values->erase(it);
+            bqValueItem* item = it->value;
+            s->values->remove(it);
+            delete item;
             return;
         }
     }
@@ -145,11 +198,11 @@ void bqIniFile::eraseSection(bqString section) {
     for (bqSections::iterator it = m_sections.head(); it != m_sections.endMarker(); it = it->next) {
         bqSectionItem* s = it->value;
         if (s->name == section) {
+            m_sections.remove(it);
             for (bqValueItem* item : *s->values)
                 delete item;
             delete s->values;
             delete s;
-            m_sections.erase(it);
             return;
         }
     }
@@ -178,6 +231,46 @@ bool bqIniFile::getValue(bqString line, bqString& key, bqString& value) {
     return true;
 }
 
+bool bqIniFile::keepsStructure(bqString const& text) {
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] == '\n' || text[i] == '\r' || text[i] == '\0')
+            return false;
+    bqString name;
+    return !getSection(text, name) && text.find("//") == bqString::npos;
+}
+
+bqString bqIniFile::itemLine(bqValueItem const& item) {
+    bqString line;
+    // A key-less line "=~~~" keeps its '=': written bare it would be an
+    // empty line and lost on the next read.
+    if (item.value == bqString(NoValue) && !item.key.isEmpty())
+        line << item.key;
+    else
+        line << item.key << "=" << item.value;
+    if (!item.comment.isEmpty())
+        line << "\t// " << item.comment;
+    return line;
+}
+
+bool bqIniFile::dropsReadLines(bqString const& text) const {
+    if (m_readLines.empty())
+        return false;
+    std::unordered_set<std::string> written;
+    const char* p = text.c_str();
+    const char* const end = p + text.length();
+    while (p < end) {
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\n')
+            ++lineEnd;
+        written.emplace(p, static_cast<size_t>(lineEnd - p));
+        p = lineEnd + 1;
+    }
+    for (const std::string& line : m_readLines)
+        if (written.count(line) == 0)
+            return true;
+    return false;
+}
+
 bool bqIniFile::updateFile() {
     if (!m_write)
         return true;
@@ -185,27 +278,11 @@ bool bqIniFile::updateFile() {
     bqString text;
     for (const bqSectionItem* s : m_sections) {
         text << "\n[" << s->name << "]\n";
-        for (const bqValueItem* item : *s->values) {
-            // A key-less line "=~~~" keeps its '=': written bare it would
-            // be an empty line and lost on the next read.
-            if (item->value == bqString(NoValue) && !item->key.isEmpty()) {
-                text << item->key << "\n";
-                continue;
-            }
-            text << item->key << "=" << item->value;
-            if (!item->comment.isEmpty())
-                text << "\t// " << item->comment;
-            text << "\n";
-        }
+        for (const bqValueItem* item : *s->values)
+            text << itemLine(*item) << "\n";
     }
-
-    o_stream out(m_path, IO_WRITE | IO_PATH_AS_GIVEN, true);
-    if (!out.isOpen())
-        return false;  // the open failure has been reported
-    out << text;
-    // Closing writes what is still buffered; its failure counts as well.
-    out.closeFile();
-    if (out.hasFailed()) {
+    if (!bqReplaceFile(m_path, text, dropsReadLines(text))) {
+        // The old file, if any, is untouched.
         reportWriteFailure(m_path);
         return false;
     }
@@ -220,7 +297,7 @@ bool bqIniFile::close() {
 
 bqSectionItem* bqIniFile::addSection(bqString name) {
     bqSectionItem* s = new bqSectionItem{name, new bqValues};
-    m_sections.append(s);
+    m_sections.add(s);
     return s;
 }
 
@@ -231,5 +308,6 @@ void bqIniFile::release() {
         delete s->values;
         delete s;
     }
-    m_sections.clear();
+    m_sections.clearAll();
+    m_readLines.clear();
 }

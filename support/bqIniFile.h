@@ -12,9 +12,20 @@
 // The owner calls close() explicitly while the message streams still exist,
 // so that a failed write can be reported; the destructor only releases the
 // model.
+//
+// Sections and keys are found through hash indexes, so a file of any size
+// reads in linear time.  The rewrite replaces the file whole (a temporary
+// file renamed over it), keeps the old contents as "<file>.bak" when any of
+// its lines would be lost.
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "support/bqList.h"
 #include "support/bqString.h"
+#include "support/bqTextLines.h"
 
 struct bqValueItem {
     bqString key;
@@ -22,10 +33,17 @@ struct bqValueItem {
     bqString comment;  // empty for items read from a file
 };
 
+// Items are added and removed through add() and remove(), which keep the
+// key index.
 class bqValues : public bqList<bqValueItem*> {
 public:
     // First item of that key, or null.
     bqValueItem* exist(bqString key) const;
+    void add(bqValueItem* item);
+    void remove(iterator it);
+
+private:
+    std::unordered_map<std::string, bqValueItem*> m_index;
 };
 
 struct bqSectionItem {
@@ -33,18 +51,28 @@ struct bqSectionItem {
     bqValues* values;  // owned by the file model
 };
 
+// Sections are added and removed through add() and remove(), which keep
+// the name index.
 class bqSections : public bqList<bqSectionItem*> {
 public:
     // First section of that name (exact, case-sensitive), or null.
     bqSectionItem* exist(bqString name) const;
+    void add(bqSectionItem* section);
+    void remove(iterator it);
+    void clearAll();
+
+private:
+    std::unordered_map<std::string, bqSectionItem*> m_index;
 };
 
 class bqIniFile {
 public:
     // Stored value of a key that has none.
     static const char* const NoValue;
-    // Longest file read, in lines; far above any real parameter file.
-    static constexpr long kMaxLines = 1000000;
+    // Longest file read, in lines and in bytes; far above any real
+    // parameter file.
+    static constexpr long kMaxLines = bqTextLines::kMaxLines;
+    static constexpr long kMaxBytes = bqTextLines::kMaxBytes;
 
     bqIniFile();
     ~bqIniFile();
@@ -52,8 +80,11 @@ public:
     bqIniFile& operator=(const bqIniFile&) = delete;
 
     // Reads the file at path (used as given).  A missing file is created
-    // empty in write mode; false when it can be neither read nor created.
+    // empty in write mode; false when it can be neither read nor created,
+    // and false (refused()) for a file that is not text or too long.
     bool open(bqString path, bool write);
+    // The last open refused the file's contents (reported on g_ostrm).
+    bool refused() const { return m_refused; }
 
     // Value of the trimmed key in the section, else def.
     bqString read(bqString section, bqString key, bqString def) const;
@@ -73,6 +104,11 @@ public:
     static bool getSection(bqString line, bqString& name);
     // Splits at the first '='; without one the value is "~~~".  No trimming.
     static bool getValue(bqString line, bqString& key, bqString& value);
+    // Whether text written as a value or comment reads back as that same
+    // text in the same item: no line break, no section brackets, no "//".
+    static bool keepsStructure(bqString const& text);
+    // The line that the rewrite writes for an item.
+    static bqString itemLine(bqValueItem const& item);
 
     // In write mode rewrites the whole file; false (reported) when that fails.
     bool updateFile();
@@ -84,9 +120,16 @@ public:
 
 private:
     bqSectionItem* addSection(bqString name);
+    bool readLines(FILE* file);
+    // A rewrite that drops a line of the file as read keeps a backup.
+    bool dropsReadLines(bqString const& text) const;
     void release();
 
     bqString m_path;
     bqSections m_sections;
     bool m_write;
+    bool m_refused;
+    // Write mode: each line of the file as read, in the form the rewrite
+    // would give it.
+    std::vector<std::string> m_readLines;
 };

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <unistd.h>
 
 #include "support/bqList.h"
 
@@ -75,7 +78,30 @@ void scanInteger(T& value, bqString& text, bool wide)
     text.setError(false);
 }
 
+// Every allocation of the harness that fails ends here, the string
+// buffers' and those of operator new alike: the run cannot go on, and a
+// null buffer must not surface later as a fault blamed on the library under
+// test.  No heap is touched on the way out.
+[[noreturn]] void outOfMemoryHandler()
+{
+    bqOutOfMemory();
+}
+
+struct NewHandlerInstaller {
+    NewHandlerInstaller() { std::set_new_handler(outOfMemoryHandler); }
+} const s_newHandler;
+
 } // namespace
+
+void bqOutOfMemory()
+{
+    static char const message[] = "FATAL ERROR: out of memory\n";
+    // Buffered output already holds what the run measured.
+    std::fflush(nullptr);
+    ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(bqOutOfMemoryStatus);
+}
 
 // ---- construction and storage ----
 
@@ -144,11 +170,18 @@ void bqString::allocate(int count)
     if (m_text && size == m_capacity) {
         std::memset(m_text, 0, m_capacity);
     } else {
-        std::free(m_text);
-        m_text = static_cast<char*>(std::calloc(size, 1));
-        m_capacity = size;
+        replaceBuffer(size);
     }
     m_length = count;
+}
+
+void bqString::replaceBuffer(int size)
+{
+    std::free(m_text);
+    m_text = static_cast<char*>(std::calloc(size, 1));
+    if (!m_text)
+        bqOutOfMemory();
+    m_capacity = size;
 }
 
 void bqString::free()
@@ -195,12 +228,25 @@ void bqString::growBy(int count)
 {
     if (count <= 0)
         return;
+    // A text beyond the int range cannot be held at all.
+    if (count > INT_MAX - 16 - m_length)
+        bqOutOfMemory();
     int newLength = m_length + count;
     if (newLength >= m_capacity) {
-        bqString saved(*this);
-        allocate(newLength);
-        if (saved.m_length > 0)
-            std::memcpy(m_text, saved.m_text, saved.m_length);
+        // At least double the buffer: a text built by many appends (a file
+        // read line by line, an echo of many options) is copied a bounded
+        // number of times per byte, not once per append.
+        long long size = getBufSize(newLength);
+        long long const doubled = 2LL * m_capacity;
+        if (size < doubled)
+            size = doubled < INT_MAX - 15 ? doubled : size;
+        char* old = m_text;
+        int const oldLength = m_length;
+        m_text = nullptr;
+        replaceBuffer(static_cast<int>(size));
+        if (oldLength > 0)
+            std::memcpy(m_text, old, oldLength);
+        std::free(old);
     }
     m_length = newLength;
 }

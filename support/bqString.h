@@ -4,6 +4,8 @@
 // length + 1 rounded up to a multiple of 16.  Copied by value everywhere.
 // Numbers go in and out through stream-style operator<< overloads; the
 // text-to-number forms report failure through the string's error flag.
+// Appends grow the buffer geometrically; shortening re-allocates to the
+// rounded size.
 #pragma once
 
 class bqStringList;
@@ -82,6 +84,8 @@ public:
     static int flagValue(bqString text, int const* values, bqString const* names, int count, int skip);
 
 private:
+    // Frees the buffer and takes a zero-filled one of size bytes.
+    void replaceBuffer(int size);
     int findAt(char const* what, int whatLength, int start) const;
     int lastSeparator() const;
 
@@ -92,6 +96,13 @@ private:
 };
 
 bqString operator+(char const* left, bqString const& right);
+
+// Exit status of a run that ran out of memory.
+constexpr int bqOutOfMemoryStatus = 2;
+// Ends the run when the harness cannot get memory: "FATAL ERROR: out of
+// memory" on standard error, buffered output flushed, exit status 2.  Also
+// the handler of operator new.
+[[noreturn]] void bqOutOfMemory();
 
 // Whether word is a case-insensitive prefix of name, or of name after its
 // first skip characters.  An empty word fits every name.

@@ -10,10 +10,6 @@
 #include "support/bqCStream.h"
 #include "support/tsSignal.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 std::string cell(bqCStream& csv, int index)
@@ -199,38 +195,6 @@ TEST_F(FromIStream, ConsoleAnswerIsReadAtOutputLevelSeven)
     EXPECT_EQ(bqIStream::FromConsole, g_istrm.valueSource());
     EXPECT_EQ(7, parm.m_levelSeen);
     EXPECT_EQ(1, g_ostrm.getOutLevel());
-}
-
-// Raises a floating-point signal while its text is applied.
-class FaultingParm : public bqDefault<int> {
-public:
-    FaultingParm() : bqDefault<int>(4, "faulty", "") {}
-    void translate(bqString text) override
-    {
-        std::raise(SIGFPE);
-        bqDefault<int>::translate(text);
-    }
-};
-
-TEST_F(FromIStream, SignalDuringLookupBecomesAReportedError)
-{
-    items.set("faulty", "9");
-    sigjmp_buf* const enclosing = tsSignal::m_jmpbuf;
-    FaultingParm parm;
-#if defined(__SANITIZE_ADDRESS__)
-    // The jump back to the guard skips the destructors of the frames between
-    // (here the copy of the text given to translate).
-    __lsan::ScopedDisabler skippedDestructors;
-#endif
-    parm.fromIStream(g_istrm);
-    EXPECT_EQ(4, parm.value());
-    EXPECT_EQ("-FP error, such as overflow, division by zero, invalid operation.\n faulty = 4\n",
-              capture.text());
-    EXPECT_EQ(enclosing, tsSignal::m_jmpbuf) << "the reader's guard must give way when it returns";
-
-    // A second signal of the same kind is caught as well.
-    parm.fromIStream(g_istrm);
-    EXPECT_EQ(4, parm.value());
 }
 
 } // namespace

@@ -289,7 +289,7 @@ TEST_F(CommonSettings, FailedIniWriteBackIsReported)
     bqSession session;
     OstrmCapture capture(7);
     EXPECT_FALSE(session.closeIniFile());
-    EXPECT_TRUE(contains(capture.text(), "-- Can't open file " + path + " to write")) << capture.text();
+    EXPECT_TRUE(contains(capture.text(), "-- Can't write file " + path)) << capture.text();
     EXPECT_EQ(g_istrm.getIniFile(), nullptr);
 }
 

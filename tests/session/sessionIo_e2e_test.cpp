@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -328,4 +329,114 @@ TEST_F(SessionIo, EndFileOnEveryWayTheRunEnds)
         name = "bin/" + name.substr(0, name.find(' ')) + ".end";
         EXPECT_TRUE(std::regex_match(file(name), endFile)) << c.args << ": " << file(name);
     }
+}
+
+// -d values reach the INI file only once accepted, in their translated
+// form.  A value that would change the file's structure (a section bracket,
+// a line break) used to be written raw and change the next run's settings;
+// a refused one used to overwrite a good value.
+TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
+{
+    ProgramRun w = run(std::string("-B ") + kInfoTest +
+                       " -I -dMethod=Iterative -dAlignVectorsBy=byte -dVectorAlign=3 -dStartNumLoops=0x10");
+    ASSERT_EQ(w.status, 0) << w.out;
+    ProgramRun h = run(std::string("-B ") + kInfoTest +
+                       " -I -dMethod=Bogus '-dVectorAlign=7[a]' \"-dAccuracy=$(printf '9\\n[Lumetra]\\nVectorAlign=0')\"");
+    EXPECT_EQ(h.status, 0) << h.out;
+    EXPECT_TRUE(contains(h.out, "-Invalid value of VectorAlign = 7[a]\n")) << h.out;
+    EXPECT_TRUE(contains(h.out, "-Invalid value of Accuracy = 9\n[Lumetra]\nVectorAlign\n")) << h.out;
+    EXPECT_TRUE(contains(h.out, "-Invalid value of Method = Bogus\n")) << h.out;
+
+    const std::string ini = file("bin/lumetra.ini");
+    // Items read from the file keep their place (their comments are not
+    // written again).
+    EXPECT_TRUE(contains(ini, "\n[Lumetra]\nMethod=Iterative\nStartNumLoops=16\n")) << ini;
+    EXPECT_TRUE(contains(ini, "\nAlignVectorsBy=byte\nVectorAlign=3\n")) << ini;
+    EXPECT_TRUE(contains(file("bin/lumetra.ini.bak"), "Method=Iterative\t// Auto|Manual|Statistic|Iterative\n"));
+    EXPECT_EQ(std::count(ini.begin(), ini.end(), '['), std::count(ini.begin(), ini.end(), ']'));
+    EXPECT_FALSE(contains(ini, "7[a]")) << ini;
+    EXPECT_FALSE(contains(ini, "VectorAlign=0")) << ini;
+
+    ProgramRun r = run(std::string("-B ") + kInfoTest + " -i");
+    EXPECT_TRUE(contains(r.out, " Method = Iterative\n StartNumLoops = 16\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " VectorAlign = 3\n")) << r.out;
+}
+
+// An INI file that is not text is refused before any test, for reading and
+// for writing, and never replaced (100,000 bytes of binary used to become
+// an INI file); a text file that is no INI file survives as <file>.bak.
+TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
+{
+    std::string binary("[Lumetra]\nMethod=Manual\n");
+    for (int i = 0; i < 100000; ++i)
+        binary += static_cast<char>(i % 251);
+    std::ofstream(m_dir + "/victim.bin", std::ios::binary) << binary;
+    for (const char* key : {"-i", "-I"}) {
+        ProgramRun r = run(std::string("-B ") + kInfoTest + " " + key + m_dir + "/victim.bin");
+        EXPECT_EQ(r.status, 2) << key << r.out;
+        EXPECT_TRUE(contains(r.out, "-- ini-file " + m_dir + "/victim.bin is not a text file: it holds a zero byte\n"))
+            << r.out;
+        EXPECT_TRUE(contains(r.out, "FATAL ERROR: can't read ini-file " + m_dir + "/victim.bin\n")) << r.out;
+        EXPECT_FALSE(contains(r.out, "Successes")) << r.out;
+        EXPECT_TRUE(file("victim.bin") == binary) << key;
+    }
+    ProgramRun z = run(std::string("-B ") + kInfoTest + " -i/dev/zero");
+    EXPECT_EQ(z.status, 2) << z.out;
+
+    write("victim.txt", "Dear diary,\ntoday nothing happened.\n");
+    ProgramRun t = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/victim.txt");
+    EXPECT_EQ(t.status, 0) << t.out;
+    EXPECT_EQ(file("victim.txt.bak"), "Dear diary,\ntoday nothing happened.\n");
+    EXPECT_TRUE(contains(file("victim.txt"), "\n[Lumetra]\n"));
+}
+
+// Response files: one that is not text is refused with a message instead of
+// applying random keys; endless devices end at once; large ones (65,536
+// data items, 20,000 exact-match conditions) are read, echoed and applied
+// in linear time (the quadratic forms took minutes).
+TEST_F(SessionIo, ResponseFilesOfAnySize)
+{
+    write("binary.rsp", std::string("-B -v\n\0-h\n", 11));
+    ProgramRun b = run("-@" + m_dir + "/binary.rsp");
+    EXPECT_TRUE(contains(b.out, "-- response file " + m_dir +
+                                    "/binary.rsp is not a text file: it holds a zero byte: no options read from it\n"))
+        << b.out;
+    EXPECT_FALSE(contains(b.out, "-B: batch mode")) << b.out;
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        ProgramRun d = run(std::string("-B -e -@") + device);
+        EXPECT_TRUE(contains(d.out, std::string("-- response file ") + device + " is not a text file")) << d.out;
+    }
+
+    std::string keys = "-B\n" + std::string(kInfoTest) + "\n";
+    for (int i = 0; i < 65536; ++i)
+        keys += "-dk" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 20000; ++i)
+        keys += "-f=tvkmNoSuch" + std::to_string(i) + "\n";
+    keys += "-f=__bqKelvoCpu\n";
+    write("many.rsp", keys);
+    ProgramRun m = run("-@" + m_dir + "/many.rsp");
+    EXPECT_EQ(m.status, 0) << m.out.substr(0, 2000);
+    EXPECT_TRUE(contains(m.out, "-dk65535=65535: ")) << m.out.substr(m.out.size() - 2000);
+    EXPECT_TRUE(contains(m.out, "Successes       : 1 ")) << m.out.substr(m.out.size() - 2000);
+}
+
+// A write-back that fails part way (a file size limit) used to leave the INI
+// file cut mid-line, 2,221 of 3,000 sections lost; now the old file stays
+// whole and the run names it and exits 2.
+TEST_F(SessionIo, FailedIniWriteBackLeavesTheOldFileAndFailsTheRun)
+{
+    std::string old;
+    for (int i = 0; i < 3000; ++i)
+        old += "\n[tvkmFunc" + std::to_string(i) + "]\nNumLoops=" + std::to_string(i) + "\n";
+    write("bin/lumetra.ini", old);
+    // A first run rewrites the file in full; the second runs under a limit
+    // below the file's size.
+    ProgramRun f = run(std::string("-B ") + kInfoTest + " -I -dMethod=Manual -dNumLoops=8 -dVectorAlign=2; ulimit -f 50; '" +
+                       m_bin + "lumetra' -B " + kInfoTest + " -I -dMethod=Manual -dNumLoops=9 -dMutualVectorShift=64");
+    EXPECT_EQ(f.status, 2) << f.out;
+    EXPECT_TRUE(contains(f.out, "-- Can't write file " + m_bin + "lumetra.ini\n")) << f.out;
+    const std::string kept = file("bin/lumetra.ini");
+    EXPECT_TRUE(contains(kept, "\n[tvkmFunc2999]\nNumLoops=2999\n")) << kept.substr(kept.size() - 200);
+    EXPECT_TRUE(contains(kept, "VectorAlign=2")) << "the first run's file, not a cut one";
+    EXPECT_FALSE(contains(kept, "MutualVectorShift=64"));
 }

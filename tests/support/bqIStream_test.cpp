@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "support/bqException.h"
 #include "support/bqIStream.h"
 #include "support/bqPaths.h"
 #include "supportInputTestUtil.h"
@@ -36,6 +37,11 @@ protected:
                        "method=auto\n"
                        "[tvkmMul_mm_32f]\n"
                        "count=3\n");
+    }
+
+    // A lookup whose value the caller accepts, as a parameter does.
+    void lookUpAccepted(const char* name, const char* def, const char* comment) {
+        in.recordValue(name, in.getItemValue(name, def, "", comment), comment, true);
     }
 
     TempDir dir;
@@ -103,16 +109,16 @@ TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs) {
     EXPECT_EQ(log.text(), "");
 }
 
-TEST_F(IStreamTest, WriteModeRecordsEveryValueHandedOut) {
+TEST_F(IStreamTest, WriteModeRecordsEveryAcceptedValue) {
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), true));
     EXPECT_TRUE(in.isIniWrite());
     in.dataList().set("loops=50");
-    in.getItemValue("size", "1", "", "valid: 1..64");       // from the file: keeps its empty comment
-    in.getItemValue("loops", "10", "", "valid: 1..1000");   // from -d
-    in.getItemValue("accuracy", "5", "", "");               // default, no comment
+    lookUpAccepted("size", "1", "valid: 1..64");       // from the file: keeps its empty comment
+    lookUpAccepted("loops", "10", "valid: 1..1000");   // from -d
+    lookUpAccepted("accuracy", "5", "");               // default, no comment
     in.setIniSection("tvkmMul_mm_32f");
-    in.getItemValue("count", "1", "", "valid: 1..9");
-    in.getItemValue("stride", "0", "", "valid: 0..");
+    lookUpAccepted("count", "1", "valid: 1..9");
+    lookUpAccepted("stride", "0", "valid: 0..");
 
     ASSERT_TRUE(in.deleteIniFile());
     EXPECT_EQ(in.getIniFile(), nullptr);
@@ -132,7 +138,7 @@ TEST_F(IStreamTest, ReadModeAndReleaseWithoutWriteBackLeaveTheFile) {
     const std::string before = readWholeFile(iniPath);
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
     EXPECT_FALSE(in.isIniWrite());
-    in.getItemValue("loops", "10", "", "c");
+    lookUpAccepted("loops", "10", "c");
     EXPECT_TRUE(in.deleteIniFile());
     EXPECT_EQ(readWholeFile(iniPath), before);
 
@@ -146,7 +152,7 @@ TEST_F(IStreamTest, ReadModeAndReleaseWithoutWriteBackLeaveTheFile) {
 
 TEST_F(IStreamTest, ReplacingTheIniFileWritesTheOldOneBack) {
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), true));
-    in.getItemValue("loops", "10", "", "");
+    lookUpAccepted("loops", "10", "");
     in.setIniFile(dir.file("other.ini").c_str(), true);
     EXPECT_NE(readWholeFile(iniPath).find("loops=10\n"), std::string::npos);
 }
@@ -216,3 +222,53 @@ TEST(bqDataList, LaterItemReplacesEarlierAndGoesLast) {
 }
 
 }  // namespace
+
+// A looked-up value is no longer written into the model before its
+// parameter has checked it; the parameter records what it accepted.  A text
+// that would change the file's structure is refused in write mode.
+TEST_F(IStreamTest, WriteModeRefusesTextsTheFileCannotHold) {
+    ASSERT_TRUE(in.setIniFile(iniPath.c_str(), true));
+    in.dataList().set("size", "Bogus");
+    EXPECT_STREQ(in.getItemValue("size", "1", "", "").c_str(), "Bogus");
+    in.recordValue("size", "1", "", false);  // refused: the file's 16 stays
+
+    const char* const hostile[] = {"7[a]", "7\n[x]\nNumLoops=10", "1\r2", "7 // c", "[Other]"};
+    for (const char* text : hostile) {
+        in.dataList().set("loops", text);
+        if (in.dataList().find("loops") == in.dataList().endMarker())
+            continue;  // trimmed away to nothing
+        EXPECT_THROW(in.getItemValue("loops", "10", "", ""), bqException) << text;
+        EXPECT_FALSE(bqIniFile::keepsStructure(text)) << text;
+    }
+    EXPECT_TRUE(bqIniFile::keepsStructure("2; 250; *5"));
+    EXPECT_TRUE(bqIniFile::keepsStructure("a=b [c"));
+
+    ASSERT_TRUE(in.deleteIniFile());
+    EXPECT_EQ(readWholeFile(iniPath), "\n[Lumetra]\nsize=16\nmethod=auto\n\n[tvkmMul_mm_32f]\ncount=3\n");
+
+    // In read mode nothing is written, so nothing needs refusing.
+    ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
+    in.dataList().set("loops", "7[a]");
+    EXPECT_STREQ(in.getItemValue("loops", "10", "", "").c_str(), "7[a]");
+}
+
+// Black-box size case: each -d item used to be found by walking the list,
+// so 200,000 distinct items took minutes to store.
+TEST(DataListTest, HundredsOfThousandsOfItems) {
+    bqDataList items;
+    for (int i = 0; i < 200000; ++i) {
+        bqString name("k"), value;
+        name << i;
+        value << i;
+        items.set(name, value);
+    }
+    items.set("k7", "again");
+    bqString value;
+    ASSERT_TRUE(items.get("k199999", value));
+    EXPECT_STREQ(value.c_str(), "199999");
+    ASSERT_TRUE(items.get("k7", value));
+    EXPECT_STREQ(value.c_str(), "again");
+    EXPECT_EQ(items.count(), 200000);
+    items.clear();
+    EXPECT_FALSE(items.get("k7", value));
+}

@@ -3,6 +3,9 @@
 #include <sstream>
 #include <string>
 
+#include <filesystem>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,19 +195,168 @@ TEST_F(IniFileTest, FailedWriteBackIsReported) {
     ASSERT_EQ(unlink(path.c_str()), 0);
     ASSERT_EQ(rmdir(gone.c_str()), 0);
     EXPECT_FALSE(ini.close());
-    EXPECT_NE(log.text().find("-- Can't open file " + path + " to write"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("-- Can't write file " + path + "\n"), std::string::npos) << log.text();
+}
 
-    // Opens, but the data cannot be stored.
-    if (access("/dev/full", W_OK) == 0) {
-        const std::string full = dir.file("full.ini");
-        bqIniFile onFull;
-        ASSERT_TRUE(onFull.open(full.c_str(), true));
-        onFull.write("S", "a", "1", "");
-        ASSERT_EQ(unlink(full.c_str()), 0);
-        ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
-        EXPECT_FALSE(onFull.close());
-        EXPECT_NE(log.text().find("-- Can't write file " + full), std::string::npos) << log.text();
+// The rewrite used to truncate the file in place: a write that failed part
+// way (here a file size limit) left a file cut mid-line.  Now the old file
+// stays whole, and the failure is reported.
+TEST_F(IniFileTest, WriteBackThatFailsPartWayLeavesTheOldFileWhole) {
+    const std::string path = dir.file("big.ini");
+    std::string old;
+    for (int i = 0; i < 3000; ++i)
+        old += "[tvkmFunc" + std::to_string(i) + "]\nNumLoops=10\n";
+    writeWholeFile(path, old);
+
+    EXPECT_EXIT(
+        {
+            bqIniFile ini;
+            if (!ini.open(path.c_str(), true))
+                _exit(3);
+            for (int i = 0; i < 3000; ++i)
+                ini.write(("tvkmFunc" + std::to_string(i)).c_str(), "Method", "Manual", "");
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 50 * 512;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(ini.close() ? 0 : 4);
+        },
+        testing::ExitedWithCode(4), "");
+    EXPECT_EQ(readWholeFile(path), old);
+    // No temporary file is left beside it.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        entries += entry.path().filename().string().rfind("big.ini", 0) == 0;
+    EXPECT_EQ(entries, 1);
+}
+
+// A symbolic link is replaced by the new file; its target is never written
+// (a link to /dev/full used to be written through and fail).
+TEST_F(IniFileTest, WriteBackReplacesASymbolicLinkNotItsTarget) {
+    const std::string target = dir.file("target.ini");
+    const std::string link = dir.file("link.ini");
+    writeWholeFile(target, "\n[S]\na=0\n");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    {
+        bqIniFile ini;
+        ASSERT_TRUE(ini.open(link.c_str(), true));
+        EXPECT_EQ(ini.read("S", "a", ""), bqString("0"));
+        ini.write("S", "a", "1", "");
+        EXPECT_TRUE(ini.close());
     }
+    EXPECT_EQ(readWholeFile(target), "\n[S]\na=0\n");
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(readWholeFile(link), "\n[S]\na=1\n");
+}
+
+// The rewrite drops comments and every line before the first section; the
+// previous contents survive as <file>.bak whenever a line would be lost,
+// and no backup is made when nothing is.
+TEST_F(IniFileTest, RewriteThatDropsALineKeepsABackup) {
+    struct Case {
+        const char* name;
+        const char* before;
+        bool backup;
+    } const cases[] = {
+        {"same", "\n[S]\na=1\n", false},
+        {"spacing only", "[ S ]\n  a = 1  \n\n", false},
+        {"comment line", "[S]\n// keep me\na=1\n", true},
+        {"comment after key", "[S]\na=1 // why\n", true},
+        {"before first section", "victim text\n[S]\na=1\n", true},
+        {"not an ini file at all", "Dear diary,\ntoday nothing happened.\n", true},
+        {"repeated key", "[S]\na=0\na=1\n", true},
+        {"text beside a section", "x=y [S]\na=1\n", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("f.ini");
+        const std::string bak = path + ".bak";
+        unlink(bak.c_str());
+        writeWholeFile(path, c.before);
+        bqIniFile ini;
+        ASSERT_TRUE(ini.open(path.c_str(), true)) << c.name;
+        ini.write("S", "a", "1", "");
+        ASSERT_TRUE(ini.close()) << c.name;
+        EXPECT_EQ(readWholeFile(path), "\n[S]\na=1\n") << c.name;
+        EXPECT_EQ(access(bak.c_str(), F_OK) == 0, c.backup) << c.name;
+        if (c.backup) {
+            EXPECT_EQ(readWholeFile(bak), c.before) << c.name;
+        }
+    }
+}
+
+// A file that is not text, or too long, is refused with a message and never
+// rewritten; /dev/zero and /dev/urandom used to hang or be replaced.
+TEST_F(IniFileTest, InputThatIsNoIniFileIsRefused) {
+    const std::string binary = dir.file("binary.ini");
+    std::string bytes = "[S]\na=1\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += static_cast<char>(i * 7 % 256);
+    writeWholeFile(binary, bytes);
+    const std::string manyLines = dir.file("lines.ini");
+    writeWholeFile(manyLines, "[S]\n" + std::string(bqIniFile::kMaxLines, '\n'));
+    const std::string longLine = dir.file("long.ini");
+    writeWholeFile(longLine, "[S]\na=" + std::string(bqIniFile::kMaxBytes, 'x'));
+
+    struct Case {
+        std::string path;
+        std::string message;
+    } const cases[] = {
+        {binary, " is not a text file: it holds a zero byte\n"},
+        {manyLines, " is too long: more than 1000000 lines\n"},
+        {longLine, " is too long: more than 33554432 bytes\n"},
+        {"/dev/zero", " is not a text file: it holds a zero byte\n"},
+        {"/dev/urandom", " is not a text file: it holds a zero byte\n"},
+    };
+    for (const Case& c : cases) {
+        if (access(c.path.c_str(), R_OK) != 0)
+            continue;
+        const bool device = c.path.rfind("/dev/", 0) == 0;
+        for (bool write : {false, true}) {
+            if (write && device)
+                continue;
+            const std::string before = device ? "" : readWholeFile(c.path);
+            StreamCapture<bqOStream> log(g_ostrm);
+            bqIniFile ini;
+            EXPECT_FALSE(ini.open(c.path.c_str(), write)) << c.path;
+            EXPECT_TRUE(ini.refused()) << c.path;
+            EXPECT_FALSE(ini.sectionExist("S")) << c.path;
+            EXPECT_TRUE(ini.close()) << c.path;  // nothing is written back
+            EXPECT_NE(log.text().find("-- ini-file " + c.path + c.message), std::string::npos) << log.text();
+            if (!device) {
+                EXPECT_TRUE(readWholeFile(c.path) == before) << c.path;
+            }
+        }
+    }
+}
+
+// Black-box size case: every key line used to search its section from the
+// start (300,000 keys took minutes); found through an index it reads, looks
+// up and writes back in linear time.
+TEST_F(IniFileTest, HundredsOfThousandsOfKeysAndSections) {
+    const std::string path = dir.file("huge.ini");
+    std::string text = "[S]\n";
+    for (int i = 0; i < 300000; ++i)
+        text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "[sec" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    writeWholeFile(path, text);
+
+    bqIniFile ini;
+    ASSERT_TRUE(ini.open(path.c_str(), true));
+    EXPECT_EQ(ini.read("S", "key299999", ""), bqString("299999"));
+    EXPECT_EQ(ini.read("sec199999", "k", ""), bqString("199999"));
+    for (int i = 0; i < 300000; i += 1000)
+        ini.write("S", ("key" + std::to_string(i)).c_str(), "x", "");
+    ini.write("S", "added", "1", "");
+    ASSERT_TRUE(ini.close());
+
+    bqIniFile again;
+    ASSERT_TRUE(again.open(path.c_str(), false));
+    EXPECT_EQ(again.read("S", "key1000", ""), bqString("x"));
+    EXPECT_EQ(again.read("S", "key1001", ""), bqString("1001"));
+    EXPECT_EQ(again.read("S", "added", ""), bqString("1"));
+    EXPECT_EQ(again.read("sec123456", "k", ""), bqString("123456"));
 }
 
 // -I on a file that can be read but not rewritten used to run the whole
@@ -247,14 +399,3 @@ TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
 
 }  // namespace
 
-// A device that never ends (here /dev/zero) is refused after a bounded
-// number of lines, with a message, instead of hanging the run.
-TEST_F(IniFileTest, EndlessInputIsRefusedWithAMessage) {
-    if (access("/dev/zero", R_OK) != 0)
-        GTEST_SKIP() << "no /dev/zero";
-    StreamCapture<bqOStream> log(g_ostrm);
-    bqIniFile ini;
-    EXPECT_FALSE(ini.open("/dev/zero", false));
-    EXPECT_NE(log.text().find("-- ini-file /dev/zero is too long: more than 1000000 lines\n"),
-              std::string::npos);
-}

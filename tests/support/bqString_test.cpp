@@ -1,4 +1,5 @@
 #include <climits>
+#include <sys/resource.h>
 #include <cstring>
 #include <string>
 
@@ -36,7 +37,7 @@ TEST(bqStringStorage, CapacityIsLengthPlusOneRoundedTo16)
     EXPECT_STREQ(bqString(nullptr).c_str(), "");
 }
 
-TEST(bqStringStorage, AppendCrossingCapacityReallocatesToExactSize)
+TEST(bqStringStorage, AppendCrossingCapacityAtLeastDoublesTheBuffer)
 {
     bqString s("123456789012345");  // 15 characters
     EXPECT_EQ(s.capacity(), 16);
@@ -49,13 +50,45 @@ TEST(bqStringStorage, AppendCrossingCapacityReallocatesToExactSize)
     bqString sixteen("1234567890123456");
     EXPECT_EQ(sixteen.capacity(), 32);
 
-    // No geometric growth: always the next multiple of 16 that holds it.
+    // Geometric growth: appending one byte at a time re-allocates only when
+    // the length reaches the capacity, and then at least doubles it, so a
+    // long text is built with few copies.
     bqString grown;
-    for (int i = 0; i < 100; ++i) {
+    int reallocations = 0;
+    for (int i = 0; i < 5000; ++i) {
+        int const before = grown.capacity();
         grown << 'a';
-        EXPECT_EQ(grown.capacity(), bqString::getBufSize(i + 1));
-        expectZeroTail(grown);
+        if (grown.capacity() != before) {
+            ++reallocations;
+            EXPECT_GE(grown.capacity(), 2 * before) << "at length " << grown.length();
+            EXPECT_EQ(grown.capacity() % 16, 0);
+        }
+        ASSERT_LT(grown.length(), grown.capacity());
     }
+    expectZeroTail(grown);
+    EXPECT_EQ(grown.length(), 5000);
+    EXPECT_LE(reallocations, 10);
+
+    // A jump past the doubled size takes the rounded size of the new length.
+    bqString jump("ab");
+    jump << std::string(100, 'c').c_str();
+    EXPECT_EQ(jump.capacity(), bqString::getBufSize(102));
+    expectZeroTail(jump);
+}
+
+TEST(bqStringStorage, TextOfAMegabyteBuiltLineByLineStaysIntact)
+{
+    // Black-box size case: exact-size growth copies the whole text on every
+    // 16th append (quadratic); this must end within the test's time limit.
+    bqString text;
+    std::string want;
+    for (int i = 0; i < 200000; ++i) {
+        text << "key" << i << "=v\n";
+        want += "key" + std::to_string(i) + "=v\n";
+    }
+    ASSERT_EQ(text.length(), static_cast<int>(want.size()));
+    EXPECT_EQ(str(text), want);
+    expectZeroTail(text);
 }
 
 TEST(bqStringStorage, ShorteningKeepsBufferZeroFilled)
@@ -451,4 +484,60 @@ TEST(bqStringFromText, OutOfRangeNumbersAreRefused)
         EXPECT_EQ(v, c.value) << c.text;
         EXPECT_EQ(t.isError(), c.error) << c.text;
     }
+}
+
+// ---- out of memory ----
+
+namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Address-space limit of the death-test child, far below what the buffers
+// below ask for.
+void limitAddressSpace()
+{
+    struct rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = 256u << 20;
+    setrlimit(RLIMIT_AS, &limit);
+}
+#endif
+
+} // namespace
+
+// A buffer that cannot be had ends the run with a message and status 2;
+// an unchecked calloc would write through a null pointer instead, which the
+// signal guard of a running test reports as a fault of the library.
+TEST(bqStringOutOfMemoryDeathTest, EndsTheRunWithStatusTwo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bqString s("x");
+            s.growBy(INT_MAX - 4);
+        },
+        testing::ExitedWithCode(2), "FATAL ERROR: out of memory");
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EXIT(
+        {
+            limitAddressSpace();
+            bqString s;
+            s.allocate(1 << 30);
+            s[0] = 'a';
+        },
+        testing::ExitedWithCode(2), "FATAL ERROR: out of memory");
+    EXPECT_EXIT(
+        {
+            limitAddressSpace();
+            bqString s("abc");
+            s.resize(1 << 30, 'x');
+        },
+        testing::ExitedWithCode(2), "FATAL ERROR: out of memory");
+    EXPECT_EXIT(
+        {
+            limitAddressSpace();
+            char* volatile block = new char[size_t(1) << 30];
+            block[0] = 1;
+        },
+        testing::ExitedWithCode(2), "FATAL ERROR: out of memory");
+#endif
 }
