@@ -64,16 +64,17 @@ void bqCommandList::insertArgs(const char* line, iterator pos)
     insertArgs(words, pos);
 }
 
-void bqCommandList::insertFromFile(bqString path, iterator pos)
+bool bqCommandList::insertFromFile(bqString path, iterator pos)
 {
     i_stream file(path, 1, true);
     if (!file.isOpen())
-        return;
+        return false;
     bqString joined;
     bqString line;
     while (file.getline(line))
         joined << line << " ";
     insertArgs(joined.c_str(), pos);
+    return true;
 }
 
 void bqCommandList::setArgs(int count, char** args)

@@ -35,7 +35,8 @@ public:
     void insertArgs(const char* line, iterator pos);
     // Inserts the words of a response file; a file that cannot be opened
     // is reported by the read stream and adds nothing.
-    void insertFromFile(bqString path, iterator pos);
+    // False when the file cannot be opened (reported, nothing inserted).
+    bool insertFromFile(bqString path, iterator pos);
 
     // Each argument is one word as it stands.
     void setArgs(int count, char** args);

@@ -252,13 +252,20 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     EXPECT_FALSE(contains(r.out, "Lumetra version"));
     EXPECT_TRUE(exists("bin/lumetra.csv"));
 
-    // An absolute name is used as given; a missing file adds nothing.
+    // An absolute name is used as given.
     write("abs.rsp", "-v\n");
-    ProgramRun a = run("-@" + m_dir + "/abs.rsp -@missing.rsp");
+    ProgramRun a = run("-@" + m_dir + "/abs.rsp");
     EXPECT_EQ(a.status, 0);
-    EXPECT_TRUE(contains(a.out, "-- Can't open file " + m_bin + "missing.rsp to read")) << a.out;
     EXPECT_TRUE(contains(a.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"))
         << a.out;
+
+    // A missing one ends the run before any key takes effect: its options
+    // would be lost.
+    ProgramRun m = run("-B -r -@" + m_dir + "/abs.rsp -@missing.rsp");
+    EXPECT_EQ(m.status, 2);
+    EXPECT_EQ(m.out, "-- Can't open file " + m_bin + "missing.rsp to read: \n"
+                     "FATAL ERROR: can't open response file for reading\n");
+    EXPECT_FALSE(exists("bin/lumetra.csv"));
 }
 
 TEST_F(SessionIo, ConfigurationFileBesideTheProgramAndInTheCurrentDirectory)
