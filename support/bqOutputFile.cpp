@@ -19,11 +19,12 @@ struct HeldFile
     ino_t inode;
 };
 
-// The output files this process holds open.
+// The output files this process holds open.  Never destroyed: the global
+// streams close their files at exit, after function statics are gone.
 bqList<HeldFile>& heldFiles()
 {
-    static bqList<HeldFile> files;
-    return files;
+    static bqList<HeldFile>* const files = new bqList<HeldFile>;
+    return *files;
 }
 
 bool heldAlready(struct stat const& info)

@@ -20,10 +20,15 @@ class ChildRun
 public:
     // args[0] is the program; the child runs in dir with the default action
     // for every signal, whatever the test runner set.
-    ChildRun(const std::string& dir, const std::vector<std::string>& args)
+    // outputPipe, when not 0, is the capacity of the output pipe in bytes
+    // (at least a page): a child that writes more than that and the buffer
+    // of its standard output while the test reads nothing waits in a write.
+    ChildRun(const std::string& dir, const std::vector<std::string>& args, int outputPipe = 0)
     {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        if (outputPipe != 0 && fcntl(out[0], F_SETPIPE_SZ, outputPipe) < 0)
             return;
         m_pid = fork();
         if (m_pid == 0) {
@@ -112,6 +117,7 @@ public:
         return m_status;
     }
     const std::string& text() const { return m_text; }
+    bool started() const { return m_pid > 0; }
 
 private:
     static constexpr int kRunning = -2;

@@ -1,8 +1,10 @@
 // The built lumetra program stopped or disturbed while it runs: a signal,
 // a closed console, a second run on the same files, its output directory
-// taken away.  Each run is held at its first console question (the timing
-// method), after its output files were opened and before any test, so the
-// disturbance always comes at the same point; the answer then lets it go on.
+// taken away.  Most runs are held at their first console question (the
+// timing method), after the output files were opened and before any test,
+// so the disturbance always comes at the same point; the answer then lets
+// the run go on.  Runs stopped between tests are held by a console that
+// reads nothing: the run waits in a write once its pipe is full.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -145,5 +147,39 @@ TEST_F(RunEnds, OutputDirectoryTakenAwayNamesTheLostFiles)
                                                  ": deleted or replaced during the run\n"))
                 << takeAway << "\n" << run.text();
         (void)!system(("rm -rf '" + m_out + ".old'; mkdir -p '" + m_out + "'").c_str());
+    }
+}
+
+TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
+{
+    // The 17 tests of the suite print far more than the pipe and the
+    // console buffer hold, so the run is held long before its end.
+    const std::vector<std::string> many = {LUMETRA_BINARY_DIR "/lumetra", "-B", "-mp_m3d_dst_qx", "-dMethod=Manual",
+                                           "-dNumLoops=1", "-LINFO", "-o", "-r", "-u", "-l" + m_out};
+    const char* const firstResult = "| -OK         tvkmIdentity_m4_32f";
+    for (int sig : {SIGTERM, SIGKILL}) {
+        ChildRun run(m_dir, many, 4096);
+        ASSERT_TRUE(run.started());
+        // The next test's title comes after the first test's files were
+        // flushed.
+        ASSERT_TRUE(run.waitFor("| Function  : tvkmOrthoLH_m4_32f")) << run.text();
+        run.sendSignal(sig);
+        EXPECT_EQ(run.finish(), 128 + sig) << run.text();
+
+        const std::string summary = file("lumetra_sum.csv");
+        ASSERT_FALSE(summary.empty());
+        EXPECT_EQ(summary.back(), '\n') << summary;
+        EXPECT_TRUE(contains(summary, "\ntvkmIdentity_m4_32f,Timing,")) << summary;
+        EXPECT_TRUE(contains(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"));
+        EXPECT_TRUE(contains(file("lumetra.txt"), firstResult));
+        // Every row of a test is complete: its title and its result.
+        const int rows = countOf(summary, ",Timing,");
+        EXPECT_EQ(countOf(summary, ",p_m3d_dst_qx,"), rows) << summary;
+        if (sig == SIGKILL)
+            continue;
+        // Stopped in order: fewer tests than selected, all of them counted.
+        EXPECT_LT(rows, 17) << summary;
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests," + std::to_string(rows) + "\n")) << summary;
+        EXPECT_TRUE(contains(file("lumetra.txt"), "-- Interrupted by signal 15: no more tests\n"));
     }
 }
