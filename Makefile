@@ -1,31 +1,44 @@
-# Two commands: `make run` builds and runs the benchmark, `make test` builds
-# and runs every test.
-BUILD    ?= build
-JOBS     ?= $(shell nproc)
+# Two commands: `make run` builds the program and runs the benchmark,
+# `make test` builds and runs every test.  Both first install what a Debian
+# machine lacks (as root) or name the apt-get line that would.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
-RUN_DIR  ?= results
-# Batch mode (nothing is asked at the console); the text log (-o), the
-# performance table (-r) and the summary table (-u) go to RUN_DIR.  The output
-# directory must be absolute: a relative one would hang off the program's
-# directory, not off RUN_DIR.
-RUN_ARGS ?= -B -o -r -u '-l$(abspath $(RUN_DIR))'
+# The output directory of `make run`; any name, blanks included.
+RUN_DIR    ?= results
+# Options added to the fixed ones of `make run`.
+RUN_ARGS   ?=
 
-.PHONY: all configure build run test bench clean fuzz
+# Progress, warnings and errors only.
+MAKEFLAGS += --no-print-directory
+
+# The text in single quotes for the shell.
+quote = '$(subst ','\'',$(1))'
+
+.PHONY: all configure build run test bench clean fuzz prerequisites-run prerequisites-test
 
 all: build
+
+prerequisites-run:
+	@.ci/prerequisites run
+
+prerequisites-test:
+	@.ci/prerequisites test
 
 configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 
-build: configure
+build: prerequisites-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/lumetra ]; then \
-	  mkdir -p $(RUN_DIR) && cd $(RUN_DIR) && $(abspath $(BUILD))/lumetra $(RUN_ARGS) </dev/null; \
-	else \
-	  echo "lumetra: the program is not built yet"; exit 1; \
-	fi
+# Batch mode (nothing is asked at the console); the text log (-o), the
+# performance table (-r) and the summary table (-u) go to RUN_DIR.  The
+# output directory is passed absolute: a relative one would hang off the
+# program's directory.
+run: prerequisites-run configure
+	@cmake --build $(BUILD) --target lumetra -j $(JOBS)
+	@dir=$(call quote,$(RUN_DIR)); mkdir -p -- "$$dir" && dir=$$(cd -- "$$dir" && pwd) && \
+	  cd -- "$$dir" && $(call quote,$(abspath $(BUILD))/lumetra) -B -o -r -u "-l$$dir" $(RUN_ARGS) </dev/null
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)

@@ -45,9 +45,17 @@ void bqReadValue(int& value, bqString& text) { value << text; }
 
 void bqReadValue(unsigned int& value, bqString& text)
 {
+    // Read wide, so that a negative number or one beyond 32 bits is refused
+    // instead of wrapping to some unrelated size.
     long long wide = value;
     wide << text;
-    value = static_cast<unsigned int>(static_cast<unsigned long long>(wide) & 0xFFFFFFFFull);
+    if (text.isError())
+        return;
+    if (wide < 0 || wide > 0xFFFFFFFFll) {
+        text.setError(true);
+        return;
+    }
+    value = static_cast<unsigned int>(wide);
 }
 
 void bqReadValue(TvkiSize& size, bqString& text) { size << text; }

@@ -29,8 +29,8 @@ bqString bqValueText(unsigned int value);
 bqString bqValueText(TvkiSize const& size);
 
 // Reads a value from text; the text's error flag is set when nothing
-// converts.  int: decimal or "0x" hexadecimal.  unsigned int: read as a
-// 64-bit number and reduced to its low 32 bits (-1 reads as 4294967295).
+// converts.  int: decimal or "0x" hexadecimal.  unsigned int: the same, and
+// a negative number or one above 4294967295 sets the error flag.
 void bqReadValue(int& value, bqString& text);
 void bqReadValue(unsigned int& value, bqString& text);
 void bqReadValue(TvkiSize& size, bqString& text);

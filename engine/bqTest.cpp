@@ -8,6 +8,7 @@
 #include "support/bqIStream.h"
 #include "support/bqMalloc.h"
 #include "support/bqObject.h"
+#include "support/bqRunSignals.h"
 #include "support/bqTrace.h"
 #include "support/tsSignal.h"
 #include "engine/bqCacheIterator.h"
@@ -256,9 +257,18 @@ bqResult bqTest::run()
     m_msgDepth = g_ostrm.levelDepth();
     m_traceDepth = g_trace.count();
     OldOutLevel = g_ostrm.getOutLevel();   // what the handler puts back
+    m_interrupted = false;
     if (!runGuarded(title))
         return BQ_RES_UNDEFINED;
     title.reset();
+    if (m_interrupted) {
+        // Its summary row was begun with the title; a row is written whole
+        // or not at all.
+        g_ustrm.dropPartialLine();
+        g_ostrm << msgError << "-- " << m_funcName << " interrupted: no result\n" << msgEnd;
+        m_result = BQ_RES_OK;
+        return BQ_RES_UNDEFINED;
+    }
 
     m_result = m_currentResult;
     m_endTime = time(nullptr);
@@ -376,6 +386,11 @@ void bqTest::loopData()
             break;
         }
         m_firstIteration = false;
+        // Another combination is due, but the run was told to stop.
+        if (bqInterruptSignal() != 0) {
+            m_interrupted = true;
+            break;
+        }
 
         m_dataActive = true;
         if (tracedResult<bool>("initData", [&] { return initData(); })) {
@@ -400,7 +415,7 @@ void bqTest::loopData()
             break;
     }
 
-    if (!noCombination && m_currentResult == BQ_RES_UNDEFINED) {
+    if (!m_interrupted && !noCombination && m_currentResult == BQ_RES_UNDEFINED) {
         message(msgError, "-- Error while initialization of function data\n");
         raiseResult(BQ_RES_DATAFAIL);
     }

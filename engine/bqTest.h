@@ -167,6 +167,9 @@ private:
     int m_msgDepth = 0;
     // Number of open trace steps when the run began.
     int m_traceDepth = 0;
+    // Set when an interrupt stopped the parameter loop before its end: the
+    // test did not finish and reports no result.
+    bool m_interrupted = false;
     friend class bqTestEndSteps;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/bqTest.h"
+#include "support/bqRunSignals.h"
 
 bqTest* bqTestList::m_pCurrentTest = nullptr;
 bqString bqTestList::m_startFunc;
@@ -115,6 +116,8 @@ bool bqTestList::runTests(bqConditions& conditions)
             selected = test->m_funcName.find(m_startFunc, 0) != bqString::npos;
         if (!selected)
             continue;
+        if (bqInterruptSignal() != 0)
+            break;
         m_startFunc = bqString();
         m_pCurrentTest = test;
         bqResult r = test->run();
@@ -124,6 +127,8 @@ bool bqTestList::runTests(bqConditions& conditions)
             plus(r);
         m_pCurrentTest = nullptr;
     }
+    if (bqInterruptSignal() != 0)
+        g_ostrm << msgError << "-- Interrupted by signal " << bqInterruptSignal() << ": no more tests\n" << msgEnd;
     return m_resultCount[BQ_RES_FAIL] != 0;
 }
 

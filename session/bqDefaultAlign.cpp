@@ -27,3 +27,11 @@ int DefaultShift::validItem(bqString text)
         refuse(m_name, text);
     return value & ~(BQ_ALIGN_MAX - 1);
 }
+
+int DefaultAtLeast::validItem(bqString text)
+{
+    int value = bqDefault<int>::validItem(text);
+    if (value < m_minimum)
+        refuse(m_name, text);
+    return value;
+}

@@ -1,7 +1,8 @@
 #pragma once
-// The two data-alignment settings of the common section.  They read like any
-// integer setting and only bound the value, so that nothing read from "-d",
-// the INI file or the console can move test data outside its block.
+// Integer settings of the common section that read like any other and only
+// bound the value: the two data-alignment settings, so that nothing read
+// from "-d", the INI file or the console can move test data outside its
+// block, and the counts that a timing method needs to measure anything.
 
 #include "engine/bqDefault.h"
 
@@ -28,4 +29,17 @@ public:
     explicit DefaultShift(int value = 0, bqString name = bqString(), bqString description = bqString())
         : bqDefault<int>(value, name, description) {}
     int validItem(bqString text) override;
+};
+
+// An integer setting with a lower bound; a smaller value is refused and the
+// setting keeps its default.
+class DefaultAtLeast : public bqDefault<int>
+{
+public:
+    DefaultAtLeast(int minimum, int value, bqString name)
+        : bqDefault<int>(value, name, bqString()), m_minimum(minimum) {}
+    int validItem(bqString text) override;
+
+private:
+    int m_minimum;
 };

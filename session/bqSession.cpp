@@ -12,6 +12,7 @@
 #include "support/bqCStream.h"
 #include "support/bqIStream.h"
 #include "support/bqPaths.h"
+#include "support/bqRunSignals.h"
 #include "engine/bqEnumList.h"
 #include "engine/bqRegLibInfo.h"
 #include "engine/bqReportHeader.h"
@@ -444,7 +445,10 @@ int bqSession::run(int argc, char** argv)
         result = 2;
     if (!checkOutputFiles())
         result = 2;
-    outputSignal();
+    if (!outputSignal())
+        result = 2;
+    if (bqInterruptSignal() != 0)
+        closeOutputFiles();
 
     for (bqTest*& test : *pTestList) {
         delete test;
@@ -468,7 +472,22 @@ bool bqSession::checkOutputFiles()
     written = g_cstrm.checkWrites() && written;
     written = g_qstrm.checkWrites() && written;
     written = g_ustrm.checkWrites() && written;
+    c_out.flushFile();
+    if (c_out.hasFailed()) {
+        // The console cannot show it; the text logs and standard error can.
+        g_ostrm << msgError << "-- Can't write standard output\n" << msgEnd;
+        fprintf(stderr, "%s: can't write standard output\n", m_exePath.getFileTitle().c_str());
+        written = false;
+    }
     return written;
+}
+
+void bqSession::closeOutputFiles()
+{
+    g_ostrm.close();
+    g_cstrm.close();
+    g_qstrm.close();
+    g_ustrm.close();
 }
 
 void bqSession::outputHeader()

@@ -36,7 +36,8 @@ public:
     virtual void hint_descr(char key);
     virtual void outputHeader();
     virtual void outputFooter();
-    virtual void outputSignal();
+    // False when the end-of-run file could not be written (reported).
+    virtual bool outputSignal();
     virtual void readCommonData();
 
     // ---- option table ----
@@ -92,6 +93,8 @@ public:
     // Flushes the text logs and tables the options opened and reports each
     // one that could not be written; false when any could not.
     bool checkOutputFiles();
+    // Closes every output file, for a run that ends by a signal.
+    void closeOutputFiles();
 
     // ---- steps of the run ----
     bool enumOutput();

@@ -111,9 +111,13 @@ int bqSession::readTimingMethod()
         int calls = 3;
         long long clocks = 10000;
         preset.getMethodStat(calls, clocks);
-        int numCalls = readInt("NumCalls", calls);
-        int totalClocks = readInt("TotalCpuClocks", int(clocks));
-        g_tool.setMethodStat(numCalls, totalClocks);
+        // Calls are timed until both minimums are met: with no call and no
+        // clock asked for, nothing would be measured at all.
+        DefaultAtLeast numCalls(0, calls, "NumCalls");
+        numCalls.fromIStream(g_istrm);
+        DefaultAtLeast totalClocks(numCalls.value() > 0 ? 0 : 1, int(clocks), "TotalCpuClocks");
+        totalClocks.fromIStream(g_istrm);
+        g_tool.setMethodStat(numCalls.value(), totalClocks.value());
         break;
     }
     case BQ_TIMING_ITERATIVE: {

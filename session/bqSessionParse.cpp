@@ -100,6 +100,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     g_ostrm.setOutLevel(7);
 
     // Keys that came from a response file are not expanded again.
+    bool responsesRead = true;
     for (auto it = pCmdList->head(); it != pCmdList->endMarker();) {
         if (it->value.m_key != '@') {
             it = it->next;
@@ -107,8 +108,14 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         }
         bqString file = it->value.m_arg;
         auto next = pCmdList->erase(it);
-        pCmdList->insertFromFile(file, next);
+        responsesRead = pCmdList->insertFromFile(file, next) && responsesRead;
         it = next;
+    }
+    // A run without the options its user named would measure something
+    // else; nothing is applied, so no output file is touched.
+    if (!responsesRead) {
+        g_ostrm << msgPerformance << "FATAL ERROR: can't open response file for reading\n" << msgEnd;
+        return false;
     }
 
     for (auto it = pCmdList->head(); it != pCmdList->endMarker(); it = it->next)
@@ -129,8 +136,12 @@ bool bqSession::parseCommandLine(int argc, char** argv)
                     << "\n" << msgEnd;
             return false;
         }
-        if (!opened && m_iniWrite) {
-            g_ostrm << msgPerformance << "FATAL ERROR: can't open ini-file for writing\n" << msgEnd;
+        if (!opened) {
+            // Settings named but not read would measure something else.
+            g_ostrm << msgPerformance
+                    << (m_iniWrite ? "FATAL ERROR: can't open ini-file for writing\n"
+                                   : "FATAL ERROR: can't open ini-file for reading\n")
+                    << msgEnd;
             return false;
         }
     }

@@ -136,15 +136,23 @@ void bqSession::zqParmsTitleToCStream()
     g_cstrm << "Len/Size" << "Parm1" << "Parm2" << "Parm3" << "Parm4" << "scaleFactor";
 }
 
-void bqSession::outputSignal()
+bool bqSession::outputSignal()
 {
     if (m_sglName.isEmpty() || !pTestList)
-        return;
+        return true;
     o_stream file(m_sglName, IO_WRITE | IO_PATH_AS_GIVEN, true);
     if (!file.isOpen())
-        return;
+        return false;
     int seconds = int(difftime(pTestList->m_endTime, pTestList->m_startTime));
     file << bqReportFormat::getTimeStr(seconds) << "\n";
     time_t end = pTestList->m_endTime;
     file << bqString(ctime(&end)) << "\n";
+    // A watcher takes the file for the sign that the run is over, so one
+    // that did not reach the disk is a failure like any other output file.
+    file.closeFile();
+    if (file.hasFailed()) {
+        reportWriteFailure(m_sglName);
+        return false;
+    }
+    return true;
 }

@@ -208,3 +208,18 @@ bqCStream& tmOutTpl<char const*>(bqCStream& out, char const* value)
 {
     return out << bqString(value);
 }
+
+// ---- bqUStream ----
+
+void bqUStream::write(bqString const& text)
+{
+    if (!isWriting())
+        return;
+    m_partial << text;
+    int end = m_partial.rfind("\n");
+    if (end == bqString::npos)
+        return;
+    bqString lines = m_partial.substr(0, end + 1);
+    m_partial = m_partial.substr(end + 1);
+    bqOStream::write(lines);
+}

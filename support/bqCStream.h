@@ -78,11 +78,20 @@ void resetStoreIterator(bqStringList const* store, bqList<bqString>::iterator* i
 bool getStoreNext(bqStringList const* store, bqList<bqString>::iterator* iterators, bqString* cells);
 
 // The per-test result and summary table: a message stream of its own type,
-// so that report objects can define their table form for it.
+// so that report objects can define their table form for it.  A row is
+// written in pieces (the test's title, later its result); the targets get
+// whole lines only, so that a run that stops in between leaves no half row.
 class bqUStream : public bqOStream
 {
 public:
     bqUStream() : bqOStream(msgError, msgError) {}
+
+    void write(bqString const& text) override;
+    // Forgets the unfinished row of a test that did not end.
+    void dropPartialLine() { m_partial = ""; }
+
+private:
+    bqString m_partial;  // text after the last line end, held back
 };
 
 // Process-wide table streams (defined in support/bqGlobals.cpp).

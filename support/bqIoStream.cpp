@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "support/bqOStream.h"
+#include "support/bqOutputFile.h"
 #include "support/bqPaths.h"
 
 namespace {
@@ -40,16 +41,22 @@ io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m
     if (!mode.isEmpty())
         m_file = std::fopen(path.c_str(), mode.c_str());
 
-    if (!m_file && report) {
-        g_ostrm << msgError << "-- Can't open file " << path << (read ? " to read" : " to write") << ": "
-                << getLastErrorMessage() << "\n" << msgEnd;
-    }
+    if (!m_file && report)
+        reportOpenFailure(path, read);
+}
+
+void reportOpenFailure(bqString const& path, bool read)
+{
+    g_ostrm << msgError << "-- Can't open file " << path << (read ? " to read" : " to write") << ": "
+            << getLastErrorMessage() << "\n" << msgEnd;
 }
 
 io_stream::~io_stream()
 {
-    if (m_file && !isStandardFile(m_file))
+    if (m_file && !isStandardFile(m_file)) {
+        bqReleaseOutputFile(m_file);
         std::fclose(m_file);
+    }
 }
 
 void io_stream::closeFile()
@@ -61,6 +68,7 @@ void io_stream::closeFile()
             flushFile();
         return;
     }
+    bqReleaseOutputFile(m_file);
     // Data still buffered is written by fclose, so its failure counts too.
     if (std::fclose(m_file) != 0)
         m_failed = true;
@@ -100,6 +108,10 @@ bool i_stream::getline(bqString& line)
 
 o_stream& operator<<(o_stream& out, bqString text)
 {
+    // A target that failed once is written no more: a closed console must
+    // not hold up the files, and a full file gets nothing further anyway.
+    if (out.hasFailed())
+        return out;
     if (out.getFile()) {
         if (std::fputs(text.c_str(), out.getFile()) < 0)
             out.setFailed();
@@ -115,13 +127,8 @@ bqString getLastErrorMessage()
 
 o_stream* createOStream(bqString path, bool append)
 {
-    int flags = IO_PATH_AS_GIVEN | IO_WRITE | (append ? IO_APPEND : 0);
-    o_stream* out = new o_stream(path, flags, true);
-    if (!out->isOpen()) {
-        delete out;
-        return nullptr;
-    }
-    return out;
+    FILE* file = bqOpenOutputFile(path, append);
+    return file ? new o_stream(file, path) : nullptr;
 }
 
 void reportWriteFailure(bqString const& path)
@@ -136,6 +143,10 @@ bool checkWrittenFiles(bqList<o_stream*> const& files)
         file->flushFile();
         if (file->hasFailed()) {
             reportWriteFailure(file->getPath());
+            allWritten = false;
+        } else if (bqOutputFileLost(file->getFile(), file->getPath())) {
+            g_ostrm << msgError << "-- Lost file " << file->getPath() << ": deleted or replaced during the run\n"
+                    << msgEnd;
             allWritten = false;
         }
     }

@@ -57,6 +57,8 @@ public:
     // Wraps an already open handle (standard input or output); not owned
     // when it is stdin or stdout.
     explicit io_stream(FILE* file) : m_file(file), m_failed(false) {}
+    // Takes over a file opened elsewhere, under its path.
+    io_stream(FILE* file, bqString path) : m_file(file), m_path(path), m_failed(false) {}
     io_stream(io_stream const&) = delete;
     io_stream& operator=(io_stream const&) = delete;
     // Closes the file unless it is null, stdin or stdout.
@@ -97,22 +99,29 @@ class o_stream : public io_stream
 public:
     o_stream(bqString path, int flags = IO_WRITE, bool report = true) : io_stream(path, flags, report) {}
     explicit o_stream(FILE* file) : io_stream(file) {}
+    o_stream(FILE* file, bqString path) : io_stream(file, path) {}
 };
 
-// Writes the text as it stands; a stream without file writes to stdout.
+// Writes the text as it stands; a stream without file writes to stdout, one
+// whose writing failed writes nothing.
 o_stream& operator<<(o_stream& out, bqString text);
+
+// Writes "-- Can't open file <path> to read: " (or " to write: ") to g_ostrm
+// at level 1.
+void reportOpenFailure(bqString const& path, bool read);
 
 // Text of the last C library error for the open-failure message.
 bqString getLastErrorMessage();
 
-// A new text file for writing (appending when append is set), or null when
-// it did not open (the failure has been reported).
+// A new text file for writing (appending when append is set), locked for
+// the whole run, or null when it did not open (the reason has been
+// reported).
 o_stream* createOStream(bqString path, bool append);
 
 // Writes "-- Can't write file <path>" to g_ostrm at level 1.
 void reportWriteFailure(bqString const& path);
-// Flushes each file and reports every one whose writing failed; false when
-// any did.
+// Flushes each file and reports every one whose writing failed or that was
+// deleted or replaced under the run; false when any was.
 bool checkWrittenFiles(bqList<o_stream*> const& files);
 
 // The output files of a message or table stream.  Targets attached by the
@@ -166,7 +175,7 @@ public:
 
     // Whether a text written now would reach the targets.
     bool isWriting() const { return (m_outLevel & m_msgLevel) != 0; }
-    void write(bqString const& text);
+    virtual void write(bqString const& text);
 
 private:
     OutputLevel m_outLevel;

@@ -60,24 +60,25 @@ struct UnsignedCase {
     unsigned value;
 };
 
-TEST(bqTextForms, UnsignedReadsSixtyFourBitsAndKeepsTheLowThirtyTwo)
+TEST(bqTextForms, UnsignedRefusesNegativeAndTooLargeNumbersInsteadOfWrapping)
 {
     UnsignedCase const cases[] = {
         {"160", true, 160u},
-        {"-1", true, 4294967295u},
-        {"4294967296", true, 0u},
-        {"4294967297", true, 1u},
+        {"4294967295", true, 4294967295u},
         {"0xFFFFFFFF", true, 4294967295u},
+        {"-1", false, 0u},
+        {"-3", false, 0u},
+        {"4294967296", false, 0u},
+        {"99999999999", false, 0u},
         {"nope", false, 0u},
     };
     for (UnsignedCase const& c : cases) {
         bqString text(c.text);
-        unsigned v = 0;
+        unsigned v = 7;
         bqReadValue(v, text);
         EXPECT_EQ(!c.ok, text.isError()) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(c.value, v) << c.text;
-        }
+        // A refused text leaves the value as it was.
+        EXPECT_EQ(c.ok ? c.value : 7u, v) << c.text;
     }
     EXPECT_STREQ("4294967295", bqValueText(4294967295u).c_str());
 }

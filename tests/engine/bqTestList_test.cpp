@@ -1,6 +1,10 @@
 // The test list: order, selection, counting and the common-parameter pass.
 #include "bqRunTestSupport.h"
 
+#include <csignal>
+
+#include "support/bqRunSignals.h"
+
 namespace {
 
 // A test whose run only reports a preset result.
@@ -143,6 +147,32 @@ TEST_F(TestList, ATestWithoutItsIniSectionIsNotCounted)
     bqConditions all;
     EXPECT_FALSE(l.list.runTests(all));
     EXPECT_EQ(l.list.m_numTests, 0);
+}
+
+// A test during which the run is told to stop, as the signal handler does.
+class InterruptedDuringTest : public PresetTest {
+public:
+    explicit InterruptedDuringTest(bqString name) : PresetTest(name, BQ_RES_OK) {}
+    bqResult run() override
+    {
+        bqSetInterruptSignal(SIGTERM);
+        return PresetTest::run();
+    }
+};
+
+TEST_F(TestList, AnInterruptStartsNoFurtherTest)
+{
+    OwnedList l;
+    PresetTest* first = l.add(new InterruptedDuringTest("tvkmAdd_a"));
+    PresetTest* second = l.add(new PresetTest("tvkmAdd_b", BQ_RES_OK));
+    bqConditions all;
+    StreamCapture<bqOStream> messages(g_ostrm);
+    EXPECT_FALSE(l.list.runTests(all));
+    bqSetInterruptSignal(0);
+    EXPECT_EQ(first->m_runs, 1);
+    EXPECT_EQ(second->m_runs, 0);
+    EXPECT_EQ(l.list.m_numTests, 1);
+    EXPECT_EQ(messages.text(), "-- Interrupted by signal " + std::to_string(SIGTERM) + ": no more tests\n");
 }
 
 TEST_F(TestList, ConditionsAndTheStartFunction)

@@ -515,10 +515,11 @@ TEST(SessionParse, NameExitNeedsAParameterNameTableKey)
     EXPECT_TRUE(bqSession::m_nameExit);
     EXPECT_EQ(bqSession::m_nameMode, 1);
 
-    // A missing INI file to read is no error.
-    bool ok = false;
+    // A missing INI file to read ends the run: its settings would be lost.
+    bool ok = true;
     echo = parse(session, {"-i/nonexistent_lumetra_dir/x.ini"}, &ok);
-    EXPECT_TRUE(ok) << echo;
+    EXPECT_FALSE(ok) << echo;
+    EXPECT_NE(echo.find("FATAL ERROR: can't open ini-file for reading\n"), std::string::npos) << echo;
     parse(session, {});
     g_istrm.deleteIniFile();
     EXPECT_FALSE(bqSession::m_nameExit);

@@ -252,13 +252,21 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     EXPECT_FALSE(contains(r.out, "Lumetra version"));
     EXPECT_TRUE(exists("bin/lumetra.csv"));
 
-    // An absolute name is used as given; a missing file adds nothing.
+    // An absolute name is used as given.
     write("abs.rsp", "-v\n");
-    ProgramRun a = run("-@" + m_dir + "/abs.rsp -@missing.rsp");
+    ProgramRun a = run("-@" + m_dir + "/abs.rsp");
     EXPECT_EQ(a.status, 0);
-    EXPECT_TRUE(contains(a.out, "-- Can't open file " + m_bin + "missing.rsp to read")) << a.out;
     EXPECT_TRUE(contains(a.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"))
         << a.out;
+
+    // A missing one ends the run before any key takes effect: its options
+    // would be lost.
+    remove((m_bin + "lumetra.csv").c_str());
+    ProgramRun m = run("-B -r -@" + m_dir + "/abs.rsp -@missing.rsp");
+    EXPECT_EQ(m.status, 2);
+    EXPECT_EQ(m.out, "-- Can't open file " + m_bin + "missing.rsp to read: \n"
+                     "FATAL ERROR: can't open response file for reading\n");
+    EXPECT_FALSE(exists("bin/lumetra.csv"));
 }
 
 TEST_F(SessionIo, ConfigurationFileBesideTheProgramAndInTheCurrentDirectory)
@@ -439,4 +447,37 @@ TEST_F(SessionIo, FailedIniWriteBackLeavesTheOldFileAndFailsTheRun)
     EXPECT_TRUE(contains(kept, "\n[tvkmFunc2999]\nNumLoops=2999\n")) << kept.substr(kept.size() - 200);
     EXPECT_TRUE(contains(kept, "VectorAlign=2")) << "the first run's file, not a cut one";
     EXPECT_FALSE(contains(kept, "MutualVectorShift=64"));
+}
+
+TEST_F(SessionIo, SettingsThatWouldWrapOrMeasureNothingAreRefused)
+{
+    struct Case { std::string args; std::string input; std::string shown; };
+    const std::string sizes = " widthHeight = 3; 4; 5; 6; 10; 20\n";
+    const Case cases[] = {
+        // An unsigned parameter neither wraps nor takes a negative number.
+        {"-B -dMethod=Manual -dNumLoops=1 -dwidthHeight=99999999999", "", "-Invalid value of widthHeight = 99999999999\n" + sizes},
+        {"-B -dMethod=Manual -dNumLoops=1 -dwidthHeight=-3", "", "-Invalid value of widthHeight = -3\n" + sizes},
+        {"-AP -dMethod=Manual -dNumLoops=1", "-1\n", "-Invalid value of widthHeight = -1\n" + sizes},
+        // The statistic method needs a call or a clock to wait for.
+        {"-B -dMethod=Statistic -dNumCalls=0 -dTotalCpuClocks=0", "",
+         " NumCalls = 0\n-Invalid value of TotalCpuClocks = 0\n TotalCpuClocks = 10000\n"},
+        {"-B -dMethod=Statistic -dNumCalls=-1 -dTotalCpuClocks=0", "",
+         "-Invalid value of NumCalls = -1\n NumCalls = 3\n TotalCpuClocks = 0\n"},
+        {"-B -dMethod=Statistic -dNumCalls=0 -dTotalCpuClocks=-5", "",
+         " NumCalls = 0\n-Invalid value of TotalCpuClocks = -5\n TotalCpuClocks = 10000\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run(c.args + " -f=tvkmIdentity_m4_32f", c.input);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, c.shown)) << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(SessionIo, UnreadableIniFileEndsTheRunBeforeAnyTest)
+{
+    ProgramRun r = run("-B -f=tvkmIdentity_m4_32f -i" + m_dir + "/missing.ini -r");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "-- Can't open file " + m_dir + "/missing.ini to read: \n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "FATAL ERROR: can't open ini-file for reading\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Function  :")) << r.out;
 }

@@ -90,3 +90,50 @@ TEST_F(WriteFailures, HealthyFilesLeaveTheStatusAlone)
     EXPECT_EQ(countOf(file("log.txt"), "Can't write"), 0);
     EXPECT_FALSE(file("perf_sum.csv").empty());
 }
+
+TEST_F(WriteFailures, EndOfRunFileThatCannotBeWrittenFailsTheRun)
+{
+    struct Case { std::string end; std::string line; };
+    const Case cases[] = {
+        {"/dev/full", kLost},
+        {"/nonexistent_lumetra_dir/run.end", "-- Can't open file /nonexistent_lumetra_dir/run.end to write: \n"},
+    };
+    for (const Case& c : cases) {
+        m_out.clear();
+        EXPECT_EQ(run("-dMethod=Manual -dNumLoops=1 -g" + c.end), 2) << c.end;
+        EXPECT_EQ(countOf(m_out, c.line), 1) << m_out;
+    }
+}
+
+TEST_F(WriteFailures, ConsoleThatCannotBeWrittenFailsTheRun)
+{
+    const std::string program = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest +
+                                " -dMethod=Manual -dNumLoops=1 -olog -rperf </dev/null";
+    const ShellRun full = runShell(program + " >/dev/full 2>&1");
+    EXPECT_EQ(full.status, 2);
+    // The log says what the console could not.
+    const std::string log = file("log.txt");
+    EXPECT_EQ(countOf(log, "-- Can't write standard output\n"), 1) << log;
+    EXPECT_EQ(countOf(log, "| -OK         tvkmIdentity_m4_32f"), 1) << log;
+
+    // Descriptors closed at the start are not handed to the output files:
+    // the table holds no console line.
+    const ShellRun closed = runShell(program + " >&- 2>&-");
+    EXPECT_EQ(closed.status, 0);
+    const std::string table = file("perf.csv");
+    EXPECT_EQ(table.rfind("CPU,", 0), 0u) << table;
+    EXPECT_EQ(countOf(table, "Command line options"), 0) << table;
+    EXPECT_EQ(countOf(table, "function,Parm1,"), 1) << table;
+}
+
+TEST_F(WriteFailures, TwoOutputsOnOneFileAreRefused)
+{
+    // perf.csv by -r and by -u; the log appended to by -O and -R.
+    for (const char* files : {"-rperf -uperf.csv", "-Olog.txt -Rlog.txt", "-olog -rperf -ulog.txt"}) {
+        m_out.clear();
+        EXPECT_EQ(run(std::string("-dMethod=Manual -dNumLoops=1 ") + files), 2) << files;
+        EXPECT_EQ(countOf(m_out, "is named twice in this run\n"), 1) << files << "\n" << m_out;
+        EXPECT_EQ(countOf(m_out, "FATAL ERROR: can't open output file for writing\n"), 1) << m_out;
+        EXPECT_EQ(countOf(m_out, "Function  :"), 0) << m_out;
+    }
+}

@@ -243,6 +243,25 @@ TEST(bqUStream, WritesEveryTextFromTheStart)
     EXPECT_EQ(file.contents(), "title,3\n");
 }
 
+TEST(bqUStream, RowsReachTheFileOnlyWhole)
+{
+    TempFile file;
+    bqUStream u;
+    ASSERT_TRUE(u.addStream(file.bqPath(), false));
+    // A test's row is begun by its title and ended by its result.
+    u << "first,Timing,";
+    u.flush();
+    EXPECT_EQ(file.contents(), "");
+    u << "OK\nsecond,";
+    u.flush();
+    EXPECT_EQ(file.contents(), "first,Timing,OK\n");
+    // A test that did not end leaves no half row.
+    u.dropPartialLine();
+    u << "third,OK\n";
+    u.close();
+    EXPECT_EQ(file.contents(), "first,Timing,OK\nthird,OK\n");
+}
+
 TEST_F(bqCStreamDuplicates, CheckWritesNamesTheTableThatLostLines)
 {
     if (access("/dev/full", W_OK) != 0)

@@ -350,3 +350,36 @@ TEST_F(bqOStreamGlobal, CheckWritesReportsEachFailedFileOnce)
     EXPECT_TRUE(healthy.checkWrites());
     EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
 }
+
+TEST_F(bqOStreamGlobal, OutputFilesAreHeldOncePerRunAndLostWhenReplaced)
+{
+    StreamCapture<bqOStream> messages(g_ostrm);
+    g_ostrm.setOutLevel(1);
+    TempFile file;
+    file.write("results of an earlier run\n");
+    {
+        bqOStream first;
+        ASSERT_TRUE(first.addStream(file.bqPath(), false));
+        // The same file again, by either mode, is refused and left as the
+        // first target wrote it.
+        first << msgError << "kept\n" << msgEnd;
+        first.flush();
+        bqOStream second;
+        EXPECT_FALSE(second.addStream(file.bqPath(), false));
+        EXPECT_FALSE(second.addStream(file.bqPath(), true));
+        EXPECT_EQ(file.contents(), "kept\n");
+        EXPECT_TRUE(first.checkWrites());
+
+        // Replaced under the run: what was written is lost.
+        ASSERT_EQ(std::rename(file.path().c_str(), (file.path() + ".old").c_str()), 0);
+        file.write("another file\n");
+        EXPECT_FALSE(first.checkWrites());
+        std::remove((file.path() + ".old").c_str());
+    }
+    // Closed, the file can be an output again.
+    bqOStream third;
+    EXPECT_TRUE(third.addStream(file.bqPath(), true));
+    std::string const text = messages.text();
+    std::string const named = "FATAL ERROR: output file " + file.path() + " is named twice in this run\n";
+    EXPECT_EQ(text, named + named + "-- Lost file " + file.path() + ": deleted or replaced during the run\n");
+}

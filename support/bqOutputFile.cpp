@@ -1,0 +1,108 @@
+#include "support/bqOutputFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "support/bqList.h"
+#include "support/bqOStream.h"
+
+namespace {
+
+struct HeldFile
+{
+    FILE* file;
+    dev_t device;
+    ino_t inode;
+};
+
+// The output files this process holds open.  Never destroyed: the global
+// streams close their files at exit, after function statics are gone.
+bqList<HeldFile>& heldFiles()
+{
+    static bqList<HeldFile>* const files = new bqList<HeldFile>;
+    return *files;
+}
+
+bool heldAlready(struct stat const& info)
+{
+    for (HeldFile const& held : heldFiles())
+        if (held.device == info.st_dev && held.inode == info.st_ino)
+            return true;
+    return false;
+}
+
+void refuse(bqString const& path, char const* reason)
+{
+    g_ostrm << msgError << "FATAL ERROR: output file " << path << reason << "\n" << msgEnd;
+}
+
+} // namespace
+
+FILE* bqOpenOutputFile(bqString const& path, bool append)
+{
+    // Never O_TRUNC here: the file may belong to another run or to another
+    // option of this one.
+    int const fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    if (fd < 0) {
+        reportOpenFailure(path, false);
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        reportOpenFailure(path, false);
+        return nullptr;
+    }
+    // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
+    bool const regular = S_ISREG(info.st_mode);
+    if (regular && heldAlready(info)) {
+        close(fd);
+        refuse(path, " is named twice in this run");
+        return nullptr;
+    }
+    if (regular && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        refuse(path, " is in use by another run");
+        return nullptr;
+    }
+    if (regular && !append && ftruncate(fd, 0) != 0) {
+        close(fd);
+        reportOpenFailure(path, false);
+        return nullptr;
+    }
+    FILE* const file = fdopen(fd, append ? "a" : "w");
+    if (!file) {
+        close(fd);
+        reportOpenFailure(path, false);
+        return nullptr;
+    }
+    if (regular)
+        heldFiles().append(HeldFile{file, info.st_dev, info.st_ino});
+    return file;
+}
+
+void bqReleaseOutputFile(FILE* file)
+{
+    bqList<HeldFile>& files = heldFiles();
+    for (auto it = files.head(); it != files.endMarker(); it = it->next) {
+        if (it->value.file == file) {
+            files.erase(it);
+            return;
+        }
+    }
+}
+
+bool bqOutputFileLost(FILE* file, bqString const& path)
+{
+    struct stat open;
+    if (!file || fstat(fileno(file), &open) != 0 || !S_ISREG(open.st_mode))
+        return false;
+    struct stat named;
+    if (stat(path.c_str(), &named) != 0)
+        return true;
+    return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
+}

@@ -1,0 +1,23 @@
+// Output files held for the whole run.  Each one is locked exclusively
+// (flock), so that a second run naming the same file stops instead of
+// wiping this run's results; a file named twice by one run is refused for
+// the same reason.  Create mode truncates only once the lock is held.
+#pragma once
+
+#include <cstdio>
+
+#include "support/bqString.h"
+
+// Opens path for writing (appending when append is set), the path used as
+// given.  Null when it cannot be opened, is locked by another process or is
+// already an output of this process; the reason has been written to g_ostrm
+// at level 1.
+FILE* bqOpenOutputFile(bqString const& path, bool append);
+
+// Forgets a file of bqOpenOutputFile before it is closed; other handles are
+// ignored.
+void bqReleaseOutputFile(FILE* file);
+
+// True when path no longer names the open file (deleted, or replaced by
+// another file), so that what was written to it is lost.
+bool bqOutputFileLost(FILE* file, bqString const& path);

@@ -1,0 +1,185 @@
+// The built lumetra program stopped or disturbed while it runs: a signal,
+// a closed console, a second run on the same files, its output directory
+// taken away.  Most runs are held at their first console question (the
+// timing method), after the output files were opened and before any test,
+// so the disturbance always comes at the same point; the answer then lets
+// the run go on.  Runs stopped between tests are held by a console that
+// reads nothing: the run waits in a write once its pipe is full.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sessionTestSupport.h"
+#include "tests/common/childRun.h"
+#include "tests/common/shellRun.h"
+
+namespace {
+
+const char* const kQuestion = "Method {Auto|Manual|Statistic|Iterative} [Auto] = ";
+const char* const kAnswer = "Manual\n1\n";
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+class RunEnds : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/lumetra_endXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+        m_out = m_dir + "/out";
+        ASSERT_EQ(mkdir(m_out.c_str(), 0700), 0);
+    }
+    void TearDown() override { (void)!system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    // One test, asked for the timing method, the three output files in out/.
+    std::vector<std::string> args(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> a = {LUMETRA_BINARY_DIR "/lumetra", "-AT", "-f=tvkmIdentity_m4_32f", "-o", "-r",
+                                      "-u", "-l" + m_out};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+    std::string file(const std::string& name) { return readWholeFile(m_out + "/" + name); }
+
+    std::string m_dir;
+    std::string m_out;
+};
+
+}  // namespace
+
+TEST_F(RunEnds, InterruptKeepsTheFilesAndEndsWithTheSignalsStatus)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        ChildRun run(m_dir, args());
+        ASSERT_TRUE(run.waitFor(kQuestion)) << run.text();
+        run.sendSignal(sig);
+        run.closeInput();
+        EXPECT_EQ(run.finish(), 128 + sig) << run.text();
+        // No test starts after the signal; the files hold everything up to
+        // it, the summary included.
+        EXPECT_FALSE(contains(run.text(), "Function  :")) << run.text();
+        const std::string log = file("lumetra.txt");
+        EXPECT_TRUE(contains(log, "-- Interrupted by signal " + std::to_string(sig) + ": no more tests\n")) << log;
+        EXPECT_TRUE(contains(log, "| .Number of tests : 0")) << log;
+        const std::string table = file("lumetra.csv");
+        EXPECT_TRUE(contains(table, "\nfunction,Parm1,")) << table;
+        const std::string summary = file("lumetra_sum.csv");
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests,0\n")) << summary;
+    }
+}
+
+TEST_F(RunEnds, ClosedConsoleFailsTheRunButNotTheFiles)
+{
+    ChildRun run(m_dir, args());
+    ASSERT_TRUE(run.waitFor(kQuestion)) << run.text();
+    run.closeOutput();
+    run.write(kAnswer);
+    run.closeInput();
+    EXPECT_EQ(run.finish(), 2);
+    const std::string log = file("lumetra.txt");
+    EXPECT_TRUE(contains(log, "| -OK         tvkmIdentity_m4_32f")) << log;
+    EXPECT_TRUE(contains(log, "| .Total time")) << log;
+    EXPECT_TRUE(contains(log, "-- Can't write standard output\n")) << log;
+    EXPECT_TRUE(contains(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"));
+    EXPECT_TRUE(contains(file("lumetra_sum.csv"), "\n.Successes      ,1\n"));
+}
+
+TEST_F(RunEnds, SecondRunOnTheSameFilesStopsBeforeAnyTest)
+{
+    ChildRun first(m_dir, args());
+    ASSERT_TRUE(first.waitFor(kQuestion)) << first.text();
+
+    // Create mode and append mode alike.
+    for (const char* keys : {"-o -r -u", "-O -R -U"}) {
+        const ShellRun second = runShell("cd '" + m_dir + "' && '" LUMETRA_BINARY_DIR
+                                         "/lumetra' -B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 " +
+                                         keys + " '-l" + m_out + "' </dev/null 2>&1");
+        EXPECT_EQ(second.status, 2) << second.out;
+        EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + m_out + "/lumetra.txt is in use by another run\n"))
+            << second.out;
+        EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + m_out + "/lumetra.csv is in use by another run\n"))
+            << second.out;
+        EXPECT_FALSE(contains(second.out, "Function  :")) << second.out;
+    }
+
+    first.write(kAnswer);
+    first.closeInput();
+    EXPECT_EQ(first.finish(), 0) << first.text();
+    // The first run's files are its own, whole and once.
+    const std::string log = file("lumetra.txt");
+    EXPECT_EQ(countOf(log, "Command line options:"), 1) << log;
+    EXPECT_FALSE(contains(log, "FATAL")) << log;
+    EXPECT_EQ(countOf(file("lumetra.csv"), "function,Parm1,"), 1);
+    EXPECT_EQ(countOf(file("lumetra_sum.csv"), "\ntvkmIdentity_m4_32f,"), 1);
+}
+
+TEST_F(RunEnds, OutputDirectoryTakenAwayNamesTheLostFiles)
+{
+    const std::string replace = "mv '" + m_out + "' '" + m_out + ".old' && mkdir '" + m_out + "'";
+    for (const std::string& takeAway : {"rm -rf '" + m_out + "'", replace}) {
+        ChildRun run(m_dir, args());
+        ASSERT_TRUE(run.waitFor(kQuestion)) << run.text();
+        ASSERT_EQ(system(takeAway.c_str()), 0);
+        run.write(kAnswer);
+        run.closeInput();
+        EXPECT_EQ(run.finish(), 2) << takeAway;
+        for (const char* name : {"lumetra.txt", "lumetra.csv", "lumetra_sum.csv"})
+            EXPECT_TRUE(contains(run.text(), "-- Lost file " + m_out + "/" + name +
+                                                 ": deleted or replaced during the run\n"))
+                << takeAway << "\n" << run.text();
+        (void)!system(("rm -rf '" + m_out + ".old'; mkdir -p '" + m_out + "'").c_str());
+    }
+}
+
+TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
+{
+    // The 17 tests of the suite print far more than the pipe and the
+    // console buffer hold, so the run is held long before its end.
+    const std::vector<std::string> many = {LUMETRA_BINARY_DIR "/lumetra", "-B", "-mp_m3d_dst_qx", "-dMethod=Manual",
+                                           "-dNumLoops=1", "-LINFO", "-o", "-r", "-u", "-l" + m_out};
+    const char* const firstResult = "| -OK         tvkmIdentity_m4_32f";
+    for (int sig : {SIGTERM, SIGKILL}) {
+        ChildRun run(m_dir, many, 4096);
+        ASSERT_TRUE(run.started());
+        // The next test's title comes after the first test's files were
+        // flushed.
+        ASSERT_TRUE(run.waitFor("| Function  : tvkmOrthoLH_m4_32f")) << run.text();
+        run.sendSignal(sig);
+        EXPECT_EQ(run.finish(), 128 + sig) << run.text();
+
+        const std::string summary = file("lumetra_sum.csv");
+        ASSERT_FALSE(summary.empty());
+        EXPECT_EQ(summary.back(), '\n') << summary;
+        EXPECT_TRUE(contains(summary, "\ntvkmIdentity_m4_32f,Timing,")) << summary;
+        EXPECT_TRUE(contains(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"));
+        EXPECT_TRUE(contains(file("lumetra.txt"), firstResult));
+        // Every row of a test is complete: its title and its result.
+        const int rows = countOf(summary, ",Timing,");
+        EXPECT_EQ(countOf(summary, ",p_m3d_dst_qx,"), rows) << summary;
+        if (sig == SIGKILL)
+            continue;
+        // Stopped in order: fewer tests than selected, all of them counted.
+        EXPECT_LT(rows, 17) << summary;
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests," + std::to_string(rows) + "\n")) << summary;
+        EXPECT_TRUE(contains(file("lumetra.txt"), "-- Interrupted by signal 15: no more tests\n"));
+    }
+}
