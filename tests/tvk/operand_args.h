@@ -7,6 +7,7 @@
 //     TA_IS_ARRAY(kind)          whether the group is an array
 #pragma once
 
+#include <cfenv>
 #include <random>
 
 #include "operand_fixture.h"
@@ -97,4 +98,33 @@ void fillHarnessLike(TestArray<T>& x, unsigned seed)
     for (int k = 0; k < x.count; ++k)
         for (int r = 0; r < x.height; ++r)
             for (int c = 0; c < x.width; ++c) x.set(k, r, c, T(d(g)));
+}
+
+template <class T>
+void fillAll(TestArray<T>& x, double value)
+{
+    for (int k = 0; k < x.count; ++k)
+        for (int r = 0; r < x.height; ++r)
+            for (int c = 0; c < x.width; ++c) x.set(k, r, c, T(value));
+}
+
+template <class T>
+bool allEqual(const TestArray<T>& x, double value)
+{
+    for (int k = 0; k < x.count; ++k)
+        for (int r = 0; r < x.height; ++r)
+            for (int c = 0; c < x.width; ++c)
+                if (x.get(k, r, c) != T(value)) return false;
+    return true;
+}
+
+// The floating-point flags other than inexact that f raises.
+template <class F>
+int flagsBeyondInexact(F f)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    f();
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return flags;
 }

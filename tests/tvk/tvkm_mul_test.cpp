@@ -186,9 +186,7 @@ constexpr double kUntouched = 7.0;
 
 template <class T>
 void markDestination(MulOperands<T>& o) {
-    for (int k = 0; k < o.d->count; ++k)
-        for (int r = 0; r < o.d->height; ++r)
-            for (int c = 0; c < o.d->width; ++c) o.d->set(k, r, c, T(kUntouched));
+    fillAll(*o.d, kUntouched);
 }
 
 // op(A_k) x op(B_k) at the start of D_k; nothing else of D written.
@@ -257,9 +255,7 @@ TYPED_TEST(MulForms, InnerSizesThatDoNotMatchAreRefusedBeforeAnyWrite) {
             else
                 (f.transposedB ? o.w2 : o.h2) -= 1;
             EXPECT_EQ(f.call(o), tvkStsSizeErr);
-            for (int k = 0; k < o.d->count; ++k)
-                for (int r = 0; r < o.d->height; ++r)
-                    for (int c = 0; c < o.d->width; ++c) ASSERT_EQ(o.d->get(k, r, c), T(kUntouched));
+            EXPECT_TRUE(allEqual(*o.d, kUntouched));
         }
         MulOperands<T> o = makeMulOperands(f, 3, 3, 1, int(sizeof(T)), 0);
         o.w1 = 0;
@@ -283,12 +279,9 @@ TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact) {
         MulOperands<T> o = makeMulOperands(f, 20, 10, 3, int(sizeof(T)), 1);
         fillHarnessLike(*o.a, 5);
         fillHarnessLike(*o.b, 6);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        const TvkStatus status = f.call(o);
-        const int flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
-        std::feclearexcept(FE_ALL_EXCEPT);
+        TvkStatus status = tvkStsErr;
+        EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
         EXPECT_EQ(status, tvkStsNoErr);
-        EXPECT_EQ(flags, 0);
     }
 }
 
