@@ -34,35 +34,11 @@ std::vector<std::string> productNames()
     return names;
 }
 
-class ProductSuite : public ZqmFixture {
-protected:
-    static zqmTest& test(const std::string& name)
-    {
-        zqmTest* t = registeredTest(name);
-        EXPECT_NE(t, nullptr) << name;
-        return *t;
-    }
-};
+using ProductSuite = SuiteFixture;
 
 TEST_F(ProductSuite, RegistersTheEightyEightFunctionsInOrderWithTheirClass)
 {
-    std::vector<std::string> registered;
-    for (bqTest* t : testsOfFile("p_mmul_qx")) {
-        registered.push_back(t->m_funcName.c_str());
-        SCOPED_TRACE(registered.back());
-        EXPECT_STREQ(t->m_testInfo.m_testClass.c_str(), "zqmTest_Mul");
-        EXPECT_STREQ(t->m_testInfo.m_testDescr.c_str(), "");
-        EXPECT_STREQ(t->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-        EXPECT_EQ(t->m_funcInit, nullptr);
-        EXPECT_NE(t->m_funcCall, nullptr);
-        EXPECT_NE(t->m_funcLoop, nullptr);
-        EXPECT_NE(t->m_funcStat, nullptr);
-        zqmTest* m = dynamic_cast<zqmTest*>(t);
-        ASSERT_NE(m, nullptr);
-        EXPECT_STREQ(m->getUnit().c_str(), "cpMac");
-        EXPECT_EQ(m->useSrcCount(), 2);
-    }
-    EXPECT_EQ(registered, productNames());
+    expectRegistrations("p_mmul_qx", productNames(), "zqmTest_Mul", "cpMac", 2);
 }
 
 TEST_F(ProductSuite, ParametersFollowTheForm)
@@ -81,12 +57,7 @@ TEST_F(ProductSuite, ParametersFollowTheForm)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
-        zqmTest& t = test(c.function);
-        t.m_parmList.clear();
-        t.canStart();
-        EXPECT_EQ(parmNames(t), c.parameters);
-        t.flushStart();
-        t.m_parmList.clear();
+        EXPECT_EQ(parametersOf(test(c.function)), c.parameters);
     }
 }
 

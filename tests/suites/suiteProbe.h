@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,3 +103,63 @@ void expectWrapperPassesTheArgumentsOf(zqmTest& test, Direct direct)
     ASSERT_EQ(direct(), 0);
     EXPECT_EQ(byWrapper, elementsOf(gm_pDst));
 }
+
+// The registrations of a source file against the expected names in order,
+// each with the class, the empty description, the registration form, the
+// entry points, the unit and the number of sources.
+inline void expectRegistrations(const std::string& file, const std::vector<std::string>& names,
+                                const std::string& testClass, const std::string& unit, int sources)
+{
+    std::vector<std::string> registered;
+    for (bqTest* t : testsOfFile(file)) {
+        registered.push_back(t->m_funcName.c_str());
+        SCOPED_TRACE(registered.back());
+        EXPECT_EQ(t->m_testInfo.m_testClass.c_str(), testClass);
+        EXPECT_STREQ(t->m_testInfo.m_testDescr.c_str(), "");
+        EXPECT_STREQ(t->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
+        EXPECT_EQ(t->m_funcInit, nullptr);
+        EXPECT_NE(t->m_funcCall, nullptr);
+        EXPECT_NE(t->m_funcLoop, nullptr);
+        EXPECT_NE(t->m_funcStat, nullptr);
+        zqmTest* m = dynamic_cast<zqmTest*>(t);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->getUnit().c_str(), unit);
+        EXPECT_EQ(m->useSrcCount(), sources);
+    }
+    EXPECT_EQ(registered, names);
+}
+
+// The names of the parameters the test registers when it starts ("" for a
+// placeholder).
+inline std::vector<std::string> parametersOf(zqmTest& test)
+{
+    test.m_parmList.clear();
+    test.canStart();
+    std::vector<std::string> names;
+    for (bqParameter* p : test.m_parmList)
+        names.push_back(p->m_name.c_str());
+    test.flushStart();
+    test.m_parmList.clear();
+    return names;
+}
+
+// The first element of a data block, which may sit at any byte address.
+template <class T>
+T firstElementOf(const T* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The fixture of the suite tests: the shared matrix parameters at their
+// defaults around each test, registered tests by name.
+class SuiteFixture : public ZqmFixture {
+protected:
+    static zqmTest& test(const std::string& name)
+    {
+        zqmTest* t = registeredTest(name);
+        EXPECT_NE(t, nullptr) << name;
+        return *t;
+    }
+};
