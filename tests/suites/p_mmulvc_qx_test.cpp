@@ -223,6 +223,60 @@ TEST_F(MatrixVectorSuite, WrappersPassTheWorkedArgumentLists)
              return tvkmMul_vc_32f_P(gm_pSrc1.m_ptrArray32f, 0, firstElementOf(gm_pSrc2.m_pData32f),
                                      gm_pDst.m_ptrArray32f, 0, 10);
          }},
+        {"tvkmMul_mav_64f", "10x20",
+         [] {
+             return tvkmMul_mav_64f(gm_pSrc1.m_pData64f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                                    gm_pSrc2.m_pData64f, gm_src2Stride2, 10, gm_pDst.m_pData64f, gm_dstStride0,
+                                    gm_dstStride2, 2);
+         }},
+        {"tvkmMul_tav_64f_P", "10x20",
+         [] {
+             return tvkmMul_tav_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, 10, 20, gm_pSrc2.m_ptrArray64f, 0,
+                                      20, gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 2);
+         }},
+        {"tvkmMul_mava_32f_P", "10x20",
+         [] {
+             return tvkmMul_mava_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride0, 10, 20, gm_pSrc2.m_ptrArray32f, 0,
+                                       gm_src2Stride0, 10, gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 2);
+         }},
+        {"tvkmMul_tava_32f_L", "10x20",
+         [] {
+             return tvkmMul_tava_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                                       gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride2, 20, gm_pDst.m_ptrArray32f, 0,
+                                       gm_dstStride2, 2);
+         }},
+        {"tvkmMul_mc_64f", "10x20",
+         [] {
+             return tvkmMul_mc_64f(gm_pSrc1.m_pData64f, gm_src1Stride1, gm_src1Stride2,
+                                   firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_pData64f, gm_dstStride1,
+                                   gm_dstStride2, 10, 20);
+         }},
+        {"tvkmMul_tac_32f_P", "10x20",
+         [] {
+             return tvkmMul_tac_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride0, firstElementOf(gm_pSrc2.m_pData32f),
+                                      gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 10, 20, 2);
+         }},
+        {"tvkmMul_vac_32f", "10",
+         [] {
+             return tvkmMul_vac_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2,
+                                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_pData32f, gm_dstStride0,
+                                    gm_dstStride2, 10, 2);
+         }},
+        {"tvkmMul_vac_64f_P", "10",
+         [] {
+             return tvkmMul_vac_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, firstElementOf(gm_pSrc2.m_pData64f),
+                                      gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 10, 2);
+         }},
+        {"tvkmMul_vaca_32f", "10",
+         [] {
+             return tvkmMul_vaca_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2, gm_pSrc2.m_pData32f,
+                                     gm_src2Stride0, gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, 10, 2);
+         }},
+        {"tvkmMul_vaca_32f_L", "10",
+         [] {
+             return tvkmMul_vaca_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride2, gm_pSrc2.m_ptrArray32f, 0,
+                                       gm_pDst.m_ptrArray32f, 0, gm_dstStride2, 10, 2);
+         }},
         {"tvkmMul_vac_64f_L", "10",
          [] {
              return tvkmMul_vac_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride2, firstElementOf(gm_pSrc2.m_pData64f),

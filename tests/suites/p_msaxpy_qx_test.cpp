@@ -127,6 +127,31 @@ TEST_F(SaxpySuite, WrappersPassTheWorkedArgumentLists)
              return tvkmSaxpy_vav_64f_L(gm_pSrc1.m_ptrArray64f, 0, 16, gm_pSrc2.m_pData64f, 16,
                                         gm_pDst.m_ptrArray64f, 0, 16, 20, 10, kSaxpy64);
          }},
+        {"tvkmSaxpy_vav_32f", "10", "2", "4",
+         [] {
+             return tvkmSaxpy_vav_32f(gm_pSrc1.m_pData32f, 64, 4, gm_pSrc2.m_pData32f, 4, gm_pDst.m_pData32f, 64, 4,
+                                      10, 2, 2.1f);
+         }},
+        {"tvkmSaxpy_vava_64f", "10", "2", "8",
+         [] {
+             return tvkmSaxpy_vava_64f(gm_pSrc1.m_pData64f, 128, 8, gm_pSrc2.m_pData64f, 128, 8, gm_pDst.m_pData64f,
+                                       128, 8, 10, 2, kSaxpy64);
+         }},
+        {"tvkmSaxpy_vava_32f_P", "10", "2", "4",
+         [] {
+             return tvkmSaxpy_vava_32f_P(gm_pSrc1.m_ptrArray32f, 0, 4, gm_pSrc2.m_ptrArray32f, 0, 4,
+                                         gm_pDst.m_ptrArray32f, 0, 4, 10, 2, 2.1f);
+         }},
+        {"tvkmSaxpy_vv_32f_P", "10", "2", "4",
+         [] {
+             return tvkmSaxpy_vv_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_ptrArray32f, 0, gm_pDst.m_ptrArray32f,
+                                       0, 10, 2.1f);
+         }},
+        {"tvkmLComb_vav_32f", "10", "2", "4",
+         [] {
+             return tvkmLComb_vav_32f(gm_pSrc1.m_pData32f, 64, 4, gm_pSrc2.m_pData32f, 4, gm_pDst.m_pData32f, 64, 4,
+                                      10, 2, 0.6f, 3.3f);
+         }},
         {"tvkmLComb_vav_32f_P", "5", "50", "8",
          [] {
              return tvkmLComb_vav_32f_P(gm_pSrc1.m_ptrArray32f, 0, 8, gm_pSrc2.m_ptrArray32f, 0,
