@@ -74,7 +74,8 @@ bool contains(const std::string& text, const std::string& part)
 
 TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
 {
-    ProgramRun r = run("-B");
+    // The information test alone: the suites' tests would only make it long.
+    ProgramRun r = run("-B -f+__bq");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << r.out;
     EXPECT_TRUE(contains(r.out, "Sorting functions...\n")) << r.out;
@@ -181,7 +182,7 @@ TEST_F(LumetraRun, UnopenableOutputFileIsFatalAndNotASuccess)
 
 TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
 {
-    ProgramRun r = run("-B -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
+    ProgramRun r = run("-B -f+__bq -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(file("log.txt"), "__bqKelvoCpu"));
     EXPECT_TRUE(contains(file("perf.csv"),
@@ -238,13 +239,18 @@ TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
         << fromFile.out;
     EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));   // the second line is not read
 
-    ProgramRun withArgs = run("-B");
+    ProgramRun withArgs = run("-B -f+__bq");
     EXPECT_EQ(withArgs.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << withArgs.out;
     EXPECT_TRUE(contains(withArgs.out, "Kelvo(R) Processor Identification"));
 }
 
 TEST_F(LumetraRun, NoOptionsAtAllEchoNothing)
 {
+    // Without options every registered test runs with the default timing:
+    // the program without suite files keeps that to the information test.
+    const std::string program = m_dir + "/bin/lumetra";
+    ASSERT_EQ(unlink(program.c_str()), 0);
+    ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra_bare", program.c_str()), 0);
     ProgramRun r = run("");
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(contains(r.out, "Command line options")) << r.out;

@@ -15,46 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/shellRun.h"
+#include "tests/common/programRun.h"
 
 namespace {
 
-struct ProgramRun {
-    std::string out;   // console, stdout and stderr
-    int status = -1;   // exit status, -1 when the program did not exit normally
-    std::string txt;   // <title>.txt
-    std::string csv;   // <title>.csv
-    std::string sum;   // <title>_sum.csv
-};
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs program (a file of the build directory) in a fresh scratch directory
 // that also receives its output files, and collects what it wrote.
+using ProgramRun = ProgramOutput;
 ProgramRun runProgram(const std::string& program, const std::string& args)
 {
-    ProgramRun run;
-    char dir[] = "/tmp/lumetra_suiteXXXXXX";
-    if (!mkdtemp(dir))
-        return run;
-    const std::string path = std::string(LUMETRA_BINARY_DIR) + "/" + program;
-    const std::string cmd = "cd '" + std::string(dir) + "' && '" + path + "' -B -o -r -u '-l" + dir + "' " +
-                            args + " </dev/null 2>&1";
-    const ShellRun shell = runShell(cmd);
-    run.out = shell.out;
-    run.status = shell.status;
-    const std::string base = std::string(dir) + "/" + program;
-    run.txt = readFile(base + ".txt");
-    run.csv = readFile(base + ".csv");
-    run.sum = readFile(base + "_sum.csv");
-    (void)!system(("rm -rf '" + std::string(dir) + "'").c_str());
-    return run;
+    return runBuiltProgram(program, args);
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -258,7 +228,9 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
-        ProgramRun r = runProgram("lumetra", std::string(kManual) + " " + c.filter);
+        // The name key keeps the runs to the 3D functions: other suite files
+        // are not what a deselected file runs instead.
+        ProgramRun r = runProgram("lumetra", std::string(kManual) + " -f+_m4_32f " + c.filter);
         EXPECT_EQ(r.status, 0) << r.out;
         const std::vector<std::string> titled = titledFunctions(r.out);
         if (c.selected) {

@@ -2,8 +2,14 @@
 // misaligned data and non-default strides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfenv>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "operand_args.h"
 #include "operand_fixture.h"
 #include "tvkm.h"
 
@@ -106,6 +112,177 @@ TEST(MulMataDecomposition, TriangleTimesItsTranspose) {
     const double expected[3][3] = {{1, 2, 4}, {2, 13, 23}, {4, 23, 77}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(d.get(0, r, c), expected[r][c]);
+}
+
+// ---- every product form, stamped from the family's row table ----
+
+// The operands of one call: operand 1 stored w1 x h1, operand 2 w2 x h2,
+// the square destination n x n, count matrices.
+template <class T>
+struct MulOperands {
+    std::unique_ptr<TestArray<T>> a, b, d;
+    int w1, h1, w2, h2, count;
+};
+
+template <class T>
+struct MulForm {
+    std::string name;
+    bool transposedA, transposedB, arrayA, arrayB;
+    typename TestArray<T>::Layout layoutA, layoutB, layoutD;
+    TvkStatus (*call)(MulOperands<T>&);
+};
+
+#define MUL_FORM(T, sfx, descr, KA, KB, KD, lay)                                                        \
+    MulForm<T>{"tvkmMul_" #descr "_" #sfx TA_SFX_##lay, TA_IS_TRANSPOSED(KA), TA_IS_TRANSPOSED(KB),     \
+               TA_IS_ARRAY(KA), TA_IS_ARRAY(KB), TestArray<T>::TA_LAYOUT(KA, lay),                      \
+               TestArray<T>::TA_LAYOUT(KB, lay), TestArray<T>::TA_LAYOUT(KD, lay),                     \
+               [](MulOperands<T>& o) {                                                               \
+                   return TVKM_NAME(Mul, descr, sfx, lay)(TA_ARGS(KA, lay, *o.a), o.w1, o.h1,         \
+                                                          TA_ARGS(KB, lay, *o.b), o.w2, o.h2,         \
+                                                          TA_ARGS(KD, lay, *o.d) MUL_COUNT_##KD);      \
+               }},
+#define MUL_COUNT_m
+#define MUL_COUNT_ma , o.count
+
+template <class T>
+std::vector<MulForm<T>> mulForms();
+template <>
+std::vector<MulForm<Tvk32f>> mulForms<Tvk32f>() {
+#define TVKM_MUL(descr, a, b, d, lay) MUL_FORM(Tvk32f, 32f, descr, a, b, d, lay)
+    return {
+#include "tvkm/mul.def"
+    };
+#undef TVKM_MUL
+}
+template <>
+std::vector<MulForm<Tvk64f>> mulForms<Tvk64f>() {
+#define TVKM_MUL(descr, a, b, d, lay) MUL_FORM(Tvk64f, 64f, descr, a, b, d, lay)
+    return {
+#include "tvkm/mul.def"
+    };
+#undef TVKM_MUL
+}
+
+// Operands as the benchmark shapes them: operand 1 stored W x H, operand 2
+// so that op(1) x op(2) conforms; single operands hold one matrix.
+template <class T>
+MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int elemStride, int shift) {
+    MulOperands<T> o;
+    o.w1 = W;
+    o.h1 = H;
+    const bool same = f.transposedA == f.transposedB;
+    o.w2 = same ? H : W;
+    o.h2 = same ? W : H;
+    o.count = count;
+    const int n = std::max(W, H);
+    o.a = std::make_unique<TestArray<T>>(f.layoutA, o.w1, o.h1, f.arrayA ? count : 1, elemStride, shift);
+    o.b = std::make_unique<TestArray<T>>(f.layoutB, o.w2, o.h2, f.arrayB ? count : 1, elemStride, shift + 1);
+    const bool array = f.arrayA || f.arrayB;
+    o.d = std::make_unique<TestArray<T>>(f.layoutD, n, n, array ? count : 1, elemStride, shift + 2);
+    return o;
+}
+
+constexpr double kUntouched = 7.0;
+
+template <class T>
+void markDestination(MulOperands<T>& o) {
+    fillAll(*o.d, kUntouched);
+}
+
+// op(A_k) x op(B_k) at the start of D_k; nothing else of D written.
+template <class T>
+void expectProduct(const MulForm<T>& f, const MulOperands<T>& o) {
+    const TestArray<T>& a = *o.a;
+    const TestArray<T>& b = *o.b;
+    auto opA = [&](int k, int i, int l) { return f.transposedA ? a.get(k, l, i) : a.get(k, i, l); };
+    auto opB = [&](int k, int l, int j) { return f.transposedB ? b.get(k, j, l) : b.get(k, l, j); };
+    const int rows = f.transposedA ? o.w1 : o.h1;
+    const int inner = f.transposedA ? o.h1 : o.w1;
+    const int cols = f.transposedB ? o.h2 : o.w2;
+    for (int k = 0; k < o.d->count; ++k) {
+        const int ka = f.arrayA ? k : 0, kb = f.arrayB ? k : 0;
+        for (int i = 0; i < o.d->height; ++i)
+            for (int j = 0; j < o.d->width; ++j) {
+                if (i >= rows || j >= cols) {
+                    ASSERT_EQ(o.d->get(k, i, j), T(kUntouched)) << "written outside the product at " << k << ","
+                                                                << i << "," << j;
+                    continue;
+                }
+                double ref = 0;
+                for (int l = 0; l < inner; ++l) ref += double(opA(ka, i, l)) * opB(kb, l, j);
+                ASSERT_NEAR(o.d->get(k, i, j), ref, 1e-4 * (1 + std::fabs(ref))) << k << "," << i << "," << j;
+            }
+    }
+}
+
+template <class T>
+class MulForms : public ::testing::Test {};
+TYPED_TEST_SUITE(MulForms, ElementTypes);
+
+TYPED_TEST(MulForms, EveryFormMatchesThePlainProduct) {
+    using T = TypeParam;
+    // W != H both ways, a square size, count > 1, element strides above the
+    // element size, data misaligned by single bytes.
+    const struct {
+        int width, height, count, extraStride, shift;
+    } cases[] = {{10, 20, 3, 3, 1}, {20, 10, 2, 1, 3}, {4, 4, 2, 0, 5}, {3, 5, 1, 8, 7}};
+    for (const MulForm<T>& f : mulForms<T>())
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << f.name << " " << c.width << "x" << c.height << " count "
+                                              << c.count << " stride +" << c.extraStride);
+            MulOperands<T> o =
+                makeMulOperands(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
+            o.a->fillRandom(11);
+            o.b->fillRandom(12);
+            markDestination(o);
+            ASSERT_EQ(f.call(o), tvkStsNoErr);
+            expectProduct(f, o);
+        }
+}
+
+TYPED_TEST(MulForms, InnerSizesThatDoNotMatchAreRefusedBeforeAnyWrite) {
+    using T = TypeParam;
+    for (const MulForm<T>& f : mulForms<T>()) {
+        SCOPED_TRACE(f.name);
+        for (int variant = 0; variant < 2; ++variant) {
+            MulOperands<T> o = makeMulOperands(f, 4, 6, 2, int(sizeof(T)), 1);
+            o.a->fillRandom(1);
+            o.b->fillRandom(2);
+            markDestination(o);
+            // A smaller inner side of one operand: reading on would run past it.
+            if (variant == 0)
+                (f.transposedA ? o.h1 : o.w1) -= 1;
+            else
+                (f.transposedB ? o.w2 : o.h2) -= 1;
+            EXPECT_EQ(f.call(o), tvkStsSizeErr);
+            EXPECT_TRUE(allEqual(*o.d, kUntouched));
+        }
+        MulOperands<T> o = makeMulOperands(f, 3, 3, 1, int(sizeof(T)), 0);
+        o.w1 = 0;
+        o.h2 = 0;
+        o.w2 = 0;
+        o.h1 = 0;
+        EXPECT_EQ(f.call(o), tvkStsSizeErr);
+        if (f.arrayA || f.arrayB) {
+            MulOperands<T> z = makeMulOperands(f, 3, 3, 1, int(sizeof(T)), 0);
+            z.count = 0;
+            EXPECT_EQ(f.call(z), tvkStsCountErr);
+        }
+    }
+}
+
+// The benchmark's own data: no product raises more than the inexact flag.
+TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact) {
+    using T = TypeParam;
+    for (const MulForm<T>& f : mulForms<T>()) {
+        SCOPED_TRACE(f.name);
+        MulOperands<T> o = makeMulOperands(f, 20, 10, 3, int(sizeof(T)), 1);
+        fillHarnessLike(*o.a, 5);
+        fillHarnessLike(*o.b, 6);
+        TvkStatus status = tvkStsErr;
+        EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
+        EXPECT_EQ(status, tvkStsNoErr);
+    }
 }
 
 }  // namespace

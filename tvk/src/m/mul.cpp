@@ -6,18 +6,10 @@
 namespace tvkm {
 namespace {
 
-// Logical shape of a stored width x height operand after op().
-struct Shape {
-    int rows, cols;
-};
-inline Shape opShape(int width, int height, bool transposed) {
-    return transposed ? Shape{width, height} : Shape{height, width};
-}
-
 template <class T, class A, class B, class D>
 TvkStatus mulKernel(const A& a, Shape sa, const B& b, Shape sb, const D& d, int count) {
     if (TvkStatus s = checkAll(a, b, d)) return s;
-    if (sa.rows <= 0 || sa.cols <= 0 || sb.rows <= 0 || sb.cols <= 0) return tvkStsSizeErr;
+    if (isEmpty(sa) || isEmpty(sb)) return tvkStsSizeErr;
     if (sa.cols != sb.rows) return tvkStsSizeErr;
     if (count <= 0) return tvkStsCountErr;
     for (int k = 0; k < count; ++k)

@@ -65,3 +65,16 @@
 #define TVKM_CNT_ca count
 #define TVKM_CNT_fa count
 #define TVKM_COUNT_ARG(kind) TVKM_CNT_##kind
+
+// ---- logical shapes -------------------------------------------------------
+// The rows and columns a kernel sees of a stored width x height operand,
+// after the transposition its kind asks for.
+namespace tvkm {
+struct Shape {
+    int rows, cols;
+};
+inline Shape opShape(int width, int height, bool transposed) {
+    return transposed ? Shape{width, height} : Shape{height, width};
+}
+inline bool isEmpty(Shape s) { return s.rows <= 0 || s.cols <= 0; }
+}  // namespace tvkm
