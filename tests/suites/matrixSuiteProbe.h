@@ -52,6 +52,20 @@ inline void restoreBytes(zqmMatrice& m, const std::vector<unsigned char>& bytes)
     std::memcpy(p, bytes.data(), bytes.size());
 }
 
+// The test's call wrapper and the call written out write the same
+// destination bytes, and the call writes something.
+template <class Direct>
+void expectWrapperPassesTheListOf(zqmTest* test, Direct direct)
+{
+    const std::vector<unsigned char> before = blockBytes(gm_pDst);
+    ASSERT_EQ(test->m_funcCall(), 0);
+    const std::vector<unsigned char> byWrapper = blockBytes(gm_pDst);
+    EXPECT_NE(byWrapper, before);
+    restoreBytes(gm_pDst, before);
+    ASSERT_EQ(direct(), 0);
+    EXPECT_EQ(blockBytes(gm_pDst), byWrapper);
+}
+
 // Shared parameters set to single values, then the test started and its
 // first combination built; the fixture puts the parameters back.
 class SuiteProbe : public ZqmFixture {

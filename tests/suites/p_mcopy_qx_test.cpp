@@ -260,14 +260,7 @@ TEST_F(CopySuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
         for (const zqmMatrice* m : ex.absent)
             EXPECT_TRUE(m->m_pData32f == nullptr && m->m_pData64f == nullptr);
         EXPECT_EQ(t->getDivisor(), ex.divisor);
-        // The wrapper and the call written out write the same destination.
-        const std::vector<unsigned char> before = blockBytes(gm_pDst);
-        ASSERT_EQ(t->m_funcCall(), 0);
-        const std::vector<unsigned char> byWrapper = blockBytes(gm_pDst);
-        EXPECT_NE(byWrapper, before);
-        restoreBytes(gm_pDst, before);
-        ASSERT_EQ(ex.direct(), 0);
-        EXPECT_EQ(blockBytes(gm_pDst), byWrapper);
+        expectWrapperPassesTheListOf(t, ex.direct);
         finish();
     }
 }

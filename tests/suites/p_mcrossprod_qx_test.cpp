@@ -195,13 +195,7 @@ TEST_F(CrossSuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
         EXPECT_EQ(gm_pDst.m_count, ex.countDst);
         EXPECT_TRUE(gm_pSrc.m_pData32f == nullptr && gm_pSrc.m_pData64f == nullptr);
         EXPECT_EQ(t->getDivisor(), ex.divisor);
-        const std::vector<unsigned char> before = blockBytes(gm_pDst);
-        ASSERT_EQ(t->m_funcCall(), 0);
-        const std::vector<unsigned char> byWrapper = blockBytes(gm_pDst);
-        EXPECT_NE(byWrapper, before);
-        restoreBytes(gm_pDst, before);
-        ASSERT_EQ(ex.direct(), 0);
-        EXPECT_EQ(blockBytes(gm_pDst), byWrapper);
+        expectWrapperPassesTheListOf(t, ex.direct);
         finish();
         EXPECT_EQ(values(gm_lengthParm), std::vector<unsigned>{10});
     }

@@ -258,7 +258,9 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
-        ProgramRun r = runProgram("lumetra", std::string(kManual) + " " + c.filter);
+        // The function filter keeps the runs to the 3D functions, whatever
+        // other suites the program holds.
+        ProgramRun r = runProgram("lumetra", std::string(kManual) + " -f+_m4_32f " + c.filter);
         EXPECT_EQ(r.status, 0) << r.out;
         const std::vector<std::string> titled = titledFunctions(r.out);
         if (c.selected) {
@@ -267,7 +269,8 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
         } else {
             for (const std::string& fn : kDstFunctions)
                 EXPECT_FALSE(contains(r.out, fn)) << fn;
-            EXPECT_TRUE(rowsStartingWith(r.sum, "tvkm").empty()) << r.sum;
+            for (const std::string& row : rowsStartingWith(r.sum, "tvkm"))
+                EXPECT_FALSE(contains(row, ",p_m3d_dst_qx,")) << row;
         }
     }
 }
