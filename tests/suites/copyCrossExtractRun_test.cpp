@@ -7,14 +7,75 @@
 // tvkmCrossProduct_vv_32f touches unmapped memory).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "matrixSuiteProbe.h"
-#include "tests/suites/programRun.h"
+#include "tests/common/programRun.h"
 
 namespace {
+
+using ProgramRun = ProgramOutput;
+
+// Runs with an INI file: written to a scratch file of its own, read with -i.
+ProgramRun runWithIni(const std::string& program, const std::string& args, const std::string& ini)
+{
+    if (ini.empty())
+        return runBuiltProgram(program, args);
+    char path[] = "/tmp/lumetra_iniXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return ProgramRun();
+    close(fd);
+    std::ofstream(path) << ini;
+    ProgramRun r = runBuiltProgram(program, args + " '-i" + path + "'");
+    unlink(path);
+    return r;
+}
+
+// The console text of one test, from its title box to its result line.
+std::string testBlock(const std::string& out, const std::string& fn)
+{
+    const size_t start = out.find("| Function  : " + fn + " ");
+    if (start == std::string::npos)
+        return "";
+    const std::string rest = out.substr(start);
+    std::smatch m;
+    if (!std::regex_search(rest, m, std::regex("\\| -[A-Z]+ +" + fn + " [^\n]*\n")))
+        return rest;
+    return rest.substr(0, m.position(0) + m.length(0));
+}
+
+// The word of a test's result line: "OK", "EXCPTFAIL", ...
+std::string resultWord(const std::string& out, const std::string& fn)
+{
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("\\| -([A-Z]+) +" + fn + " ")) ? m[1].str() : "";
+}
+
+// The test functions whose title boxes a run shows, without the built-in
+// information test.
+int titledTests(const std::string& out)
+{
+    int n = 0;
+    for (size_t p = out.find("| Function  : tvkm"); p != std::string::npos; p = out.find("| Function  : tvkm", p + 1))
+        ++n;
+    return n;
+}
+
+// Rows of a table per function, by its base, type and layout cells.
+std::map<std::string, int> rowsPerFunction(const std::string& table)
+{
+    std::map<std::string, int> rows;
+    for (const std::vector<std::string>& cells : tableRows(table, "tvkm"))
+        ++rows[rowFunction(cells)];
+    return rows;
+}
 
 const char kOneLoop[] = "-dMethod=Manual -dNumLoops=1 -LPERF";
 const char* const kFiles[] = {"p_mcopy_qx", "p_mcrossprod_qx", "p_mextract_qx"};
@@ -35,14 +96,6 @@ int combinations(const std::string& fn)
     return sizes * (array ? 4 : 1) * (srcP && !array ? 1 : 2);
 }
 
-// The table's function and type columns: "tvkmCopy_va,32f" for every
-// layout form of tvkmCopy_va_32f.
-std::string tableKey(const std::string& fn)
-{
-    const size_t b = fn.find('_', fn.find('_') + 1);
-    return fn.substr(0, b) + "," + fn.substr(b + 1, 3);
-}
-
 class ThreeSuitesRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -50,7 +103,7 @@ protected:
         std::string args = kOneLoop;
         for (const char* f : kFiles)
             args += std::string(" -m=") + f;
-        s_run = new ProgramRun(runProgram("lumetra", args));
+        s_run = new ProgramRun(runBuiltProgram("lumetra", args));
     }
     static void TearDownTestSuite()
     {
@@ -64,14 +117,16 @@ ProgramRun* ThreeSuitesRun::s_run = nullptr;
 TEST_F(ThreeSuitesRun, AllHundredFortyTestsSucceedWithExitStatusZero)
 {
     EXPECT_EQ(s_run->status, 0) << s_run->out.substr(0, 4000);
-    EXPECT_EQ(titledFunctions(s_run->out).size(), 140u);
+    EXPECT_EQ(titledTests(s_run->out), 140);
     EXPECT_TRUE(has(s_run->out, "| .Number of tests : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
     EXPECT_TRUE(has(s_run->out, "| .Successes       : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
     EXPECT_TRUE(has(s_run->csv, ",nLps=1,")) << "the manual method with one loop was not applied";
-    const std::vector<std::string> sum = rowsStartingWith(s_run->sum, "tvkm");
+    const std::vector<std::vector<std::string>> sum = tableRows(s_run->sum, "tvkm");
     ASSERT_EQ(sum.size(), 140u);
-    for (const std::string& row : sum)
-        EXPECT_TRUE(has(row, ",OK,lumetra")) << row;
+    for (const std::vector<std::string>& cells : sum) {
+        ASSERT_GE(cells.size(), 2u);
+        EXPECT_EQ(cells[cells.size() - 2], "OK") << cells[0];
+    }
 }
 
 TEST_F(ThreeSuitesRun, EveryCombinationGivesOneTableRowPerElement)
@@ -80,17 +135,15 @@ TEST_F(ThreeSuitesRun, EveryCombinationGivesOneTableRowPerElement)
     int total = 0;
     for (const char* file : kFiles)
         for (zqmTest* t : suiteTests(file)) {
-            want[tableKey(t->m_funcName.c_str())] += combinations(t->m_funcName.c_str());
+            want[t->m_funcName.c_str()] = combinations(t->m_funcName.c_str());
             total += combinations(t->m_funcName.c_str());
         }
     EXPECT_EQ(total, 6246);
-    std::map<std::string, int> got;
-    for (const std::string& row : rowsStartingWith(s_run->csv, "tvkm")) {
-        const size_t second = row.find(',', row.find(',') + 1);
-        ++got[row.substr(0, second)];
-        EXPECT_TRUE(has(row, ",e,")) << row;
+    EXPECT_EQ(rowsPerFunction(s_run->csv), want);
+    for (const std::vector<std::string>& cells : tableRows(s_run->csv, "tvkm")) {
+        ASSERT_GE(cells.size(), 3u);
+        EXPECT_EQ(cells[cells.size() - 3], "e") << rowFunction(cells);
     }
-    EXPECT_EQ(got, want);
 }
 
 // In the hot mode only the hot lines of the two hot functions of these
@@ -101,12 +154,10 @@ TEST(ThreeSuitesHotRun, OnlyTheHotCrossAndDotProductsAreMeasured)
     std::string args = std::string(kOneLoop) + " -HONLY";
     for (const char* f : kFiles)
         args += std::string(" -m=") + f;
-    ProgramRun r = runProgram("lumetra", args);
+    ProgramRun r = runBuiltProgram("lumetra", args);
     EXPECT_EQ(r.status, 0) << r.out.substr(0, 4000);
-    std::map<std::string, int> measured;
-    for (const std::string& row : rowsStartingWith(r.csv, "tvkm"))
-        ++measured[row.substr(0, row.find(',', row.find(',') + 1))];
-    EXPECT_EQ(measured, (std::map<std::string, int>{{"tvkmCrossProduct_vav,32f", 2}, {"tvkmDotProduct_vava,32f", 8}}))
+    EXPECT_EQ(rowsPerFunction(r.csv),
+              (std::map<std::string, int>{{"tvkmCrossProduct_vav_32f", 2}, {"tvkmDotProduct_vava_32f", 8}}))
         << r.csv;
 }
 
@@ -151,7 +202,7 @@ TEST(CrossSuiteLengthRuns, TheVectorTestAfterACrossProductTestGetsTheGivenLength
 {
     for (const LengthRun& c : kLengthRuns) {
         SCOPED_TRACE(c.what);
-        ProgramRun r = runProgram("lumetra_crossfault", std::string(kOneLoop) + " " + c.args, c.ini);
+        ProgramRun r = runWithIni("lumetra_crossfault", std::string(kOneLoop) + " " + c.args, c.ini);
         const bool signalled = has(c.args, "vv_32f");
         EXPECT_EQ(r.status, signalled ? 1 : 0) << r.out;
         if (signalled) {
@@ -160,11 +211,11 @@ TEST(CrossSuiteLengthRuns, TheVectorTestAfterACrossProductTestGetsTheGivenLength
         const std::string cross = testBlock(r.out, c.crossTest);
         EXPECT_TRUE(has(cross, "\n length = 3\n")) << cross;
         EXPECT_EQ(resultWord(cross, c.crossTest), c.crossWord) << cross;
-        EXPECT_EQ(int(rowsStartingWith(r.csv, tableKey(c.crossTest) + ",").size()), c.crossRows) << r.csv;
+        EXPECT_EQ(rowsPerFunction(r.csv)[c.crossTest], c.crossRows) << r.csv;
         const std::string next = testBlock(r.out, c.vectorTest);
         EXPECT_TRUE(has(next, c.vectorLengths)) << next;
         EXPECT_EQ(resultWord(next, c.vectorTest), "OK") << next;
-        EXPECT_EQ(int(rowsStartingWith(r.csv, tableKey(c.vectorTest) + ",").size()), c.vectorRows) << r.csv;
+        EXPECT_EQ(rowsPerFunction(r.csv)[c.vectorTest], c.vectorRows) << r.csv;
         // The vector test runs after the cross-product test.
         EXPECT_LT(r.out.find("| Function  : " + std::string(c.crossTest)),
                   r.out.find("| Function  : " + std::string(c.vectorTest)));
