@@ -77,9 +77,13 @@ bool contains(const std::string& text, const std::string& part)
 
 }  // namespace
 
+// The runs keep to the information test (-t): the suites' tests would make
+// them as long as a whole benchmark.
+const char kInfoTestOnly[] = " -t=__bqKelvoCpuTest";
+
 TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
 {
-    ProgramRun r = run("-B");
+    ProgramRun r = run(std::string("-B") + kInfoTestOnly);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << r.out;
     EXPECT_TRUE(contains(r.out, "Sorting functions...\n")) << r.out;
@@ -186,7 +190,7 @@ TEST_F(LumetraRun, UnopenableOutputFileIsFatalAndNotASuccess)
 
 TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
 {
-    ProgramRun r = run("-B -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
+    ProgramRun r = run("-B -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv" + kInfoTestOnly);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(file("log.txt"), "__bqKelvoCpu"));
     EXPECT_TRUE(contains(file("perf.csv"),
@@ -243,13 +247,17 @@ TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
         << fromFile.out;
     EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));   // the second line is not read
 
-    ProgramRun withArgs = run("-B");
+    ProgramRun withArgs = run(std::string("-B") + kInfoTestOnly);
     EXPECT_EQ(withArgs.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << withArgs.out;
     EXPECT_TRUE(contains(withArgs.out, "Kelvo(R) Processor Identification"));
 }
 
 TEST_F(LumetraRun, NoOptionsAtAllEchoNothing)
 {
+    // Without options every test runs: the session without suites keeps
+    // that to the information test.
+    ASSERT_EQ(unlink((m_dir + "/bin/lumetra").c_str()), 0);
+    ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra_nosuites", (m_dir + "/bin/lumetra").c_str()), 0);
     ProgramRun r = run("");
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(contains(r.out, "Command line options")) << r.out;
