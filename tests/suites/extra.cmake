@@ -25,3 +25,15 @@ if(TARGET bench_timing)
   add_test(NAME SuiteWrapperCode.OnlyDirectCallsInTheBenchmarksTimingWrappers
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/suites/wrapperCode.sh $<TARGET_FILE:bench_timing>)
 endif()
+# A test-only program: the cross-product and copy suites over the stand-in,
+# with one cross-product function replaced by a fake that raises a signal
+# (suites/crossfault), so that the restore of the narrowed "length" can be
+# seen on the way out of a test ended by a caught signal.
+file(GLOB _crossfault_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suites/crossfault/*.cpp)
+add_executable(lumetra_crossfault ${_crossfault_src} ${LUMETRA_ROOT}/suites/p_mcrossprod_qx.cpp
+  ${LUMETRA_ROOT}/suites/p_mcopy_qx.cpp ${LUMETRA_ROOT}/session/main.cpp)
+target_link_libraries(lumetra_crossfault PRIVATE ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
+set_target_properties(lumetra_crossfault PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
+add_dependencies(${name} lumetra_crossfault)
