@@ -70,6 +70,10 @@ bool coreLinked()
     return tvkEnvironment != nullptr;
 }
 
+// Selects the built-in information test only; a run of every registered
+// test takes the benchmark's full time.
+const char kInfoOnly[] = "-t=__bqKelvoCpuTest";
+
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -79,7 +83,8 @@ bool contains(const std::string& text, const std::string& part)
 
 TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
 {
-    ProgramRun r = run("-B");
+    // The information test alone: the suites' own runs are tested with them.
+    ProgramRun r = run(std::string("-B ") + kInfoOnly);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << r.out;
     EXPECT_TRUE(contains(r.out, "Sorting functions...\n")) << r.out;
@@ -186,7 +191,7 @@ TEST_F(LumetraRun, UnopenableOutputFileIsFatalAndNotASuccess)
 
 TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
 {
-    ProgramRun r = run("-B -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
+    ProgramRun r = run("-B -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv " + kInfoOnly);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(file("log.txt"), "__bqKelvoCpu"));
     EXPECT_TRUE(contains(file("perf.csv"),
@@ -243,7 +248,7 @@ TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
         << fromFile.out;
     EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));   // the second line is not read
 
-    ProgramRun withArgs = run("-B");
+    ProgramRun withArgs = run(std::string("-B ") + kInfoOnly);
     EXPECT_EQ(withArgs.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << withArgs.out;
     EXPECT_TRUE(contains(withArgs.out, "Kelvo(R) Processor Identification"));
 }
