@@ -65,6 +65,10 @@ bool coreLinked()
     return tvkEnvironment != nullptr;
 }
 
+// Selects the built-in information test only; a run of every registered
+// test takes the benchmark's full time.
+const char kInfoOnly[] = "-t=__bqKelvoCpuTest";
+
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;

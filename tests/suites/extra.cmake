@@ -37,3 +37,12 @@ set_target_properties(lumetra_crossfault PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
 add_dependencies(${name} lumetra_crossfault)
+# The suite files against a recording stand-in of the element-wise
+# functions, whose definitions in the program take the place of the
+# library's: the tests read back what each wrapper handed over.
+file(GLOB _recording_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suites/recording/*.cpp)
+add_executable(suites_recording_tests ${_recording_src})
+target_link_libraries(suites_recording_tests PRIVATE lumetra_suites ${LUMETRA_FRAMEWORK} tvkm tvkcore
+  GTest::gtest GTest::gtest_main m)
+set_target_properties(suites_recording_tests PROPERTIES BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
+gtest_discover_tests(suites_recording_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)

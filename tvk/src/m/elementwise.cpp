@@ -1,0 +1,66 @@
+// Element-wise sums and differences: one kernel over every operand view;
+// the exported functions of the row table only build the views.
+#include "tvkm.h"
+#include "views.h"
+
+namespace tvkm {
+namespace {
+
+struct Plus {
+    template <class T>
+    static T apply(T x, T y) { return x + y; }
+};
+struct Minus {
+    template <class T>
+    static T apply(T x, T y) { return x - y; }
+};
+
+template <class Op, class T, class A, class B, class D>
+TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, int rows, int cols, int count) {
+    if (TvkStatus s = checkAll(a, b, d)) return s;
+    if (rows <= 0 || cols <= 0) return tvkStsSizeErr;
+    if (count <= 0) return tvkStsCountErr;
+    for (int k = 0; k < count; ++k)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) put<T>(d, k, r, c, Op::apply(get<T>(a, k, r, c), get<T>(b, k, r, c)));
+    return tvkStsNoErr;
+}
+
+inline int larger(int x, int y) { return x > y ? x : y; }
+
+}  // namespace
+}  // namespace tvkm
+
+#define TVKM_EW_OP_Add ::tvkm::Plus
+#define TVKM_EW_OP_Sub ::tvkm::Minus
+// The stored width of an operand, which the P layout's views need: a "t"
+// operand is stored transposed, H columns wide; a matrix destination is
+// square.  Constants have no element pointers.
+#define TVKM_EW_WIDTH_m width
+#define TVKM_EW_WIDTH_ma width
+#define TVKM_EW_WIDTH_t height
+#define TVKM_EW_WIDTH_ta height
+#define TVKM_EW_WIDTH_v length
+#define TVKM_EW_WIDTH_va length
+#define TVKM_EW_WIDTH_c 0
+#define TVKM_EW_WIDTH_ca 0
+#define TVKM_EW_DST_WIDTH_m larger(width, height)
+#define TVKM_EW_DST_WIDTH_ma larger(width, height)
+#define TVKM_EW_DST_WIDTH_v length
+#define TVKM_EW_DST_WIDTH_va length
+// Rows and columns of the result: a vector is one row.
+#define TVKM_EW_EXTENT_m height, width
+#define TVKM_EW_EXTENT_ma height, width
+#define TVKM_EW_EXTENT_v 1, length
+#define TVKM_EW_EXTENT_va 1, length
+
+#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                       \
+    extern "C" TVK_API TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay) {                  \
+        using namespace tvkm;                                                                          \
+        return elementwiseKernel<TVKM_EW_OP_##op, T>(                                                  \
+            TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, TVKM_EW_WIDTH_##a),                            \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, TVKM_EW_WIDTH_##b),                            \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, TVKM_EW_DST_WIDTH_##d), TVKM_EW_EXTENT_##d,     \
+            TVKM_COUNT_ARG(d));                                                                        \
+    }
+#include "tvkm/elementwise.def"
