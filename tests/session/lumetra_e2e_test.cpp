@@ -67,7 +67,6 @@ bool coreLinked()
 
 // Selects the built-in information test only; a run of every registered
 // test takes the benchmark's full time.
-const char kInfoOnly[] = "-t=__bqKelvoCpuTest";
 
 bool contains(const std::string& text, const std::string& part)
 {
