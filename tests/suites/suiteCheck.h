@@ -57,26 +57,29 @@ struct LumetraRun {
     std::string csv;  // performance table
 };
 
-// lumetra in batch mode, manual method with one loop, in a scratch
-// directory that also takes its output files.
-inline LumetraRun runLumetra(const std::string& args)
+// A program of the build directory in batch mode, manual method with one
+// loop unless args choose another, in a scratch directory that also takes
+// its output files; env is put before the command (VAR=value ...).
+inline LumetraRun runProgramIn(const std::string& program, const std::string& env, const std::string& args)
 {
     LumetraRun run;
     char dir[] = "/tmp/lumetra_suiteXXXXXX";
     if (!mkdtemp(dir))
         return run;
-    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" + LUMETRA_BINARY_DIR +
-                                    "/lumetra' -B -o -r -u '-l" + dir +
+    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && " + env + " timeout 300 '" +
+                                    LUMETRA_BINARY_DIR + "/" + program + "' -B -o -r -u '-l" + dir +
                                     "' -dMethod=Manual -dNumLoops=1 " + args + " </dev/null 2>&1");
     run.out = shell.out;
     run.status = shell.status;
-    std::ifstream in(std::string(dir) + "/lumetra.csv");
+    std::ifstream in(std::string(dir) + "/" + program + ".csv");
     std::stringstream text;
     text << in.rdbuf();
     run.csv = text.str();
     (void)!system(("rm -rf '" + std::string(dir) + "'").c_str());
     return run;
 }
+
+inline LumetraRun runLumetra(const std::string& args) { return runProgramIn("lumetra", "", args); }
 
 inline int occurrences(const std::string& text, const std::string& part)
 {
