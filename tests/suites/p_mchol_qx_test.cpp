@@ -61,4 +61,21 @@ TEST(CholeskySuite, FailedPreparationEndsTheTestWithItsErrorLine)
     EXPECT_EQ(tableRows(r.csv, "tvkmCholeskyBackSubst_mava_64f_L"), 0) << r.csv;
 }
 
+// Only two of the hundred tests are hot; their hot lines are count 250
+// with the sizes 3 to 6 (both strides): eight rows each.
+TEST(CholeskySuite, HotModeMeasuresOnlyTheTwoHotFunctions)
+{
+    const LumetraRun r = runLumetra("-HO -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(occurrences(r.out, "| Function  : tvkm"), 2) << r.out;
+    for (const char* fn : {"tvkmCholeskyBackSubst_mva_32f", "tvkmInvert_ma_32f"}) {
+        SCOPED_TRACE(fn);
+        EXPECT_NE(r.out.find(std::string("| -OK         ") + fn + " "), std::string::npos) << r.out;
+        EXPECT_EQ(tableRows(r.csv, fn), 8) << r.csv;
+        EXPECT_FALSE(std::regex_search(r.csv, std::regex(std::string("\n") + std::string(fn).substr(0, std::string(fn).size() - 4) +
+                                                              ",32f,-,(10|20)x")))
+            << r.csv;
+    }
+}
+
 }  // namespace
