@@ -267,7 +267,8 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
         } else {
             for (const std::string& fn : kDstFunctions)
                 EXPECT_FALSE(contains(r.out, fn)) << fn;
-            EXPECT_TRUE(rowsStartingWith(r.sum, "tvkm").empty()) << r.sum;
+            // Other suites' tests may run; none of this file's.
+            EXPECT_FALSE(contains(r.sum, ",p_m3d_dst_qx,")) << r.sum;
         }
     }
 }
