@@ -31,7 +31,9 @@ TYPED_TEST(Cholesky, DecompositionGivesLowerFactorOfTheInput)
         double r = 0;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                if (j > i) EXPECT_EQ(run.f.get(k, i, j), T(0));
+                if (j > i) {
+                    EXPECT_EQ(run.f.get(k, i, j), T(0));
+                }
                 double llt = -double(run.a.get(k, i, j));
                 for (int m = 0; m < n; ++m) llt += double(run.f.get(k, i, m)) * run.f.get(k, j, m);
                 r += llt * llt;

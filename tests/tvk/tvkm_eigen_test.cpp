@@ -168,26 +168,30 @@ TYPED_TEST(Eigen, VectorsSatisfyTheirEigenEquations)
                         const std::complex<double> lambda =
                             sym ? std::complex<double>(o.value(k, n, j).real(), 0) : o.value(k, n, j);
                         sum += lambda;
-                        if (input == TenI) EXPECT_NEAR(std::abs(lambda - 10.0), 0, 10 * tol);
+                        if (input == TenI) {
+                            EXPECT_NEAR(std::abs(lambda - 10.0), 0, 10 * tol);
+                        }
                         const bool second = j > 0 && lambda.imag() < 0 && !sym;
-                        if (row.family == Right || row.family == Vectors || row.family == VectorsSym)
+                        if (row.family == Right || row.family == Vectors || row.family == VectorsSym) {
                             EXPECT_LT(eigenResidual(a, k, false, vectorOf(o.right, k, j, lambda, second), lambda), tol)
                                 << "right " << j << " of matrix " << k;
-                        if (row.family == Left || row.family == Vectors)
+                        }
+                        if (row.family == Left || row.family == Vectors) {
                             EXPECT_LT(eigenResidual(a, k, true, vectorOf(o.left, k, j, lambda, second), lambda), tol)
                                 << "left " << j << " of matrix " << k;
+                        }
                     }
                     double trace = 0;
                     for (int i = 0; i < n; ++i) trace += a.get(k, i, i);
                     EXPECT_NEAR(sum.real(), trace, tol * 10 * n * (1 + std::fabs(trace)));
                     EXPECT_NEAR(sum.imag(), 0, tol * 10 * n);
-                    if (row.family == VectorsSym)
-                        for (int i = 0; i < n; ++i)
-                            for (int j = 0; j < n; ++j) {
-                                double dot = 0;
-                                for (int m = 0; m < n; ++m) dot += double(o.right.get(k, m, i)) * o.right.get(k, m, j);
-                                EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, tol * n);
-                            }
+                    if (row.family != VectorsSym) continue;
+                    for (int i = 0; i < n; ++i)
+                        for (int j = 0; j < n; ++j) {
+                            double dot = 0;
+                            for (int m = 0; m < n; ++m) dot += double(o.right.get(k, m, i)) * o.right.get(k, m, j);
+                            EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, tol * n);
+                        }
                 }
             }
 }

@@ -41,7 +41,9 @@ TYPED_TEST(QR, DecompositionGivesOrthogonalQAndUpperR)
         double qr = 0, orth = 0;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                if (i > j) EXPECT_EQ(run.f.get(k, i, j), T(0));
+                if (i > j) {
+                    EXPECT_EQ(run.f.get(k, i, j), T(0));
+                }
                 double sum = -double(run.a.get(k, i, j)), dot = i == j ? -1.0 : 0.0;
                 for (int m = 0; m < n; ++m) {
                     sum += double(qAt<T>(run.work, n, k, i, m)) * run.f.get(k, m, j);
