@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "data/zqmGenerators.h"
 #include "support/bqMalloc.h"
@@ -240,43 +241,47 @@ bqString zqmMatrice::objectInfo() const
 
 bqString zqmMatrice::getString() const
 {
-    bqString out;
+    // Collected in a std::string, which grows geometrically: the text of a
+    // large array (250 matrices of 20 x 20) would take minutes to build by
+    // appending to a bqString, which grows by 16 bytes at a time.
+    std::string out;
     if (!m_pData)
-        return out;
+        return bqString();
+    auto append = [&out](bqString const& text) { out.append(text.c_str(), text.length()); };
     const char* data = static_cast<const char*>(m_pData);
     int e = item(m_typeText);
     if (m_layout == zqmLayoutP && m_count > 1) {
         // One line per element position, listing it across all matrices.
         for (int r = 0; r < m_height; ++r) {
             if (r > 0)
-                out << "\n";
+                out += "\n";
             for (int c = 0; c < m_width; ++c) {
                 const char* p = data + (long long)r * m_stride1 + (long long)c * m_stride2;
                 if (m_stride0 == e)
-                    out << getDataString(p, m_count);
+                    append(getDataString(p, m_count));
                 else
                     for (int k = 0; k < m_count; ++k)
-                        out << getDataString(p + (long long)k * m_stride0, 1);
-                out << "\n";
+                        append(getDataString(p + (long long)k * m_stride0, 1));
+                out += "\n";
             }
         }
-        return out;
+        return bqString(out.c_str());
     }
     // One line per row, matrices separated by an empty line.
     for (int k = 0; k < m_count; ++k) {
         if (k > 0)
-            out << "\n";
+            out += "\n";
         for (int r = 0; r < m_height; ++r) {
             const char* p = data + (long long)k * m_stride0 + (long long)r * m_stride1;
             if (m_stride2 == e)
-                out << getDataString(p, m_width);
+                append(getDataString(p, m_width));
             else
                 for (int c = 0; c < m_width; ++c)
-                    out << getDataString(p + (long long)c * m_stride2, 1);
-            out << "\n";
+                    append(getDataString(p + (long long)c * m_stride2, 1));
+            out += "\n";
         }
     }
-    return out;
+    return bqString(out.c_str());
 }
 
 bqOStream& operator<<(bqOStream& out, const zqmMatrice& m)

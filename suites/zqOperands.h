@@ -238,3 +238,10 @@ template <class T>
 
 // The library name of a row: tvkm<base>_<a><b><c>_<type><suffix>.
 #define ZQ_FN(base, a, b, c, T, lay) ZQ_CAT(tvkm##base##_##a##b##c##_##T, ZQ_SFX_##lay)
+
+// ---- work buffers and texts (decomposition, inversion, eigen suites) ------
+// The typed data pointer of the matrix-test base's work buffer gm_pBuffer.
+#define ZQ_BUFFER(T) gm_pBuffer.m_p##T
+// A macro argument as a C string, after its expansion.
+#define ZQ_STR_(x) #x
+#define ZQ_STR(x) ZQ_STR_(x)

@@ -46,3 +46,13 @@ target_link_libraries(suites_recording_tests PRIVATE lumetra_suites ${LUMETRA_FR
   GTest::gtest GTest::gtest_main m)
 set_target_properties(suites_recording_tests PROPERTIES BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
 gtest_discover_tests(suites_recording_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+# A test-only program: the eigen suite with two library functions replaced
+# by fakes that fail on demand, for the tests of its retry protocol.  The
+# program that `make run` builds never contains them.
+add_executable(lumetra_eigenretry ${CMAKE_CURRENT_SOURCE_DIR}/suites/eigenretry/fakeEigen.cpp
+  ${LUMETRA_ROOT}/suites/p_meigen_qx.cpp ${LUMETRA_ROOT}/session/main.cpp)
+target_link_libraries(lumetra_eigenretry PRIVATE ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
+set_target_properties(lumetra_eigenretry PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
+add_dependencies(${name} lumetra_eigenretry)

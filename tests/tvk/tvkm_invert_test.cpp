@@ -1,0 +1,208 @@
+// Inversion and determinants in every form and layout, checked by
+// residuals: A A^-1 = I, and det against the product of the LU diagonal
+// with the sign of the pivots; the 4 x 4 forms on 16 consecutive floats.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <vector>
+
+#include "square_fixture.h"
+
+namespace {
+
+template <class T>
+struct InvRow {
+    const char* name;
+    bool array;
+    char form;
+    TvkStatus (*invert)(TestArray<T>& src, T* buffer, TestArray<T>& dst, int n, int count);
+    TvkStatus (*det)(TestArray<T>& src, T* buffer, T* dst, int n, int count);
+};
+
+#define INV_ROW(T, sfx, a, lay, arr)                                                                 \
+    InvRow<T>{#a "_" #lay, arr, #lay[0],                                                             \
+              [](TestArray<T>& s, T* w, TestArray<T>& d, int n, int c) {                             \
+                  (void)c;                                                                           \
+                  return SQ_NAME(tvkmInvert, a, sfx, lay)(SQ_GROUP(a, lay, s), w, SQ_GROUP(a, lay, d), \
+                                                          n SQ_COUNT_##a(c));                        \
+              },                                                                                     \
+              [](TestArray<T>& s, T* w, T* d, int n, int c) {                                        \
+                  (void)c;                                                                           \
+                  return SQ_NAME(tvkmDet, a, sfx, lay)(SQ_GROUP(a, lay, s), n, w, d SQ_COUNT_##a(c)); \
+              }}
+template <class T>
+std::vector<InvRow<T>> invRows();
+#define INV_TABLE(T, sfx)                                                                             \
+    template <>                                                                                       \
+    std::vector<InvRow<T>> invRows<T>()                                                               \
+    {                                                                                                 \
+        return {INV_ROW(T, sfx, m, S, false), INV_ROW(T, sfx, m, P, false), INV_ROW(T, sfx, ma, S, true), \
+                INV_ROW(T, sfx, ma, P, true), INV_ROW(T, sfx, ma, L, true)};                          \
+    }
+INV_TABLE(Tvk32f, 32f)
+INV_TABLE(Tvk64f, 64f)
+
+template <class T>
+struct Buffer {
+    std::vector<unsigned char> bytes;
+    Buffer(int n, int count) : bytes(size_t(2) * count * n * n * sizeof(T) + 1) {}
+    T* p() { return reinterpret_cast<T*>(bytes.data() + 1); }
+    T get(int i) const
+    {
+        T v;
+        std::memcpy(&v, bytes.data() + 1 + i * sizeof v, sizeof v);
+        return v;
+    }
+};
+
+// sign(P) x the product of U's diagonal, from the library's own LU.
+template <class T>
+double luDeterminant(const TestArray<T>& a, int k)
+{
+    const int n = a.width;
+    TestArray<T> one = makeSquare<T>(kStd, n, 1, 0), f = makeSquare<T>(kStd, n, 1, 0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) one.set(0, i, j, a.get(k, i, j));
+    std::vector<Tvk32s> p(n);
+    TvkStatus s;
+    if constexpr (sizeof(T) == 4)
+        s = tvkmLUDecomp_m_32f(SQ_m_S(one), p.data(), SQ_m_S(f), n);
+    else
+        s = tvkmLUDecomp_m_64f(SQ_m_S(one), p.data(), SQ_m_S(f), n);
+    EXPECT_EQ(s, tvkStsNoErr);
+    double det = 1;
+    for (int i = 0; i < n; ++i) det *= f.get(0, i, i);
+    std::vector<bool> seen(n);
+    for (int i = 0; i < n; ++i) {  // each cycle of length L flips the sign L - 1 times
+        if (seen[i]) continue;
+        int length = 0;
+        for (int j = i; !seen[j]; j = p[j]) seen[j] = true, ++length;
+        if (length % 2 == 0) det = -det;
+    }
+    return det;
+}
+
+template <class T>
+class Inversion : public ::testing::Test {};
+using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
+TYPED_TEST_SUITE(Inversion, ElementTypes);
+
+struct Size {
+    int n, count, shift;
+};
+const Size kSizes[] = {{3, 1, 1}, {5, 3, 2}, {20, 2, 3}};
+
+TYPED_TEST(Inversion, InverseTimesSourceIsTheIdentity)
+{
+    using T = TypeParam;
+    for (const InvRow<T>& row : invRows<T>())
+        for (const Size& s : kSizes)
+            for (bool dominant : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << row.name << " n " << s.n << " dominant " << dominant);
+                const int count = row.array ? s.count : 1, n = s.n;
+                const Layout l = layoutOf(row.form, row.array);
+                TestArray<T> a = makeSquare<T>(l, n, count, s.shift), x = makeSquare<T>(l, n, count, s.shift + 1);
+                dominant ? fillDominant(a, 5) : fillUniform(a, 5, -1000, 1000);
+                Buffer<T> buffer(n, count);
+                ASSERT_EQ(row.invert(a, buffer.p(), x, n, count), tvkStsNoErr);
+                for (int k = 0; k < count; ++k) {
+                    double r = 0;
+                    for (int i = 0; i < n; ++i)
+                        for (int j = 0; j < n; ++j) {
+                            double e = i == j ? -1.0 : 0.0;
+                            for (int m = 0; m < n; ++m) e += double(a.get(k, i, m)) * x.get(k, m, j);
+                            r += e * e;
+                        }
+                    EXPECT_LT(std::sqrt(r), (dominant ? 1 : 1000) * tolerance<T>() * n) << "matrix " << k;
+                }
+            }
+}
+
+TYPED_TEST(Inversion, DeterminantIsTheSignedProductOfThePivots)
+{
+    using T = TypeParam;
+    for (const InvRow<T>& row : invRows<T>())
+        for (const Size& s : kSizes) {
+            SCOPED_TRACE(::testing::Message() << row.name << " n " << s.n);
+            const int count = row.array ? s.count : 1, n = s.n;
+            TestArray<T> a = makeSquare<T>(layoutOf(row.form, row.array), n, count, s.shift);
+            fillUniform(a, 9, -10, 10);
+            Buffer<T> buffer(n, count), det(1, count);
+            ASSERT_EQ(row.det(a, buffer.p(), det.p(), n, count), tvkStsNoErr);
+            for (int k = 0; k < count; ++k) {
+                const double want = luDeterminant(a, k);
+                EXPECT_NEAR(det.get(k), want, 1e3 * tolerance<T>() * std::fabs(want)) << "matrix " << k;
+            }
+        }
+}
+
+// Row by row from the pointer given, as the other fixed-size functions.
+TEST(Inversion4x4, ReadsSixteenConsecutiveFloats)
+{
+    unsigned char src[16 * 4 + 1], dst[16 * 4 + 1];
+    Tvk32f a[16];
+    for (int i = 0; i < 16; ++i) a[i] = (i % 5 == 0 ? 2.0f : 0.0f) + 0.1f * float(i % 3);
+    std::memcpy(src + 1, a, sizeof a);
+    Tvk32f det[2] = {0, -1}, det2 = 0;
+    ASSERT_EQ(tvkmInvert_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), det, reinterpret_cast<Tvk32f*>(dst + 1)),
+              tvkStsNoErr);
+    ASSERT_EQ(tvkmDet_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), &det2), tvkStsNoErr);
+    Tvk32f x[16];
+    std::memcpy(x, dst + 1, sizeof x);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double e = 0;
+            for (int m = 0; m < 4; ++m) e += double(a[i * 4 + m]) * x[m * 4 + j];
+            EXPECT_NEAR(e, i == j ? 1.0 : 0.0, 1e-5);
+        }
+    EXPECT_FLOAT_EQ(det[0], det2);
+    EXPECT_EQ(det[1], -1.0f);  // one float written, nothing beyond
+    TestArray<Tvk32f> m = makeSquare<Tvk32f>(kStd, 4, 1, 0);
+    for (int i = 0; i < 16; ++i) m.set(0, i / 4, i % 4, a[i]);
+    EXPECT_NEAR(det2, luDeterminant(m, 0), 1e-4 * std::fabs(det2));
+}
+
+TEST(InversionStatus, SingularIsRefusedButHasDeterminantZero)
+{
+    TestArray<Tvk64f> a = makeSquare<Tvk64f>(kStd, 3, 1, 0), x = makeSquare<Tvk64f>(kStd, 3, 1, 0);
+    fillUniform(a, 1, 1, 2);
+    for (int j = 0; j < 3; ++j) a.set(0, 2, j, 0.0);
+    Buffer<Tvk64f> buffer(3, 1);
+    Tvk64f det = -1;
+    EXPECT_EQ(tvkmInvert_m_64f(SQ_m_S(a), buffer.p(), SQ_m_S(x), 3), tvkStsSingularErr);
+    EXPECT_EQ(tvkmDet_m_64f(SQ_m_S(a), 3, buffer.p(), &det), tvkStsNoErr);
+    EXPECT_EQ(det, 0.0);
+    EXPECT_EQ(tvkmInvert_m_64f(SQ_m_S(a), nullptr, SQ_m_S(x), 3), tvkStsNullPtrErr);
+    EXPECT_EQ(tvkmDet_m_64f(SQ_m_S(a), 33, buffer.p(), &det), tvkStsSizeErr);
+    EXPECT_EQ(tvkmDet_ma_64f(SQ_ma_S(a), 3, buffer.p(), &det, 0), tvkStsCountErr);
+}
+
+// On the suite's diagonally dominant data nothing but inexact results.
+TYPED_TEST(Inversion, RaisesNoFloatingPointFlagButInexact)
+{
+    using T = TypeParam;
+    for (int n : {3, 6, 20}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        for (const InvRow<T>& row : invRows<T>()) {
+            TestArray<T> a = makeSquare<T>(layoutOf(row.form, row.array), n, 2, 1);
+            TestArray<T> x = makeSquare<T>(layoutOf(row.form, row.array), n, 2, 2);
+            fillDominant(a, 3);
+            Buffer<T> buffer(n, 2), det(1, 2);
+            ASSERT_EQ(row.invert(a, buffer.p(), x, n, row.array ? 2 : 1), tvkStsNoErr);
+            ASSERT_EQ(row.det(a, buffer.p(), det.p(), n, row.array ? 2 : 1), tvkStsNoErr);
+        }
+        if constexpr (sizeof(T) == 4) {
+            unsigned char src[16 * 4 + 1] = {}, dst[16 * 4 + 1];
+            for (int i = 0; i < 16; ++i) {
+                const Tvk32f v = i % 5 == 0 ? 1.0f : 0.0005f;
+                std::memcpy(src + 1 + 4 * i, &v, 4);
+            }
+            Tvk32f det[2];
+            ASSERT_EQ(tvkmInvert_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), det, reinterpret_cast<Tvk32f*>(dst + 1)), 0);
+            ASSERT_EQ(tvkmDet_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), det), 0);
+        }
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0) << "n " << n;
+    }
+}
+
+}  // namespace
