@@ -2,9 +2,7 @@
 // parameter.  It rescales the width and the height in turn by factors of
 // two, so that the size keeps close to its shape while the data move into
 // the cache window.
-#ifndef BQCACHEITERATORSIZE_H
-#define BQCACHEITERATORSIZE_H
-
+#pragma once
 #include "engine/bqCacheIterator.h"
 #include "tvkcore.h"
 
@@ -25,5 +23,3 @@ public:
     // 0 has no such power).
     static bool updateValue(TvkiSize& size, int bytes, int target, bool step);
 };
-
-#endif

@@ -4,9 +4,7 @@
 // copied as they stand.  The file is outside input: every size is computed
 // in 64 bits and bounded, every read is checked, and no header value can
 // make the reader touch memory outside its buffers.
-#ifndef ZQBMPFILE_H
-#define ZQBMPFILE_H
-
+#pragma once
 #include <cstdint>
 #include <cstdio>
 
@@ -101,5 +99,3 @@ private:
     // Channels of the image being filled, for SetPixel.
     int m_channels;
 };
-
-#endif

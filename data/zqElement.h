@@ -2,9 +2,7 @@
 // memcpy: test data are misaligned on purpose.  Conversions of doubles into
 // integer elements are defined for every input: NaN gives 0 and values
 // outside the intermediate integer saturate at its limits.
-#ifndef ZQELEMENT_H
-#define ZQELEMENT_H
-
+#pragma once
 #include <cstdint>
 #include <cstring>
 
@@ -110,5 +108,3 @@ template <class Fn> bool withElement(zqType t, Fn&& fn)
 }
 
 } // namespace zqElem
-
-#endif

@@ -1,8 +1,6 @@
 // zqFunc: a library function name that answers questions about its parts:
 // prefix, base name, type tokens, descriptor, operand types and channels.
-#ifndef ZQFUNC_H
-#define ZQFUNC_H
-
+#pragma once
 #include "support/bqString.h"
 #include "data/zqType.h"
 
@@ -102,5 +100,3 @@ public:
     static int compareTypes(bqString l, bqString r);
     static int compareDescr(bqString l, bqString r);
 };
-
-#endif

@@ -4,9 +4,7 @@
 // channel.  Every row is padded to the row step; the fills work row by row
 // and never touch the padding.  The channel layout is kept in the type
 // text: "_8u_C3", "_16s_P3", "_32f_AC4".
-#ifndef ZQIMAGE_H
-#define ZQIMAGE_H
-
+#pragma once
 #include "data/zqVector.h"
 
 // Channel string of a layout: "A" for four channels, then "P" (planar) or
@@ -140,5 +138,3 @@ private:
     // Bytes of one plane: row step x height.
     long long planeBytes() const;
 };
-
-#endif

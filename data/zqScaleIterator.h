@@ -3,9 +3,7 @@
 // function it steps the factors 0, 1, 2, -1 (or the ones given); for any
 // other it is an unnamed parameter with the single value 0, so that it is
 // neither asked for nor shown and its table column stays empty.
-#ifndef ZQSCALEITERATOR_H
-#define ZQSCALEITERATOR_H
-
+#pragma once
 #include <initializer_list>
 
 #include "data/zqFunc.h"
@@ -34,5 +32,3 @@ public:
 private:
     void initFactors(bqString funcName, std::initializer_list<int> factors);
 };
-
-#endif

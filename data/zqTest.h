@@ -2,9 +2,7 @@
 // of a numerical library.  Keeps the function name as a zqFunc, turns library
 // status codes into results and messages, restarts the random data for
 // every test and dumps the test's data blocks at the data message level.
-#ifndef ZQTEST_H
-#define ZQTEST_H
-
+#pragma once
 #include "engine/bqTest.h"
 #include "tvkcore.h"
 #include "data/zqFunc.h"
@@ -55,5 +53,3 @@ public:
 
     zqFunc m_func;
 };
-
-#endif

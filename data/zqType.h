@@ -1,8 +1,6 @@
 // Element type codes of test data: bits per element (or per component of a
 // complex element) in the low byte, plus flags for signed, float and complex.
-#ifndef ZQTYPE_H
-#define ZQTYPE_H
-
+#pragma once
 typedef int zqType;
 
 enum : zqType {
@@ -52,5 +50,3 @@ inline bool zqIsSigned(zqType t) { return (t & zqTypeSigned) != 0; }
 inline zqType zqBaseType(zqType t) { return t & ~zqTypeComplex; }
 // Bytes per element: component bits / 8, doubled for complex types.
 inline int zqTypeBytes(zqType t) { return ((t & zqTypeBitsMask) * (zqIsComplex(t) ? 2 : 1)) >> 3; }
-
-#endif

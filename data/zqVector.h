@@ -2,9 +2,7 @@
 // The block comes from the running test's allocator (aligned, shifted and
 // registered like every test block) and is filled by the generators:
 // constants, extremes, sequences, chirps and reproducible random numbers.
-#ifndef ZQVECTOR_H
-#define ZQVECTOR_H
-
+#pragma once
 #include "support/bqList.h"
 #include "support/bqString.h"
 #include "tvkcore.h"
@@ -139,5 +137,3 @@ private:
     // Element size, kept in step with m_typeText.
     int m_itemSize;
 };
-
-#endif

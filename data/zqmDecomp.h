@@ -1,8 +1,6 @@
 // Inputs of the decomposition tests: the decomposition that prepares a
 // back-substitution's input, and symmetric positive definite matrices.
-#ifndef ZQMDECOMP_H
-#define ZQMDECOMP_H
-
+#pragma once
 #include "support/bqString.h"
 
 class zqmMatrice;
@@ -17,5 +15,3 @@ bqString zqmGetDecompName(bqString name);
 // Built by the library's own product, so it works in every layout.  False
 // for a non-square m (nothing changes) and when the product fails.
 bool zqmSetDecompMatrice(zqmMatrice& m);
-
-#endif

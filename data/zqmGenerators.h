@@ -4,9 +4,7 @@
 // values.  Each fills every matrix of the object through setValue, so every
 // layout works; the random angles and positions come from the shared seed
 // zqVector::m_seed, which each generator restarts from its own value.
-#ifndef ZQMGENERATORS_H
-#define ZQMGENERATORS_H
-
+#pragma once
 #include "data/zqmMatrice.h"
 
 // Every matrix becomes one random plane rotation.  Square matrices only:
@@ -30,5 +28,3 @@ bool setConditionalMatrice(zqmMatrice& m, double a, double b, double det, zqmDat
 // same square of src, limited to the sides and matrices both objects have;
 // src and dst may be the same object.
 void zqmTransposeInto(const zqmMatrice& src, zqmMatrice& dst);
-
-#endif

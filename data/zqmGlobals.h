@@ -2,9 +2,7 @@
 // parameter combination with their sizes and strides, which the suites'
 // call wrappers read, and the size, count and stride parameters that every
 // matrix test iterates.  Only one test runs at a time, so one set serves all.
-#ifndef ZQMGLOBALS_H
-#define ZQMGLOBALS_H
-
+#pragma once
 #include "engine/bqIterator.h"
 #include "tvkcore.h"
 #include "data/zqVector.h"
@@ -59,5 +57,3 @@ extern bqIterator<TvkiSize> gm_sizeParm;          // "size", width x height
 extern bqStepIterator<int> gm_countParm;          // "count"
 extern zqmStrideItr gm_minStrideParm_32f;         // "minStride_for_32f", renamed per test
 extern zqmStrideItr gm_minStrideParm_64f;         // "minStride_for_64f", renamed per test
-
-#endif

@@ -1,9 +1,7 @@
 // Function-name grammar of matrix tests: a name such as tvkmAdd_vava_32f_P
 // gives base, descriptor, type and layout, and from them the operand shapes
 // and the flags that choose a test's parameters.
-#ifndef ZQMGRAMMAR_H
-#define ZQMGRAMMAR_H
-
+#pragma once
 #include "support/bqString.h"
 #include "data/zqType.h"
 #include "data/zqmLayout.h"
@@ -56,5 +54,3 @@ struct zqmNameShape {
     // The test-wide flags from the texts and per-object fields parsed.
     void deriveFlags();
 };
-
-#endif

@@ -1,7 +1,5 @@
 // Storage layout of matrix operands.
-#ifndef ZQMLAYOUT_H
-#define ZQMLAYOUT_H
-
+#pragma once
 typedef int zqmLayout;
 
 enum : zqmLayout {
@@ -10,5 +8,3 @@ enum : zqmLayout {
     zqmLayoutL     = 2, // standard block plus one pointer per matrix
     zqmLayoutP     = 4  // standard block plus one pointer per element position
 };
-
-#endif

@@ -1,9 +1,7 @@
 // zqmMatrice: the operand data of one matrix-library call: a matrix, a
 // vector or an array of them in the standard, L or P layout, with byte
 // strides and the pointer arrays the L and P layouts need.
-#ifndef ZQMMATRICE_H
-#define ZQMMATRICE_H
-
+#pragma once
 #include "data/zqVector.h"
 #include "data/zqmLayout.h"
 
@@ -73,5 +71,3 @@ bqOStream& operator<<(bqOStream& out, const zqmMatrice& m);
 // limited to the sides and matrices both objects have; src and dst may be
 // the same object.
 void TransposeMatrix(zqmMatrice& src, zqmMatrice& dst);
-
-#endif

@@ -3,9 +3,7 @@
 // from it the test chooses its size, count and stride parameters and, for
 // every parameter combination, builds the operands in the shared matrix
 // globals (data/zqmGlobals.h) that the suites' call wrappers read.
-#ifndef ZQMTEST_H
-#define ZQMTEST_H
-
+#pragma once
 #include <memory>
 #include <vector>
 
@@ -101,5 +99,3 @@ void regTestParameters();
 // The value part of regTestParameters: every matrix parameter back to its
 // defaults, nothing registered.
 void zqmInitTestParameters();
-
-#endif

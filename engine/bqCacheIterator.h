@@ -9,9 +9,7 @@
 //
 // The parameter loop asks validateSize() after each data build and
 // repeatValue() after each miss; at most 11 re-tries are made per value.
-#ifndef BQ_CACHE_ITERATOR_H
-#define BQ_CACHE_ITERATOR_H
-
+#pragma once
 #include "support/bqString.h"
 #include "support/bqObject.h"
 #include "engine/bqParameter.h"
@@ -101,5 +99,3 @@ public:
     // can be set (a size or target of 0 has no such power).
     static bool updateValue(int& value, int size, int target, bool step);
 };
-
-#endif

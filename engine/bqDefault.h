@@ -6,9 +6,7 @@
 //
 // This header also holds the text forms of the value types that the
 // parameters use (int, unsigned int, TvkiSize).
-#ifndef BQ_DEFAULT_H
-#define BQ_DEFAULT_H
-
+#pragma once
 #include "support/bqString.h"
 #include "support/bqList.h"
 #include "support/bqException.h"
@@ -191,5 +189,3 @@ T bqMapDefault<T>::stringToValue(bqString& text) const
     text.setError(true);
     return T();
 }
-
-#endif

@@ -2,9 +2,7 @@
 // numbered list of the selected tests or, when library function names have
 // been registered, those functions marked by whether a test covers them.
 // Rows are runs of cell strings, each row ended by a string "\n".
-#ifndef BQ_ENUM_LIST_H
-#define BQ_ENUM_LIST_H
-
+#pragma once
 #include "support/bqString.h"
 #include "support/bqList.h"
 
@@ -40,5 +38,3 @@ bqOStream& operator<<(bqOStream& out, bqReportList& list);
 bqCStream& operator<<(bqCStream& out, bqReportList& list);
 // Every string, row ends included, separated by ",".
 bqUStream& operator<<(bqUStream& out, bqReportList& list);
-
-#endif

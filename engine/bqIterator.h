@@ -3,9 +3,7 @@
 //   bqIterator_NSC<T>   a typed value plus the list of values to step over
 //   bqIterator<T>       adds the text form of T ("3; 4; 5", "3x3; 10x20")
 //   bqStepIterator<T>   also accepts first, last and step ("2; 250; *5")
-#ifndef BQ_ITERATOR_H
-#define BQ_ITERATOR_H
-
+#pragma once
 #include <limits>
 
 #include "support/bqString.h"
@@ -288,5 +286,3 @@ bool bqStepIterator<T>::translateStep(bqString text)
     m_descending = descending;
     return true;
 }
-
-#endif

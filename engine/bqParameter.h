@@ -1,7 +1,5 @@
 // Base of every named test parameter and common setting.
-#ifndef BQ_PARAMETER_H
-#define BQ_PARAMETER_H
-
+#pragma once
 #include "support/bqString.h"
 
 class bqOStream;
@@ -54,5 +52,3 @@ private:
     // Looks the value up and applies it under a signal guard of its own.
     void lookUpGuarded(bqIStream& in, bqString& text);
 };
-
-#endif

@@ -1,7 +1,5 @@
 // Process-wide lists that tell the reports about the libraries under test.
-#ifndef BQ_REG_LIB_INFO_H
-#define BQ_REG_LIB_INFO_H
-
+#pragma once
 #include "support/bqString.h"
 #include "support/bqList.h"
 
@@ -16,5 +14,3 @@ extern bqStringList* g_pLibFuncList;
 bool bqRegLibInfo(bqString line);
 // Adds a library function name; false for an empty name.
 bool bqRegLibFunc(bqString name);
-
-#endif

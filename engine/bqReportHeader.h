@@ -3,9 +3,7 @@
 // start time.  Written as a box on the message stream, as key,value rows
 // into the comma-separated tables and as the opening lines of the summary
 // table.
-#ifndef BQ_REPORT_HEADER_H
-#define BQ_REPORT_HEADER_H
-
+#pragma once
 #include "support/bqString.h"
 #include "support/bqList.h"
 #include "tvkcore.h"
@@ -40,5 +38,3 @@ public:
 bqOStream& operator<<(bqOStream& out, bqReportTitle& title);
 bqCStream& operator<<(bqCStream& out, bqReportTitle& title);
 bqUStream& operator<<(bqUStream& out, bqReportTitle& title);
-
-#endif

@@ -1,8 +1,6 @@
 // Result codes of test steps, measurements and whole tests, and the
 // registration information of a test.
-#ifndef BQ_RESULT_H
-#define BQ_RESULT_H
-
+#pragma once
 #include "support/bqString.h"
 
 // Codes are ordered by badness so that results combine by maximum:
@@ -50,5 +48,3 @@ public:
     bqString m_testDescr;   // description, may be empty
     bqString m_regMacro;    // name of the registering macro, may be empty
 };
-
-#endif

@@ -2,9 +2,7 @@
 // Written as the "BQ Summary" box on the message stream and as the rows
 // that close the summary table ("END_DATA", then one label,value row per
 // count).
-#ifndef BQ_SUMMARY_H
-#define BQ_SUMMARY_H
-
+#pragma once
 #include "support/bqString.h"
 #include "support/bqList.h"
 
@@ -23,5 +21,3 @@ public:
 bqOStream& operator<<(bqOStream& out, bqReportEnd& summary);
 bqUStream& operator<<(bqUStream& out, bqReportEnd& summary);
 bqCStream& operator<<(bqCStream& out, bqReportEnd& summary);
-
-#endif

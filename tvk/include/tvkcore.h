@@ -1,8 +1,6 @@
 /* tvkcore.h - core library of the tvk libraries: types, status codes,
    processor queries, initialisation and threading. */
-#ifndef TVKCORE_H
-#define TVKCORE_H
-
+#pragma once
 #include <stdint.h>
 
 #define TVK_API __attribute__((visibility("default")))
@@ -172,5 +170,3 @@ TVK_API TvkStatus   tvkGetNumThreads(int* pNumThreads);
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKCORE_H */

@@ -12,9 +12,7 @@
    tvkm/<family>.def lists.  Every function returns a TvkStatus: 0 no
    error, negative errors, positive warnings (tvkGetStatusString names
    each). */
-#ifndef TVKM_H
-#define TVKM_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -42,5 +40,3 @@ TVK_API const TvkLibraryVersion* tvkmGetLibVersion(void);
 #include "tvkm/qr.h"
 #include "tvkm/invert.h"
 #include "tvkm/eigen.h"
-
-#endif /* TVKM_H */

@@ -5,9 +5,7 @@
    back-substitution solves L L^T x = b for each right-hand side b with the
    factor a decomposition wrote.  A single matrix of an array form serves
    every right-hand side.  Orders 1 to 32. */
-#ifndef TVKM_CHOL_H
-#define TVKM_CHOL_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -37,5 +35,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_CHOL_H */

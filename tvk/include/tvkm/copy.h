@@ -7,9 +7,7 @@
    transpose of every width x height source, height columns x width rows.
    A _P destination of a matrix form is a pointer grid as wide as the
    larger of width and height. */
-#ifndef TVKM_COPY_H
-#define TVKM_COPY_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -54,5 +52,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_COPY_H */

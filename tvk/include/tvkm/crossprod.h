@@ -4,9 +4,7 @@
    There is no length argument: every vector has three elements.  A single
    operand of an array form serves every k; the destination is of the kind
    of the result (one vector, or an array when an operand is one). */
-#ifndef TVKM_CROSSPROD_H
-#define TVKM_CROSSPROD_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -29,5 +27,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_CROSSPROD_H */

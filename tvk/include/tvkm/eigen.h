@@ -12,9 +12,7 @@
    buffer of the size the GetBufSize functions report, and the typed one of
    the Sym families, 2 n n elements per matrix) must be given; this
    implementation needs no work space in them.  Orders 1 to 32. */
-#ifndef TVKM_EIGEN_H
-#define TVKM_EIGEN_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -64,5 +62,3 @@ TVK_API TvkStatus tvkmEigenValuesVectorsGetBufSize_64f(int n, int* pSize);
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_EIGEN_H */

@@ -15,9 +15,7 @@
    The operands' groups stand in name order, except in the constant-first
    shapes (cv, cva, cava, cav), where the vector operand's group comes
    first and the constant's after it. */
-#ifndef TVKM_ELEMENTWISE_H
-#define TVKM_ELEMENTWISE_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -56,5 +54,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_ELEMENTWISE_H */

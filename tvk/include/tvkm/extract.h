@@ -5,9 +5,7 @@
    rows one after the other, the matrices of an array likewise.  A t or ta
    source is stored transposed (height columns x width rows) and extracted
    as its width x height transpose. */
-#ifndef TVKM_EXTRACT_H
-#define TVKM_EXTRACT_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -36,5 +34,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_EXTRACT_H */

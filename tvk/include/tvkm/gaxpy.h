@@ -3,9 +3,7 @@
    A is one matrix stored width x height; x has src2Len elements, which
    must be the width, y and d have src3Len, which must be the height.  A
    single y serves every k. */
-#ifndef TVKM_GAXPY_H
-#define TVKM_GAXPY_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -28,5 +26,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_GAXPY_H */

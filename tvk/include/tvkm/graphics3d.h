@@ -4,9 +4,7 @@
    or vector is its data pointer alone (kind f), an array of vectors its
    data pointer and the byte distance between vectors (kind fa).  A scalar
    result is written to the first element of the destination. */
-#ifndef TVKM_GRAPHICS3D_H
-#define TVKM_GRAPHICS3D_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -72,5 +70,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_GRAPHICS3D_H */

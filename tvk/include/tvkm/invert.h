@@ -6,9 +6,7 @@
    The work buffer (2 n n elements per matrix) is not needed by this
    implementation but must be given.  Orders 1 to 32.  The 4 x 4 functions
    read and write 16 consecutive floats, row by row. */
-#ifndef TVKM_INVERT_H
-#define TVKM_INVERT_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -40,5 +38,3 @@ TVK_API TvkStatus tvkmDet_m4_32f(const Tvk32f* src, Tvk32f* dst);
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_INVERT_H */

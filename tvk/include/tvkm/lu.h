@@ -5,9 +5,7 @@
    permutation into the pivot vector: n ints per matrix, matrix k's at
    pivot + k n, entry i the row of L U that row i of A became.  The back-substitution solves A x = b from both.  A single
    matrix of an array form serves every right-hand side.  Orders 1 to 32. */
-#ifndef TVKM_LU_H
-#define TVKM_LU_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -37,5 +35,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_LU_H */

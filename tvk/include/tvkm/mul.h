@@ -4,9 +4,7 @@
    matrices; a "t" operand is read transposed, a single operand of an array
    form serves every k.  The result is written at the start of the
    destination, whose matrices are as wide as the largest side given. */
-#ifndef TVKM_MUL_H
-#define TVKM_MUL_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -28,5 +26,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_MUL_H */

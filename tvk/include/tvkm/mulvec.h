@@ -8,9 +8,7 @@
    By constant: D[k] = c[k] op(A[k]) or d[k] = c[k] x[k].  The matrix forms
    give the result's width and height after the destination; a "t" matrix
    is stored with the two sides exchanged. */
-#ifndef TVKM_MULVEC_H
-#define TVKM_MULVEC_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -50,5 +48,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_MULVEC_H */

@@ -5,9 +5,7 @@
    of an array form one after the other at the destination pointer.  A
    single second operand of a dot product (vav) serves every vector of the
    first. */
-#ifndef TVKM_NORM_H
-#define TVKM_NORM_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -50,5 +48,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_NORM_H */

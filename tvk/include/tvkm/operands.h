@@ -18,9 +18,7 @@
    parameter list of a source and of a destination group.  Family headers
    build their prototypes from these, and the row tables (tvkm/<family>.def)
    stamp one prototype per row, element type and layout. */
-#ifndef TVKM_OPERANDS_H
-#define TVKM_OPERANDS_H
-
+#pragma once
 #define TVKM_CAT_(a, b) a##b
 #define TVKM_CAT(a, b) TVKM_CAT_(a, b)
 
@@ -119,5 +117,3 @@
 
 /* Element types every family is stamped for: X(T, type suffix). */
 #define TVKM_FOR_TYPES(X, ...) X(Tvk32f, 32f, __VA_ARGS__) X(Tvk64f, 64f, __VA_ARGS__)
-
-#endif /* TVKM_OPERANDS_H */

@@ -5,9 +5,7 @@
    k's at buffer + k n n: A = Q R.  The back-substitution solves
    R x = Q^T b from both.  A single matrix of an array form serves every
    right-hand side.  Square orders 1 to 32: width and height must agree. */
-#ifndef TVKM_QR_H
-#define TVKM_QR_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -37,5 +35,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_QR_H */

@@ -1,9 +1,7 @@
 /* tvkm/saxpy.h - Saxpy d[k] = scale x[k] + y[k] and linear combination
    d[k] = a x[k] + b y[k], over vectors of len elements.  A single x or y
    serves every k.  The scales come last. */
-#ifndef TVKM_SAXPY_H
-#define TVKM_SAXPY_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -34,5 +32,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_SAXPY_H */

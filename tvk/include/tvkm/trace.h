@@ -1,9 +1,7 @@
 /* tvkm/trace.h - trace of square matrices: the sum of the diagonal of each
    widthHeight x widthHeight source matrix, written to dst[k] (contiguous
    scalar results, also in the _P and _L layouts). */
-#ifndef TVKM_TRACE_H
-#define TVKM_TRACE_H
-
+#pragma once
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
@@ -23,5 +21,3 @@ extern "C" {
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TVKM_TRACE_H */
