@@ -33,8 +33,7 @@ __attribute__((noipa)) int emptyFunc()
     return 0;
 }
 
-template <int N>
-__attribute__((noipa)) int addChain()
+template <int N> __attribute__((noipa)) int addChain()
 {
     unsigned x = g_chain;
     __asm__ volatile(".rept %c1\n\taddl $1, %0\n\t.endr" : "+r"(x) : "i"(N));
@@ -42,9 +41,18 @@ __attribute__((noipa)) int addChain()
     return 0;
 }
 
-__attribute__((noipa)) int addChain100() { return addChain<100>(); }
-__attribute__((noipa)) int addChain200() { return addChain<200>(); }
-__attribute__((noipa)) int addChain400() { return addChain<400>(); }
+__attribute__((noipa)) int addChain100()
+{
+    return addChain<100>();
+}
+__attribute__((noipa)) int addChain200()
+{
+    return addChain<200>();
+}
+__attribute__((noipa)) int addChain400()
+{
+    return addChain<400>();
+}
 
 }  // namespace
 
@@ -101,7 +109,8 @@ double median(std::vector<double> v)
 void settle(uint64_t ticks)
 {
     const uint64_t start = tvk_get_cpu_counter();
-    while (tvk_get_cpu_counter() - start < ticks) addChain<100>();
+    while (tvk_get_cpu_counter() - start < ticks)
+        addChain<100>();
 }
 
 double spreadOf(const double* v, int n)
@@ -124,14 +133,16 @@ int main()
             for (int s = 0; s < kSubjectCount; ++s) {
                 bqTool tool;
                 kMethods[m].configure(tool);
-                const bqResult res = tool.timing(kSubjects[s].loop, kSubjects[s].stat, kSubjects[s].call, nullptr);
+                const bqResult res
+                    = tool.timing(kSubjects[s].loop, kSubjects[s].stat, kSubjects[s].call, nullptr);
                 worstResult = std::max<int>(worstResult, res);
                 clocks[m][s].push_back(tool.m_funcClocks);
             }
 
     std::printf("Timing tool: clocks per call, %d repetitions each (median / minimum)\n\n", kRepetitions);
     std::printf("%-10s", "method");
-    for (const Subject& s : kSubjects) std::printf(" %19s", s.name);
+    for (const Subject& s : kSubjects)
+        std::printf(" %19s", s.name);
     std::printf(" %19s\n", "slope");
 
     double slopeMed[kMethodCount], slopeMin[kMethodCount];
@@ -144,7 +155,8 @@ int main()
             low[s] = *std::min_element(clocks[m][s].begin(), clocks[m][s].end());
             std::printf("   %7.2f / %7.2f", med[s], low[s]);
         }
-        if (kMethods[m].loopBased && med[0] > 2.0) emptyOk = false;
+        if (kMethods[m].loopBased && med[0] > 2.0)
+            emptyOk = false;
         slopeMed[m] = (med[3] - med[1]) / 300.0;
         slopeMin[m] = (low[3] - low[1]) / 300.0;
         std::printf("   %7.4f / %7.4f\n", slopeMed[m], slopeMin[m]);
@@ -153,16 +165,16 @@ int main()
     const double spreadMed = spreadOf(slopeMed, kMethodCount);
     const double spreadMin = spreadOf(slopeMin, kMethodCount);
     std::printf("\nempty function <= 2 clocks per call (loop-based methods, median): %s\n",
-                emptyOk ? "MET" : "MISSED");
+        emptyOk ? "MET" : "MISSED");
     std::printf("slope spread between methods: %.2f %% of medians, %.2f %% of minimums (target 2 %%): %s\n",
-                100.0 * spreadMed, 100.0 * spreadMin, std::min(spreadMed, spreadMin) <= 0.02 ? "MET" : "MISSED");
+        100.0 * spreadMed, 100.0 * spreadMin, std::min(spreadMed, spreadMin) <= 0.02 ? "MET" : "MISSED");
 
     // The statistic method against the loop methods, call by call: its
     // per-call counter readings are taken off, so the figures must agree.
     const int statistic = 1;
     const double emptyStat = median(clocks[statistic][0]);
     std::printf("statistic method, empty function %.2f clocks per call (target <= 2): %s\n", emptyStat,
-                emptyStat <= 2.0 ? "MET" : "MISSED");
+        emptyStat <= 2.0 ? "MET" : "MISSED");
     for (int s = 1; s < kSubjectCount; ++s) {
         double loopMed = 0;
         int loopMethods = 0;
@@ -174,10 +186,10 @@ int main()
         loopMed /= loopMethods;
         const double ratio = median(clocks[statistic][s]) / loopMed;
         std::printf("statistic / loop methods, %s: %.3f (target within 5 %%): %s\n", kSubjects[s].name, ratio,
-                    std::fabs(ratio - 1.0) <= 0.05 ? "MET" : "MISSED");
+            std::fabs(ratio - 1.0) <= 0.05 ? "MET" : "MISSED");
     }
     std::printf("bracket of the statistic entry points: %.2f clocks, taken off each call\n",
-                bqTool::statBracketClocks());
+        bqTool::statBracketClocks());
     std::printf("worst timing result: %s\n", bqResultText(static_cast<bqResult>(worstResult)));
     // A measurement that failed is a failure of the benchmark; a missed
     // target on a shared machine is a figure to read, not a failure.

@@ -18,14 +18,14 @@ long long shifted(int side, int n)
     return -n >= 32 ? 0 : side >> -n;
 }
 
-} // namespace
+}  // namespace
 
 bqCacheIteratorSize::bqCacheIteratorSize(bqParameter& parm, bqObject* object, ResizeFunc resize)
-    : bqCacheIterator(parm, object, resize)
+        : bqCacheIterator(parm, object, resize)
 {
 }
 
-bqCacheIteratorSize::~bqCacheIteratorSize() {}
+bqCacheIteratorSize::~bqCacheIteratorSize() { }
 
 bool bqCacheIteratorSize::setNewValueToParm(int size, int target, bool step)
 {

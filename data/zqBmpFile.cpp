@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kMagic = 0x4D42;        // "BM" read little-endian
-constexpr uint16_t kMagicSwapped = 0x424D; // the same bytes, big-endian fields
+constexpr uint16_t kMagic = 0x4D42;         // "BM" read little-endian
+constexpr uint16_t kMagicSwapped = 0x424D;  // the same bytes, big-endian fields
 
 const char* const kTruncated = "File is truncated";
 const char* const kBadWidth = "Bitmap header is corrupted: biWidth is invalid";
@@ -49,7 +49,7 @@ bool isDirectColour(int bits)
     return bits == 16 || bits == 24 || bits == 32;
 }
 
-} // namespace
+}  // namespace
 
 void reverseFileHeader(tagBITMAPFILEHEADER* h)
 {
@@ -82,7 +82,7 @@ zqBmpFile::zqBmpFile(zqImage* image) : m_pImage(image), m_available(-1), m_chann
     std::memset(m_palette, 0, sizeof m_palette);
 }
 
-zqBmpFile::~zqBmpFile() {}
+zqBmpFile::~zqBmpFile() { }
 
 bool zqBmpFile::error(bqString text)
 {
@@ -202,8 +202,7 @@ bool zqBmpFile::SetImageHeight(int& height)
 bool zqBmpFile::SetImageType(zqType& type)
 {
     int bits = m_infoHeader.biBitCount;
-    if (m_infoHeader.biCompression == 0 &&
-        (bits == 1 || bits == 4 || bits == 8 || isDirectColour(bits))) {
+    if (m_infoHeader.biCompression == 0 && (bits == 1 || bits == 4 || bits == 8 || isDirectColour(bits))) {
         type = zqType8u;
         return true;
     }
@@ -225,11 +224,20 @@ bool zqBmpFile::SetImageChannels(int& channels)
         switch (m_infoHeader.biBitCount) {
         case 1:
         case 4:
-        case 8: channels = IsGrayPalette() ? 1 : 3; return true;
-        case 16: channels = 2; return true;
-        case 24: channels = 3; return true;
-        case 32: channels = 4; return true;
-        default: break;
+        case 8:
+            channels = IsGrayPalette() ? 1 : 3;
+            return true;
+        case 16:
+            channels = 2;
+            return true;
+        case 24:
+            channels = 3;
+            return true;
+        case 32:
+            channels = 4;
+            return true;
+        default:
+            break;
         }
     }
     return error(kBadBitCount);
@@ -240,8 +248,8 @@ bool zqBmpFile::CreateImage(int align)
     int width = 0, height = 0, channels = 0;
     zqType type = zqTypeUndef;
     bool planar = false;
-    if (!ValidCompression() || !SetImageWidth(width) || !SetImageHeight(height) ||
-        !SetImageType(type) || !SetImagePlane(planar) || !SetImageChannels(channels))
+    if (!ValidCompression() || !SetImageWidth(width) || !SetImageHeight(height) || !SetImageType(type)
+        || !SetImagePlane(planar) || !SetImageChannels(channels))
         return false;
 
     // Sizes the image and the buffers cannot hold are refused as the
@@ -302,17 +310,21 @@ bool zqBmpFile::SetImageData(const unsigned char* data)
 {
     // The block holds the rows the header describes; an image of another
     // shape or layout is not filled.
-    if (!m_pImage || !data || m_pImage->elemType() != zqType8u || m_pImage->isPlane() ||
-        m_pImage->width() != m_infoHeader.biWidth || m_pImage->height() != m_infoHeader.biHeight)
+    if (!m_pImage || !data || m_pImage->elemType() != zqType8u || m_pImage->isPlane()
+        || m_pImage->width() != m_infoHeader.biWidth || m_pImage->height() != m_infoHeader.biHeight)
         return false;
     m_channels = m_pImage->channels();
     if (m_channels != 1 && m_channels != 3)
         return false;
     switch (m_infoHeader.biBitCount) {
-    case 1: return SetImageData_1(data);
-    case 4: return SetImageData_4(data);
-    case 8: return SetImageData_8(data);
-    default: return false;
+    case 1:
+        return SetImageData_1(data);
+    case 4:
+        return SetImageData_4(data);
+    case 8:
+        return SetImageData_8(data);
+    default:
+        return false;
     }
 }
 
@@ -353,6 +365,15 @@ bool zqBmpFile::SetPaletteRows(const unsigned char* data, int bits)
     return true;
 }
 
-bool zqBmpFile::SetImageData_8(const unsigned char* data) { return SetPaletteRows(data, 8); }
-bool zqBmpFile::SetImageData_4(const unsigned char* data) { return SetPaletteRows(data, 4); }
-bool zqBmpFile::SetImageData_1(const unsigned char* data) { return SetPaletteRows(data, 1); }
+bool zqBmpFile::SetImageData_8(const unsigned char* data)
+{
+    return SetPaletteRows(data, 8);
+}
+bool zqBmpFile::SetImageData_4(const unsigned char* data)
+{
+    return SetPaletteRows(data, 4);
+}
+bool zqBmpFile::SetImageData_1(const unsigned char* data)
+{
+    return SetPaletteRows(data, 1);
+}

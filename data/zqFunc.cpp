@@ -29,7 +29,7 @@ int firstChannelMark(const bqString& descr)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 // ---- free functions on texts ----
 
@@ -110,16 +110,16 @@ bool planeChannel(bqString token)
 
 // ---- construction ----
 
-zqFunc::zqFunc() {}
-zqFunc::zqFunc(const char* name) : bqString(name) {}
-zqFunc::zqFunc(const bqString& name) : bqString(name) {}
-zqFunc::zqFunc(const zqFunc& other) : bqString(other) {}
+zqFunc::zqFunc() { }
+zqFunc::zqFunc(const char* name) : bqString(name) { }
+zqFunc::zqFunc(const bqString& name) : bqString(name) { }
+zqFunc::zqFunc(const zqFunc& other) : bqString(other) { }
 zqFunc& zqFunc::operator=(const zqFunc& other)
 {
     bqString::operator=(other);
     return *this;
 }
-zqFunc::~zqFunc() {}
+zqFunc::~zqFunc() { }
 
 // ---- name parts ----
 
@@ -153,8 +153,7 @@ void zqFunc::parseFunction(bqString& base, bqString& types, bqString& descr) con
     }
 }
 
-void zqFunc::parseFunction(bqString& base, bqString& t1, bqString& t2, bqString& t3,
-                           bqString& descr) const
+void zqFunc::parseFunction(bqString& base, bqString& t1, bqString& t2, bqString& t3, bqString& descr) const
 {
     bqString types;
     parseFunction(base, types, descr);
@@ -228,20 +227,36 @@ void zqFunc::getTypes(zqType& src, zqType& src2, zqType& dst, zqType& dst2) cons
     updateTypes(src, src2, dst, dst2);
 }
 
-zqType zqFunc::srcType() const { return type(zqArgSrc); }
-zqType zqFunc::src2Type() const { return type(zqArgSrc2); }
-zqType zqFunc::dstType() const { return type(zqArgDst); }
-zqType zqFunc::dst2Type() const { return type(zqArgDst2); }
+zqType zqFunc::srcType() const
+{
+    return type(zqArgSrc);
+}
+zqType zqFunc::src2Type() const
+{
+    return type(zqArgSrc2);
+}
+zqType zqFunc::dstType() const
+{
+    return type(zqArgDst);
+}
+zqType zqFunc::dst2Type() const
+{
+    return type(zqArgDst2);
+}
 
 zqType zqFunc::type(zqArg arg) const
 {
     zqType src, src2, dst, dst2;
     getTypes(src, src2, dst, dst2);
     switch (arg) {
-    case zqArgSrc: return src;
-    case zqArgSrc2: return src2;
-    case zqArgDst: return dst;
-    case zqArgDst2: return dst2;
+    case zqArgSrc:
+        return src;
+    case zqArgSrc2:
+        return src2;
+    case zqArgDst:
+        return dst;
+    case zqArgDst2:
+        return dst2;
     }
     return zqTypeUndef;
 }
@@ -263,9 +278,8 @@ zqType zqFunc::type(int n) const
 
 zqType zqFunc::typeFromBase() const
 {
-    static const char* const order[] = {"64fc", "64sc", "64s", "64f", "32fc", "32sc",
-                                        "32u",  "32s",  "32f", "16sc", "16uc", "16u",
-                                        "16s",  "8sc",  "8u",  "8s"};
+    static const char* const order[] = {"64fc", "64sc", "64s", "64f", "32fc", "32sc", "32u", "32s", "32f",
+        "16sc", "16uc", "16u", "16s", "8sc", "8u", "8s"};
     bqString base = baseName();
     for (const char* t : order)
         if (contains(base, t))
@@ -279,8 +293,8 @@ void zqFunc::updateTypes(zqType& src, zqType& src2, zqType& dst, zqType& dst2) c
     bqString base = baseName();
     auto is = [&](const char* s) { return base == bqString(s); };
     if (pre == bqString("tvks")) {
-        if (is("Real") || is("Imag") || is("Magnitude") || is("Phase") || is("CplxToReal") ||
-            is("CartToPolar"))
+        if (is("Real") || is("Imag") || is("Magnitude") || is("Phase") || is("CplxToReal")
+            || is("CartToPolar"))
             dst2 = dst = dst & ~zqTypeComplex;
         if (is("PolarToCart"))
             src2 = src = src & ~zqTypeComplex;
@@ -356,7 +370,7 @@ bqString zqFunc::channelsName(int n) const
 void zqFunc::getChannels(int& src, int& dst) const
 {
     bqString s, d;
-    getChannelsName(s, d); // d is already a copy of s when there is no second token
+    getChannelsName(s, d);  // d is already a copy of s when there is no second token
     src = numChannels(s);
     dst = numChannels(d);
     updateChannels(src, dst);
@@ -459,7 +473,7 @@ void zqFunc::getPlanes(bool& src, bool& dst) const
     updatePlanes(src, dst);
 }
 
-void zqFunc::updatePlanes(bool&, bool&) const {}
+void zqFunc::updatePlanes(bool&, bool&) const { }
 
 bool zqFunc::srcPlane() const
 {
@@ -495,8 +509,8 @@ bool zqFunc::plane(int n) const
 
 int zqFunc::tvkChannels(int n) const
 {
-    static const char* const names[] = {"C0", "C1", "C2", "C3", "C4", "P2",
-                                        "P3", "P4", "AC1", "AC4", "A0C4", "AP4"};
+    static const char* const names[]
+        = {"C0", "C1", "C2", "C3", "C4", "P2", "P3", "P4", "AC1", "AC4", "A0C4", "AP4"};
     bqString name = (n == 1 || n == 2) ? channelsName(n) : bqString();
     for (int i = 0; i < 12; ++i)
         if (name == bqString(names[i]))
@@ -506,10 +520,22 @@ int zqFunc::tvkChannels(int n) const
 
 // ---- options ----
 
-bool zqFunc::roi() const { return contains(descrName(), "R"); }
-bool zqFunc::scale() const { return contains(descrName(), "Sfs"); }
-bool zqFunc::mask() const { return contains(descrName(), "M"); }
-bool zqFunc::inplace() const { return contains(descrName(), "I"); }
+bool zqFunc::roi() const
+{
+    return contains(descrName(), "R");
+}
+bool zqFunc::scale() const
+{
+    return contains(descrName(), "Sfs");
+}
+bool zqFunc::mask() const
+{
+    return contains(descrName(), "M");
+}
+bool zqFunc::inplace() const
+{
+    return contains(descrName(), "I");
+}
 
 bool zqFunc::coi() const
 {

@@ -5,12 +5,7 @@
 #include "data/zqType.h"
 
 // Operand selectors.
-enum zqArg {
-    zqArgSrc  = 1,
-    zqArgSrc2 = 2,
-    zqArgDst  = 4,
-    zqArgDst2 = 8
-};
+enum zqArg { zqArgSrc = 1, zqArgSrc2 = 2, zqArgDst = 4, zqArgDst2 = 8 };
 
 // Length of the type token at the start of a text ("32f", "16sc"); 0 when
 // the text does not begin with one.
@@ -45,8 +40,7 @@ public:
     bqString typeName() const;
     bqString descrName() const;
     void parseFunction(bqString& base, bqString& types, bqString& descr) const;
-    void parseFunction(bqString& base, bqString& t1, bqString& t2, bqString& t3,
-                       bqString& descr) const;
+    void parseFunction(bqString& base, bqString& t1, bqString& t2, bqString& t3, bqString& descr) const;
 
     // Operand types.
     void getTypes(zqType& src, zqType& src2, zqType& dst, zqType& dst2) const;

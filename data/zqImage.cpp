@@ -29,7 +29,7 @@ void geometryError(const char* what, long long value)
     g_ostrm << msgError << "-- Image error: " << what << " " << value << " is invalid\n" << msgEnd;
 }
 
-} // namespace
+}  // namespace
 
 bqString channelString(int channels, bool planar)
 {
@@ -77,7 +77,7 @@ bool wordToInt(const std::vector<bqString>& words, size_t i, int& value)
     return !word.isError();
 }
 
-} // namespace
+}  // namespace
 
 TvkiPoint& operator<<(TvkiPoint& point, bqString& text)
 {
@@ -101,10 +101,10 @@ TvkiRect& operator<<(TvkiRect& rect, bqString& text)
 
 // ---- construction ----
 
-zqImage::zqImage() : zqImage(zqType8u, 1, false) {}
+zqImage::zqImage() : zqImage(zqType8u, 1, false) { }
 
 zqImage::zqImage(zqType type, int channels, bool planar)
-    : m_imageWidth(0), m_imageHeight(0), m_rowStep(0), m_planePtr{nullptr, nullptr, nullptr, nullptr}
+        : m_imageWidth(0), m_imageHeight(0), m_rowStep(0), m_planePtr{nullptr, nullptr, nullptr, nullptr}
 {
     clearPlaneAliases();
     init(type, channels, planar);
@@ -138,7 +138,7 @@ void zqImage::clearPlaneAliases()
 
 void zqImage::init(zqType type, int channels, bool planar)
 {
-    zqVector::init(type); // empties the image through deleteVector
+    zqVector::init(type);  // empties the image through deleteVector
     m_typeText = zqFunc(m_typeText + channelString(channels, planar));
 }
 
@@ -233,8 +233,7 @@ int zqImage::numActualItems() const
 
 // ---- creation ----
 
-bool zqImage::createImage(int width, int height, int step, int align, bool alignFirstPlaneOnly,
-                          int bytes)
+bool zqImage::createImage(int width, int height, int step, int align, bool alignFirstPlaneOnly, int bytes)
 {
     deleteVector();
     if (width <= 0) {
@@ -347,24 +346,76 @@ void zqImage::setPlanePtrs()
     clearPlaneAliases();
     void* first = m_planePtr[0];
     switch (m_elemType) {
-    case zqType8u: m_planePtr8u = reinterpret_cast<Tvk8u**>(m_planePtr); m_p8u = static_cast<Tvk8u*>(first); break;
-    case zqType16u: m_planePtr16u = reinterpret_cast<Tvk16u**>(m_planePtr); m_p16u = static_cast<Tvk16u*>(first); break;
-    case zqType32u: m_planePtr32u = reinterpret_cast<Tvk32u**>(m_planePtr); m_p32u = static_cast<Tvk32u*>(first); break;
-    case zqType64u: m_planePtr64u = reinterpret_cast<Tvk64u**>(m_planePtr); m_p64u = static_cast<Tvk64u*>(first); break;
-    case zqType8s: m_planePtr8s = reinterpret_cast<Tvk8s**>(m_planePtr); m_p8s = static_cast<Tvk8s*>(first); break;
-    case zqType16s: m_planePtr16s = reinterpret_cast<Tvk16s**>(m_planePtr); m_p16s = static_cast<Tvk16s*>(first); break;
-    case zqType32s: m_planePtr32s = reinterpret_cast<Tvk32s**>(m_planePtr); m_p32s = static_cast<Tvk32s*>(first); break;
-    case zqType64s: m_planePtr64s = reinterpret_cast<Tvk64s**>(m_planePtr); m_p64s = static_cast<Tvk64s*>(first); break;
-    case zqType8sc: m_planePtr8sc = reinterpret_cast<Tvk8sc**>(m_planePtr); m_p8sc = static_cast<Tvk8sc*>(first); break;
-    case zqType16sc: m_planePtr16sc = reinterpret_cast<Tvk16sc**>(m_planePtr); m_p16sc = static_cast<Tvk16sc*>(first); break;
-    case zqType16uc: m_planePtr16uc = reinterpret_cast<Tvk16uc**>(m_planePtr); m_p16uc = static_cast<Tvk16uc*>(first); break;
-    case zqType32sc: m_planePtr32sc = reinterpret_cast<Tvk32sc**>(m_planePtr); m_p32sc = static_cast<Tvk32sc*>(first); break;
-    case zqType64sc: m_planePtr64sc = reinterpret_cast<Tvk64sc**>(m_planePtr); m_p64sc = static_cast<Tvk64sc*>(first); break;
-    case zqType32f: m_planePtr32f = reinterpret_cast<Tvk32f**>(m_planePtr); m_p32f = static_cast<Tvk32f*>(first); break;
-    case zqType64f: m_planePtr64f = reinterpret_cast<Tvk64f**>(m_planePtr); m_p64f = static_cast<Tvk64f*>(first); break;
-    case zqType32fc: m_planePtr32fc = reinterpret_cast<Tvk32fc**>(m_planePtr); m_p32fc = static_cast<Tvk32fc*>(first); break;
-    case zqType64fc: m_planePtr64fc = reinterpret_cast<Tvk64fc**>(m_planePtr); m_p64fc = static_cast<Tvk64fc*>(first); break;
-    default: break;
+    case zqType8u:
+        m_planePtr8u = reinterpret_cast<Tvk8u**>(m_planePtr);
+        m_p8u = static_cast<Tvk8u*>(first);
+        break;
+    case zqType16u:
+        m_planePtr16u = reinterpret_cast<Tvk16u**>(m_planePtr);
+        m_p16u = static_cast<Tvk16u*>(first);
+        break;
+    case zqType32u:
+        m_planePtr32u = reinterpret_cast<Tvk32u**>(m_planePtr);
+        m_p32u = static_cast<Tvk32u*>(first);
+        break;
+    case zqType64u:
+        m_planePtr64u = reinterpret_cast<Tvk64u**>(m_planePtr);
+        m_p64u = static_cast<Tvk64u*>(first);
+        break;
+    case zqType8s:
+        m_planePtr8s = reinterpret_cast<Tvk8s**>(m_planePtr);
+        m_p8s = static_cast<Tvk8s*>(first);
+        break;
+    case zqType16s:
+        m_planePtr16s = reinterpret_cast<Tvk16s**>(m_planePtr);
+        m_p16s = static_cast<Tvk16s*>(first);
+        break;
+    case zqType32s:
+        m_planePtr32s = reinterpret_cast<Tvk32s**>(m_planePtr);
+        m_p32s = static_cast<Tvk32s*>(first);
+        break;
+    case zqType64s:
+        m_planePtr64s = reinterpret_cast<Tvk64s**>(m_planePtr);
+        m_p64s = static_cast<Tvk64s*>(first);
+        break;
+    case zqType8sc:
+        m_planePtr8sc = reinterpret_cast<Tvk8sc**>(m_planePtr);
+        m_p8sc = static_cast<Tvk8sc*>(first);
+        break;
+    case zqType16sc:
+        m_planePtr16sc = reinterpret_cast<Tvk16sc**>(m_planePtr);
+        m_p16sc = static_cast<Tvk16sc*>(first);
+        break;
+    case zqType16uc:
+        m_planePtr16uc = reinterpret_cast<Tvk16uc**>(m_planePtr);
+        m_p16uc = static_cast<Tvk16uc*>(first);
+        break;
+    case zqType32sc:
+        m_planePtr32sc = reinterpret_cast<Tvk32sc**>(m_planePtr);
+        m_p32sc = static_cast<Tvk32sc*>(first);
+        break;
+    case zqType64sc:
+        m_planePtr64sc = reinterpret_cast<Tvk64sc**>(m_planePtr);
+        m_p64sc = static_cast<Tvk64sc*>(first);
+        break;
+    case zqType32f:
+        m_planePtr32f = reinterpret_cast<Tvk32f**>(m_planePtr);
+        m_p32f = static_cast<Tvk32f*>(first);
+        break;
+    case zqType64f:
+        m_planePtr64f = reinterpret_cast<Tvk64f**>(m_planePtr);
+        m_p64f = static_cast<Tvk64f*>(first);
+        break;
+    case zqType32fc:
+        m_planePtr32fc = reinterpret_cast<Tvk32fc**>(m_planePtr);
+        m_p32fc = static_cast<Tvk32fc*>(first);
+        break;
+    case zqType64fc:
+        m_planePtr64fc = reinterpret_cast<Tvk64fc**>(m_planePtr);
+        m_p64fc = static_cast<Tvk64fc*>(first);
+        break;
+    default:
+        break;
     }
 }
 
@@ -401,8 +452,7 @@ const void* zqImage::getRowPointer(int row) const
     int plane = row / m_imageHeight;
     if (plane >= 4 || !m_planePtr[plane])
         return nullptr;
-    return static_cast<const char*>(m_planePtr[plane]) +
-           (long long)(row % m_imageHeight) * rowStep();
+    return static_cast<const char*>(m_planePtr[plane]) + (long long)(row % m_imageHeight) * rowStep();
 }
 
 void* zqImage::getPointerAt(int x, int y, int c)
@@ -536,8 +586,9 @@ void zqImage::setJaehne(double magnitude)
             double dy = i - (m_imageHeight - 1) * 0.5;
             for (int j = 0; j < m_imageWidth; ++j) {
                 double dx = j - half;
-                double v = (std::sin(((dx * dx + dy * dy) * 6.283185307179586) /
-                                     (m_imageHeight * 4.0)) + 1) * magnitude + offset;
+                double v = (std::sin(((dx * dx + dy * dy) * 6.283185307179586) / (m_imageHeight * 4.0)) + 1)
+                        * magnitude
+                    + offset;
                 // Complex types get the value in both parts.
                 setDataConst(getPointerAt(j, i, c), 1, v, v);
             }

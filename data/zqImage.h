@@ -65,8 +65,7 @@ public:
     // A step of 0 or less means the computed step; bytes 0 means step x
     // height (interleaved only).  False, with a message, when the geometry
     // cannot be held or the memory cannot be had.
-    bool createImage(int width, int height, int step, int align, bool alignFirstPlaneOnly,
-                     int bytes);
+    bool createImage(int width, int height, int step, int align, bool alignFirstPlaneOnly, int bytes);
     bool createImage(TvkiSize size, int step, int align, bool alignFirstPlaneOnly, int bytes);
     bool createVector(int width, int height, SetMode mode, double a, double b);
     bool createVector(TvkiSize size, SetMode mode, double a, double b);

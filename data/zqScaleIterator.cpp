@@ -9,11 +9,11 @@ bool contains(const bqString& text, const char* what)
     return text.find(what, 0) != bqString::npos;
 }
 
-} // namespace
+}  // namespace
 
-zqScaleIterator::zqScaleIterator() : m_isScaled(false) {}
+zqScaleIterator::zqScaleIterator() : m_isScaled(false) { }
 
-zqScaleIterator::~zqScaleIterator() {}
+zqScaleIterator::~zqScaleIterator() { }
 
 int zqScaleIterator::colmIndex() const
 {

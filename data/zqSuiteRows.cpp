@@ -16,4 +16,7 @@ bool zqRecordSuiteRow(const zqSuiteRow& row)
     return true;
 }
 
-const std::vector<zqSuiteRow>& zqSuiteRows() { return rows(); }
+const std::vector<zqSuiteRow>& zqSuiteRows()
+{
+    return rows();
+}

@@ -12,9 +12,9 @@ struct zqSuiteRow {
     const char* recipe;
     const char* objects[3];  // as written; "" for an empty slot
     const char* type;
-    const char* layout;      // S, P, L or a two-letter form
-    bool anyArray;           // the frame passes gm_count
-    bool allVector;          // the frame passes gm_length
+    const char* layout;  // S, P, L or a two-letter form
+    bool anyArray;       // the frame passes gm_count
+    bool allVector;      // the frame passes gm_length
     const char* source;
 };
 

@@ -13,13 +13,13 @@
 
 bool zqTest::m_checkErrorsOnly = false;
 
-zqTest::zqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-               bqString sourcePath, bqString info)
-    : bqTest(call, init, loop, stat, name, sourcePath, info), m_func(name)
+zqTest::zqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+    bqString info)
+        : bqTest(call, init, loop, stat, name, sourcePath, info), m_func(name)
 {
 }
 
-zqTest::~zqTest() {}
+zqTest::~zqTest() { }
 
 bool zqTest::tobeRun(bqConditions& conditions)
 {
@@ -47,8 +47,8 @@ void zqTest::funcToCstrm()
 
 bool zqTest::isFloatFunction()
 {
-    return bqTest::isFloatFunction() &&
-           (m_func.find("32f", 0) != bqString::npos || m_func.find("64f", 0) != bqString::npos);
+    return bqTest::isFloatFunction()
+        && (m_func.find("32f", 0) != bqString::npos || m_func.find("64f", 0) != bqString::npos);
 }
 
 bqString zqTest::regInfo()
@@ -94,8 +94,7 @@ bqResult zqTest::checkStatus(TvkStatus status)
 
 namespace {
 
-void regSizeParm(bqTest& test, bqIterator<TvkiSize>& parm, bqObject* object,
-                 bqTest::ResizeFunc resize)
+void regSizeParm(bqTest& test, bqIterator<TvkiSize>& parm, bqObject* object, bqTest::ResizeFunc resize)
 {
     if (bqTest::m_cache && test.m_pCacheIterator == nullptr) {
         test.m_pCacheIterator = new bqCacheIteratorSize(parm, object, resize);
@@ -105,7 +104,7 @@ void regSizeParm(bqTest& test, bqIterator<TvkiSize>& parm, bqObject* object,
     test.m_parmList.append(&parm);
 }
 
-} // namespace
+}  // namespace
 
 void zqTest::regCacheParm(bqIterator<TvkiSize>& parm, zqImage& image, ResizeFunc resize)
 {
@@ -139,8 +138,7 @@ int zqTest::dumpMemoryBlocks(bqString title)
             continue;
         ++i;
         printFirstBlockLine(i, object, size);
-        zqVector* vector =
-            object == MEM_OBJECT_IS_BUFFER ? nullptr : dynamic_cast<zqVector*>(object);
+        zqVector* vector = object == MEM_OBJECT_IS_BUFFER ? nullptr : dynamic_cast<zqVector*>(object);
         if (vector)
             printVectorBlock(vector);
         else
@@ -156,13 +154,14 @@ int zqTest::dumpMemoryBlocks(bqString title)
 void zqTest::printFirstDebugLine(bqString title)
 {
     g_ostrm << msgData << "======== OBJECTS OUTPUT START === " << title
-            << " === OBJECTS OUTPUT START ========\n" << msgEnd;
+            << " === OBJECTS OUTPUT START ========\n"
+            << msgEnd;
 }
 
 void zqTest::printLastDebugLine(bqString title)
 {
-    g_ostrm << msgData << "======== OBJECTS OUTPUT END === " << title
-            << " === OBJECTS OUTPUT END ========\n" << msgEnd;
+    g_ostrm << msgData << "======== OBJECTS OUTPUT END === " << title << " === OBJECTS OUTPUT END ========\n"
+            << msgEnd;
 }
 
 void zqTest::printFirstBlockLine(int i, bqObject* owner, int size)

@@ -12,8 +12,8 @@ class zqImage;
 
 class zqTest : public bqTest {
 public:
-    zqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-           bqString sourcePath, bqString info);
+    zqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+        bqString info);
     ~zqTest() override;
 
     bool tobeRun(bqConditions& conditions) override;

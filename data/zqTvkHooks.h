@@ -10,7 +10,8 @@
 #include "tvkm.h"
 
 #define ZQ_TVK_ENVIRONMENT_HOOK()                             \
-    [[maybe_unused]] static void zqSetTvkEnvironment() {      \
+    [[maybe_unused]] static void zqSetTvkEnvironment()        \
+    {                                                         \
         tvk_GetCpuType = tvkGetCpuType;                       \
         tvk_GetCpuFeatures = tvkGetCpuFeatures;               \
         tvk_GetEnabledCpuFeatures = tvkGetEnabledCpuFeatures; \
@@ -23,7 +24,8 @@
         tvk_GetNumThreads = tvkGetNumThreads;                 \
     }
 
-#define ZQ_TVK_VERSION_HOOK()                                                  \
-    [[maybe_unused]] static const TvkLibraryVersion* zqGetTvkVersion_tvkm() { \
-        return tvkmGetLibVersion();                                            \
+#define ZQ_TVK_VERSION_HOOK()                                               \
+    [[maybe_unused]] static const TvkLibraryVersion* zqGetTvkVersion_tvkm() \
+    {                                                                       \
+        return tvkmGetLibVersion();                                         \
     }

@@ -14,14 +14,14 @@ using namespace zqElem;
 
 unsigned zqVector::m_seed = 0;
 
-zqVector::zqVector() : zqVector(zqTypeUndef) {}
+zqVector::zqVector() : zqVector(zqTypeUndef) { }
 
 zqVector::zqVector(zqType t)
-    : m_pData(nullptr), m_pReserved(nullptr), m_length(0), m_elemType(zqTypeUndef),
-      m_p8u(nullptr), m_p16u(nullptr), m_p32u(nullptr), m_p64u(nullptr), m_p8s(nullptr),
-      m_p16s(nullptr), m_p32s(nullptr), m_p64s(nullptr), m_p8sc(nullptr), m_p16sc(nullptr),
-      m_p16uc(nullptr), m_p32sc(nullptr), m_p64sc(nullptr), m_p32f(nullptr), m_p64f(nullptr),
-      m_p32fc(nullptr), m_p64fc(nullptr), m_itemSize(0)
+        : m_pData(nullptr), m_pReserved(nullptr), m_length(0), m_elemType(zqTypeUndef), m_p8u(nullptr),
+          m_p16u(nullptr), m_p32u(nullptr), m_p64u(nullptr), m_p8s(nullptr), m_p16s(nullptr), m_p32s(nullptr),
+          m_p64s(nullptr), m_p8sc(nullptr), m_p16sc(nullptr), m_p16uc(nullptr), m_p32sc(nullptr),
+          m_p64sc(nullptr), m_p32f(nullptr), m_p64f(nullptr), m_p32fc(nullptr), m_p64fc(nullptr),
+          m_itemSize(0)
 {
     init(t);
 }
@@ -91,24 +91,59 @@ void zqVector::setAliases(void* p)
     m_p32fc = nullptr;
     m_p64fc = nullptr;
     switch (m_elemType) {
-    case zqType8u: m_p8u = static_cast<Tvk8u*>(p); break;
-    case zqType16u: m_p16u = static_cast<Tvk16u*>(p); break;
-    case zqType32u: m_p32u = static_cast<Tvk32u*>(p); break;
-    case zqType64u: m_p64u = static_cast<Tvk64u*>(p); break;
-    case zqType8s: m_p8s = static_cast<Tvk8s*>(p); break;
-    case zqType16s: m_p16s = static_cast<Tvk16s*>(p); break;
-    case zqType32s: m_p32s = static_cast<Tvk32s*>(p); break;
-    case zqType64s: m_p64s = static_cast<Tvk64s*>(p); break;
-    case zqType8sc: m_p8sc = static_cast<Tvk8sc*>(p); break;
-    case zqType16sc: m_p16sc = static_cast<Tvk16sc*>(p); break;
-    case zqType16uc: m_p16uc = static_cast<Tvk16uc*>(p); break;
-    case zqType32sc: m_p32sc = static_cast<Tvk32sc*>(p); break;
-    case zqType64sc: m_p64sc = static_cast<Tvk64sc*>(p); break;
-    case zqType32f: m_p32f = static_cast<Tvk32f*>(p); break;
-    case zqType64f: m_p64f = static_cast<Tvk64f*>(p); break;
-    case zqType32fc: m_p32fc = static_cast<Tvk32fc*>(p); break;
-    case zqType64fc: m_p64fc = static_cast<Tvk64fc*>(p); break;
-    default: break;
+    case zqType8u:
+        m_p8u = static_cast<Tvk8u*>(p);
+        break;
+    case zqType16u:
+        m_p16u = static_cast<Tvk16u*>(p);
+        break;
+    case zqType32u:
+        m_p32u = static_cast<Tvk32u*>(p);
+        break;
+    case zqType64u:
+        m_p64u = static_cast<Tvk64u*>(p);
+        break;
+    case zqType8s:
+        m_p8s = static_cast<Tvk8s*>(p);
+        break;
+    case zqType16s:
+        m_p16s = static_cast<Tvk16s*>(p);
+        break;
+    case zqType32s:
+        m_p32s = static_cast<Tvk32s*>(p);
+        break;
+    case zqType64s:
+        m_p64s = static_cast<Tvk64s*>(p);
+        break;
+    case zqType8sc:
+        m_p8sc = static_cast<Tvk8sc*>(p);
+        break;
+    case zqType16sc:
+        m_p16sc = static_cast<Tvk16sc*>(p);
+        break;
+    case zqType16uc:
+        m_p16uc = static_cast<Tvk16uc*>(p);
+        break;
+    case zqType32sc:
+        m_p32sc = static_cast<Tvk32sc*>(p);
+        break;
+    case zqType64sc:
+        m_p64sc = static_cast<Tvk64sc*>(p);
+        break;
+    case zqType32f:
+        m_p32f = static_cast<Tvk32f*>(p);
+        break;
+    case zqType64f:
+        m_p64f = static_cast<Tvk64f*>(p);
+        break;
+    case zqType32fc:
+        m_p32fc = static_cast<Tvk32fc*>(p);
+        break;
+    case zqType64fc:
+        m_p64fc = static_cast<Tvk64fc*>(p);
+        break;
+    default:
+        break;
     }
 }
 
@@ -215,7 +250,7 @@ const void* zqVector::getPointerAt(int i) const
 void zqVector::getElement(const void* p, double& re, double& im) const
 {
     if (!p)
-        return; // an empty vector has no element to read
+        return;  // an empty vector has no element to read
     withElement(m_elemType, [&]<class T>(T*, int parts) {
         re = toDouble(load<T>(p, 0));
         if (parts == 2)
@@ -296,14 +331,30 @@ template <class T> void appendFormatted(bqString& out, const char* format, T a, 
 }
 
 // printf argument type of one scalar: ints promote, 64-bit and floats stay.
-template <class T> struct PrintArg { typedef int type; };
-template <> struct PrintArg<uint32_t> { typedef unsigned type; };
-template <> struct PrintArg<uint16_t> { typedef unsigned type; };
-template <> struct PrintArg<uint8_t> { typedef unsigned type; };
-template <> struct PrintArg<int64_t> { typedef long long type; };
-template <> struct PrintArg<uint64_t> { typedef unsigned long long type; };
-template <> struct PrintArg<float> { typedef double type; };
-template <> struct PrintArg<double> { typedef double type; };
+template <class T> struct PrintArg {
+    typedef int type;
+};
+template <> struct PrintArg<uint32_t> {
+    typedef unsigned type;
+};
+template <> struct PrintArg<uint16_t> {
+    typedef unsigned type;
+};
+template <> struct PrintArg<uint8_t> {
+    typedef unsigned type;
+};
+template <> struct PrintArg<int64_t> {
+    typedef long long type;
+};
+template <> struct PrintArg<uint64_t> {
+    typedef unsigned long long type;
+};
+template <> struct PrintArg<float> {
+    typedef double type;
+};
+template <> struct PrintArg<double> {
+    typedef double type;
+};
 
 template <class T> void vectorStringReal(bqString& out, const char* format, const void* p, int n)
 {
@@ -319,7 +370,7 @@ template <class T> void vectorStringCplx(bqString& out, const char* format, cons
         appendFormatted<A>(out, format, (A)load<T>(p, 2 * i), (A)load<T>(p, 2 * i + 1));
 }
 
-} // namespace
+}  // namespace
 
 bqString zqVector::getDataString(zqType t, const void* p, int n)
 {
@@ -330,24 +381,59 @@ bqString zqVector::getDataString(zqType t, const void* p, int n)
     bqString s64 = bqString("%24") + bqString::prefixI64() + bqString("d");
     bqString c64 = bqString(" (") + s64 + bqString(",") + s64 + bqString(")");
     switch (t) {
-    case zqType8u: vectorStringReal<uint8_t>(out, "%4u", p, n); break;
-    case zqType16u: vectorStringReal<uint16_t>(out, "%6u", p, n); break;
-    case zqType32u: vectorStringReal<uint32_t>(out, "%11u", p, n); break;
-    case zqType64u: vectorStringReal<uint64_t>(out, u64.c_str(), p, n); break;
-    case zqType8s: vectorStringReal<int8_t>(out, "%5d", p, n); break;
-    case zqType16s: vectorStringReal<int16_t>(out, "%7d", p, n); break;
-    case zqType32s: vectorStringReal<int32_t>(out, "%12d", p, n); break;
-    case zqType64s: vectorStringReal<int64_t>(out, s64.c_str(), p, n); break;
-    case zqType8sc: vectorStringCplx<int8_t>(out, " (%5d,%5d)", p, n); break;
-    case zqType16sc: vectorStringCplx<int16_t>(out, " (%7d,%7d)", p, n); break;
-    case zqType16uc: vectorStringCplx<uint16_t>(out, " (%6u,%6u)", p, n); break;
-    case zqType32sc: vectorStringCplx<int32_t>(out, " (%12d,%12d)", p, n); break;
-    case zqType64sc: vectorStringCplx<int64_t>(out, c64.c_str(), p, n); break;
-    case zqType32f: vectorStringReal<float>(out, "%14.6g", p, n); break;
-    case zqType64f: vectorStringReal<double>(out, "%20.12g", p, n); break;
-    case zqType32fc: vectorStringCplx<float>(out, " (%14.6g,%14.6g)", p, n); break;
-    case zqType64fc: vectorStringCplx<double>(out, " (%20.12g,%20.12g)", p, n); break;
-    default: break;
+    case zqType8u:
+        vectorStringReal<uint8_t>(out, "%4u", p, n);
+        break;
+    case zqType16u:
+        vectorStringReal<uint16_t>(out, "%6u", p, n);
+        break;
+    case zqType32u:
+        vectorStringReal<uint32_t>(out, "%11u", p, n);
+        break;
+    case zqType64u:
+        vectorStringReal<uint64_t>(out, u64.c_str(), p, n);
+        break;
+    case zqType8s:
+        vectorStringReal<int8_t>(out, "%5d", p, n);
+        break;
+    case zqType16s:
+        vectorStringReal<int16_t>(out, "%7d", p, n);
+        break;
+    case zqType32s:
+        vectorStringReal<int32_t>(out, "%12d", p, n);
+        break;
+    case zqType64s:
+        vectorStringReal<int64_t>(out, s64.c_str(), p, n);
+        break;
+    case zqType8sc:
+        vectorStringCplx<int8_t>(out, " (%5d,%5d)", p, n);
+        break;
+    case zqType16sc:
+        vectorStringCplx<int16_t>(out, " (%7d,%7d)", p, n);
+        break;
+    case zqType16uc:
+        vectorStringCplx<uint16_t>(out, " (%6u,%6u)", p, n);
+        break;
+    case zqType32sc:
+        vectorStringCplx<int32_t>(out, " (%12d,%12d)", p, n);
+        break;
+    case zqType64sc:
+        vectorStringCplx<int64_t>(out, c64.c_str(), p, n);
+        break;
+    case zqType32f:
+        vectorStringReal<float>(out, "%14.6g", p, n);
+        break;
+    case zqType64f:
+        vectorStringReal<double>(out, "%20.12g", p, n);
+        break;
+    case zqType32fc:
+        vectorStringCplx<float>(out, " (%14.6g,%14.6g)", p, n);
+        break;
+    case zqType64fc:
+        vectorStringCplx<double>(out, " (%20.12g,%20.12g)", p, n);
+        break;
+    default:
+        break;
     }
     return out;
 }

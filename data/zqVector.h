@@ -11,13 +11,13 @@
 
 // Fill modes of setVector and setIndex.
 enum SetMode : int {
-    SET_DEFAULT  = 0, // the type's default constant
-    SET_ZERO     = 1,
-    SET_ONE      = 2,
-    SET_MAX      = 3,
-    SET_MIN      = 4,
-    SET_CONST    = 5, // (a, b): b is the imaginary part
-    SET_RANDOM   = 6, // uniform in [a, b); the type's range when a equals b
+    SET_DEFAULT = 0,  // the type's default constant
+    SET_ZERO = 1,
+    SET_ONE = 2,
+    SET_MAX = 3,
+    SET_MIN = 4,
+    SET_CONST = 5,    // (a, b): b is the imaginary part
+    SET_RANDOM = 6,   // uniform in [a, b); the type's range when a equals b
     SET_SEQUENCE = 7  // from a towards b
 };
 
@@ -101,8 +101,7 @@ public:
     void setDataConst(void* p, int n, double re, double im) const;
     void setDataConst_64s(void* p, int n, long long re, long long im) const;
     void setDataRandom(void* p, int n, double a, double b) const;
-    void setDataSequence(void* p, int n, double first, double last, double step,
-                         double wrap) const;
+    void setDataSequence(void* p, int n, double first, double last, double step, double wrap) const;
     void setVectorJaehne(void* p, int n, double magnitude) const;
 
     // Seed of every random fill, shared by all vectors.

@@ -22,14 +22,30 @@ bool limitsOf(zqType t, Limits& l)
 {
     const double two63 = 9223372036854775808.0;
     switch (zqBaseType(t)) {
-    case zqType8u: l = {0, 255, 1}; return true;
-    case zqType16u: l = {0, 65535, 1}; return true;
-    case zqType32u: l = {0, 4294967295.0, 1}; return true;
-    case zqType64u: l = {0, two63, 1}; return true;
-    case zqType8s: l = {-128, 127, 1}; return true;
-    case zqType16s: l = {-32768, 32767, 1}; return true;
-    case zqType32s: l = {-2147483648.0, 2147483647.0, 1}; return true;
-    case zqType64s: l = {-two63, two63, 1}; return true;
+    case zqType8u:
+        l = {0, 255, 1};
+        return true;
+    case zqType16u:
+        l = {0, 65535, 1};
+        return true;
+    case zqType32u:
+        l = {0, 4294967295.0, 1};
+        return true;
+    case zqType64u:
+        l = {0, two63, 1};
+        return true;
+    case zqType8s:
+        l = {-128, 127, 1};
+        return true;
+    case zqType16s:
+        l = {-32768, 32767, 1};
+        return true;
+    case zqType32s:
+        l = {-2147483648.0, 2147483647.0, 1};
+        return true;
+    case zqType64s:
+        l = {-two63, two63, 1};
+        return true;
     case zqType32f: {
         double big = std::bit_cast<double>(UINT64_C(0x43D999998CCCCCCA));
         l = {-big, big, 1.1754943508222875e-38};
@@ -91,7 +107,7 @@ template <class Put> void uniform(int count, double a, double b, Put put)
     zqVector::m_seed = s;
 }
 
-} // namespace
+}  // namespace
 
 // ---- limits ----
 
@@ -168,8 +184,7 @@ void zqVector::setDataRandom(void* p, int n, double a, double b) const
     });
 }
 
-void zqVector::setDataSequence(void* p, int n, double first, double last, double step,
-                               double wrap) const
+void zqVector::setDataSequence(void* p, int n, double first, double last, double step, double wrap) const
 {
     if (!p || n <= 0)
         return;
@@ -308,12 +323,24 @@ void zqVector::setJaehne(double magnitude)
 void zqVector::setVector(SetMode mode, double a, double b)
 {
     switch (mode) {
-    case SET_DEFAULT: setConst(); break;
-    case SET_ZERO: setConst(0, 0); break;
-    case SET_ONE: setConst(1, 0); break;
-    case SET_MAX: setMaxValue(); break;
-    case SET_MIN: setMinValue(); break;
-    case SET_CONST: setConst(a, b); break;
+    case SET_DEFAULT:
+        setConst();
+        break;
+    case SET_ZERO:
+        setConst(0, 0);
+        break;
+    case SET_ONE:
+        setConst(1, 0);
+        break;
+    case SET_MAX:
+        setMaxValue();
+        break;
+    case SET_MIN:
+        setMinValue();
+        break;
+    case SET_CONST:
+        setConst(a, b);
+        break;
     case SET_RANDOM:
         if (a == b)
             setRandom();
@@ -342,17 +369,29 @@ void zqVector::setIndex(int i, SetMode mode, double a, double b)
         setDataConst(p, 1, v, v);
         break;
     }
-    case SET_ZERO: setDataConst(p, 1, 0, 0); break;
-    case SET_ONE: setDataConst(p, 1, 1, 0); break;
-    case SET_MAX: setDataConst(p, 1, getMaxValue(m_elemType), 0); break;
-    case SET_MIN: setDataConst(p, 1, getMinValue(m_elemType), 0); break;
-    case SET_CONST: setDataConst(p, 1, a, b); break;
+    case SET_ZERO:
+        setDataConst(p, 1, 0, 0);
+        break;
+    case SET_ONE:
+        setDataConst(p, 1, 1, 0);
+        break;
+    case SET_MAX:
+        setDataConst(p, 1, getMaxValue(m_elemType), 0);
+        break;
+    case SET_MIN:
+        setDataConst(p, 1, getMinValue(m_elemType), 0);
+        break;
+    case SET_CONST:
+        setDataConst(p, 1, a, b);
+        break;
     case SET_RANDOM:
         if (a == b)
             setDataRandom(p, 1, getMinValue(m_elemType), getMaxValue(m_elemType));
         else
             setDataRandom(p, 1, a, b);
         break;
-    case SET_SEQUENCE: setDataConst(p, 1, a, 0); break;
+    case SET_SEQUENCE:
+        setDataConst(p, 1, a, 0);
+        break;
     }
 }

@@ -39,7 +39,7 @@ void printMatrice(char const* title, zqmMatrice const& m)
     g_ostrm << separator << msgEnd;
 }
 
-} // namespace
+}  // namespace
 
 bool zqmSetDecompMatrice(zqmMatrice& m)
 {
@@ -65,15 +65,13 @@ bool zqmSetDecompMatrice(zqmMatrice& m)
     char const* function = is32f ? "tvkmMul_mata_32f" : "tvkmMul_mata_64f";
     TvkStatus status;
     if (is32f)
-        status = tvkmMul_mata_32f(t.m_pData32f, t.m_stride0, t.m_stride1, t.m_stride2, n, n,
-                                  t.m_pData32f, t.m_stride0, t.m_stride1, t.m_stride2, n, n,
-                                  static_cast<Tvk32f*>(m.m_pData), m.m_stride0, m.m_stride1,
-                                  m.m_stride2, count);
+        status = tvkmMul_mata_32f(t.m_pData32f, t.m_stride0, t.m_stride1, t.m_stride2, n, n, t.m_pData32f,
+            t.m_stride0, t.m_stride1, t.m_stride2, n, n, static_cast<Tvk32f*>(m.m_pData), m.m_stride0,
+            m.m_stride1, m.m_stride2, count);
     else
-        status = tvkmMul_mata_64f(t.m_pData64f, t.m_stride0, t.m_stride1, t.m_stride2, n, n,
-                                  t.m_pData64f, t.m_stride0, t.m_stride1, t.m_stride2, n, n,
-                                  static_cast<Tvk64f*>(m.m_pData), m.m_stride0, m.m_stride1,
-                                  m.m_stride2, count);
+        status = tvkmMul_mata_64f(t.m_pData64f, t.m_stride0, t.m_stride1, t.m_stride2, n, n, t.m_pData64f,
+            t.m_stride0, t.m_stride1, t.m_stride2, n, n, static_cast<Tvk64f*>(m.m_pData), m.m_stride0,
+            m.m_stride1, m.m_stride2, count);
 
     bqResult const code = zqTest::checkStatus(status, bqString(function));
     if (code > BQ_RES_WARNING)

@@ -65,10 +65,8 @@ bool multiply(zqmMatrice& a, int ia, zqmMatrice& b, int ib, zqmMatrice& dst, int
 {
     const Tvk64f* pa = static_cast<const Tvk64f*>(a.getPointerAt(0, 0, ia));
     const Tvk64f* pb = static_cast<const Tvk64f*>(b.getPointerAt(0, 0, ib));
-    TvkStatus status = tvkmMul_mata_64f(pa, a.m_stride0, a.m_stride1, a.m_stride2, n, n, pb,
-                                        b.m_stride0, b.m_stride2, b.m_stride1, n, n,
-                                        dst.m_pData64f, dst.m_stride0, dst.m_stride1,
-                                        dst.m_stride2, 1);
+    TvkStatus status = tvkmMul_mata_64f(pa, a.m_stride0, a.m_stride1, a.m_stride2, n, n, pb, b.m_stride0,
+        b.m_stride2, b.m_stride1, n, n, dst.m_pData64f, dst.m_stride0, dst.m_stride1, dst.m_stride2, 1);
     return zqTest::checkStatus(status, bqString("tvkmMul_mata_64f")) <= BQ_RES_WARNING;
 }
 
@@ -99,7 +97,7 @@ bool scaleDiagonal(zqmMatrice& m, int index, int n, double det)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void zqmTransposeInto(const zqmMatrice& src, zqmMatrice& dst)
 {

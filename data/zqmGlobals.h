@@ -21,7 +21,7 @@ public:
 // does not convert; 0 stands for the element size itself.
 class zqmStrideItr : public bqIterator<unsigned> {
 public:
-    explicit zqmStrideItr(int itemSize) : m_itemSize(itemSize) {}
+    explicit zqmStrideItr(int itemSize) : m_itemSize(itemSize) { }
     unsigned validItem(bqString text) override;
 
     int m_itemSize;
@@ -51,9 +51,9 @@ extern zqmMatrice gm_pDst;   // destination
 extern zqVector gm_pBuffer;  // work buffer of the tests that ask for one
 
 // ---- the common parameters of the matrix tests ----
-extern bqIterator<unsigned> gm_lengthParm;        // "length"
-extern zqmWidthHeightItr gm_widthHeightParm;      // "widthHeight"
-extern bqIterator<TvkiSize> gm_sizeParm;          // "size", width x height
-extern bqStepIterator<int> gm_countParm;          // "count"
-extern zqmStrideItr gm_minStrideParm_32f;         // "minStride_for_32f", renamed per test
-extern zqmStrideItr gm_minStrideParm_64f;         // "minStride_for_64f", renamed per test
+extern bqIterator<unsigned> gm_lengthParm;    // "length"
+extern zqmWidthHeightItr gm_widthHeightParm;  // "widthHeight"
+extern bqIterator<TvkiSize> gm_sizeParm;      // "size", width x height
+extern bqStepIterator<int> gm_countParm;      // "count"
+extern zqmStrideItr gm_minStrideParm_32f;     // "minStride_for_32f", renamed per test
+extern zqmStrideItr gm_minStrideParm_64f;     // "minStride_for_64f", renamed per test

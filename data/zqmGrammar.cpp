@@ -5,9 +5,8 @@
 
 #include "data/zqFunc.h"
 
-const char* const objlist[ZQM_OBJECT_COUNT] = {
-    "",    "c",   "m",   "t",    "v",   "m2",  "m2x2", "m3",  "m3x3", "m4",  "m4x4", "v2",
-    "v3",  "v4",  "ca",  "ma",   "ta",  "va",  "m2a",  "m3a", "m4a",  "v2a", "v3a",  "v4a"};
+const char* const objlist[ZQM_OBJECT_COUNT] = {"", "c", "m", "t", "v", "m2", "m2x2", "m3", "m3x3", "m4",
+    "m4x4", "v2", "v3", "v4", "ca", "ma", "ta", "va", "m2a", "m3a", "m4a", "v2a", "v3a", "v4a"};
 
 namespace {
 
@@ -54,30 +53,34 @@ bool has(const bqString& text, const char* what)
     return text.find(what, 0) != bqString::npos;
 }
 
-} // namespace
+}  // namespace
 
-void zqmParseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
-                      bqString& layout)
+void zqmParseFunction(bqString name, bqString& base, bqString& descr, bqString& type, bqString& layout)
 {
     base = "";
     descr = "";
     type = "";
     layout = "";
     std::vector<bqString> parts = splitAtUnderscores(name);
-    int state = 3; // 3 layout, 2 type, 1 descriptor, 0 base
+    int state = 3;  // 3 layout, 2 type, 1 descriptor, 0 base
     for (int i = (int)parts.size() - 1; i >= 0; --i) {
         const bqString& part = parts[i];
         while (state > 0) {
-            bool ok = state == 3 ? isLayoutPart(part) : state == 2 ? isTypePart(part)
-                                                                  : isDescrPart(part);
+            bool ok = state == 3 ? isLayoutPart(part) : state == 2 ? isTypePart(part) : isDescrPart(part);
             if (ok)
                 break;
             --state;
         }
         switch (state) {
-        case 3: layout = part; break;
-        case 2: type = part; break;
-        case 1: descr = part; break;
+        case 3:
+            layout = part;
+            break;
+        case 2:
+            type = part;
+            break;
+        case 1:
+            descr = part;
+            break;
         default:
             base = base.isEmpty() ? part : part + bqString("_") + base;
             break;
@@ -90,9 +93,12 @@ void zqmParseFunction(bqString name, bqString& base, bqString& descr, bqString& 
 zqmLayout charToLayout(char c)
 {
     switch (c) {
-    case 'S': return zqmLayoutStd;
-    case 'L': return zqmLayoutL;
-    case 'P': return zqmLayoutP;
+    case 'S':
+        return zqmLayoutStd;
+    case 'L':
+        return zqmLayoutL;
+    case 'P':
+        return zqmLayoutP;
     }
     return zqmLayoutUndef;
 }
@@ -141,8 +147,8 @@ int objectToInt(bqString object)
     return 0;
 }
 
-void zqmParseObject(bqString descr, bool* isConst, bool* isVectorObj, bool* isArray,
-                    bool* isTransposed, unsigned* size)
+void zqmParseObject(
+    bqString descr, bool* isConst, bool* isVectorObj, bool* isArray, bool* isTransposed, unsigned* size)
 {
     bqString obj[3];
     getThreeObjects(descr, obj);

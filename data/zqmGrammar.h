@@ -11,14 +11,13 @@ constexpr int ZQM_OBJECT_COUNT = 24;
 extern const char* const objlist[ZQM_OBJECT_COUNT];
 
 // Splits a name into base, descriptor, type and layout texts.
-void zqmParseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
-                      bqString& layout);
+void zqmParseFunction(bqString name, bqString& base, bqString& descr, bqString& type, bqString& layout);
 // Source and destination layout of a layout text.
 void zqmParseDescr(bqString layout, zqmLayout& src, zqmLayout& dst);
 // Per-object flags of the three objects of a descriptor; missing objects
 // repeat the one before them.
-void zqmParseObject(bqString descr, bool* isConst, bool* isVectorObj, bool* isArray,
-                    bool* isTransposed, unsigned* size);
+void zqmParseObject(
+    bqString descr, bool* isConst, bool* isVectorObj, bool* isArray, bool* isTransposed, unsigned* size);
 
 // The three object texts of a descriptor, without repetition.
 void getThreeObjects(bqString descr, bqString* objects);
@@ -43,12 +42,12 @@ struct zqmNameShape {
     bool m_isArray[3] = {};
     bool m_isTransposed[3] = {};
     unsigned m_objSize[3] = {};
-    bool m_isVector = false;     // every descriptor object is a vector
-    bool m_useCount = false;     // some descriptor object is an array
-    unsigned m_fixedSize = 0;    // largest size the descriptor fixes, 0 when none
-    bool m_isPointer = false;    // source layout P
-    bool m_useStride = false;    // iterates a stride parameter
-    bool m_isQuad = false;       // iterates "widthHeight" instead of "size"
+    bool m_isVector = false;   // every descriptor object is a vector
+    bool m_useCount = false;   // some descriptor object is an array
+    unsigned m_fixedSize = 0;  // largest size the descriptor fixes, 0 when none
+    bool m_isPointer = false;  // source layout P
+    bool m_useStride = false;  // iterates a stride parameter
+    bool m_isQuad = false;     // iterates "widthHeight" instead of "size"
 
     void parse(bqString name);
     // The test-wide flags from the texts and per-object fields parsed.

@@ -6,10 +6,9 @@
 #include "tvkm.h"
 #include "data/zqTvkHooks.h"
 
-const char* const zqmHotNames[ZQM_HOT_COUNT] = {
-    "tvkmAdd_vava_32f",  "tvkmCholeskyBackSubst_mva_32f", "tvkmCrossProduct_vav_32f",
-    "tvkmDotProduct_vava_32f", "tvkmInvert_ma_32f", "tvkmMul_mam_32f",
-    "tvkmMul_mva_32f"};
+const char* const zqmHotNames[ZQM_HOT_COUNT]
+    = {"tvkmAdd_vava_32f", "tvkmCholeskyBackSubst_mva_32f", "tvkmCrossProduct_vav_32f",
+        "tvkmDotProduct_vava_32f", "tvkmInvert_ma_32f", "tvkmMul_mam_32f", "tvkmMul_mva_32f"};
 
 namespace {
 
@@ -28,7 +27,7 @@ bool hot_tvkmInvert_ma_32f = bqRegHotFunction(zqmHotNames[4]);
 bool hot_tvkmMul_mam_32f = bqRegHotFunction(zqmHotNames[5]);
 bool hot_tvkmMul_mva_32f = bqRegHotFunction(zqmHotNames[6]);
 
-} // namespace
+}  // namespace
 
 // A hot line is a hot function at the largest default count (when it has
 // arrays) with a small square size.

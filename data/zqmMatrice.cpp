@@ -20,7 +20,7 @@ ZQ_TVK_ENVIRONMENT_HOOK()
 
 bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
 
-} // namespace
+}  // namespace
 
 zqmMatrice::zqmMatrice(zqType type, zqmLayout layout) : zqVector(type), m_ptrArray(nullptr)
 {
@@ -112,8 +112,8 @@ bool zqmMatrice::createMatrice(int width, int height, int count, int minStride, 
     return createMatrice(width, height, count, (int)s0, (int)s1, (int)s2, align);
 }
 
-bool zqmMatrice::createMatrice(int width, int height, int count, int stride0, int stride1,
-                               int stride2, int align)
+bool zqmMatrice::createMatrice(
+    int width, int height, int count, int stride0, int stride1, int stride2, int align)
 {
     releasePtrArray();
     m_count = count;
@@ -123,12 +123,10 @@ bool zqmMatrice::createMatrice(int width, int height, int count, int stride0, in
     m_stride1 = stride1;
     m_stride2 = stride2;
 
-    long long bytes = m_layout == zqmLayoutP ? (long long)height * stride1
-                                             : (long long)stride0 * count;
+    long long bytes = m_layout == zqmLayoutP ? (long long)height * stride1 : (long long)stride0 * count;
     if (bytes > INT_MAX) {
         zqVector::deleteVector();
-        g_ostrm << msgError << "-- Memory error: can't allocate " << bytes << " bytes\n"
-                << msgEnd;
+        g_ostrm << msgError << "-- Memory error: can't allocate " << bytes << " bytes\n" << msgEnd;
         return false;
     }
     void* self = static_cast<bqObject*>(this);
@@ -153,8 +151,7 @@ bool zqmMatrice::createMatrice(int width, int height, int count, int stride0, in
         if (ptrBytes <= INT_MAX)
             m_ptrArray = static_cast<void**>(bqMalloc((int)ptrBytes, 0, 0, nullptr));
         else
-            g_ostrm << msgError << "-- Memory error: can't allocate " << ptrBytes << " bytes\n"
-                    << msgEnd;
+            g_ostrm << msgError << "-- Memory error: can't allocate " << ptrBytes << " bytes\n" << msgEnd;
         if (!m_ptrArray) {
             // Without its pointer array the matrix is unusable: give back the
             // data too so that the caller sees a plain failure.
@@ -167,8 +164,8 @@ bool zqmMatrice::createMatrice(int width, int height, int count, int stride0, in
         } else {
             for (int row = 0; row < height; ++row)
                 for (int col = 0; col < width; ++col)
-                    m_ptrArray[row * width + col] =
-                        base + (long long)row * stride1 + (long long)col * stride2;
+                    m_ptrArray[row * width + col]
+                        = base + (long long)row * stride1 + (long long)col * stride2;
         }
         if (is32f)
             m_ptrArray32f = reinterpret_cast<Tvk32f**>(m_ptrArray);
@@ -182,8 +179,8 @@ void* zqmMatrice::getPointerAt(int col, int row, int index)
 {
     if (!m_pData)
         return nullptr;
-    return static_cast<char*>(m_pData) + (long long)index * m_stride0 +
-           (long long)row * m_stride1 + (long long)col * m_stride2;
+    return static_cast<char*>(m_pData) + (long long)index * m_stride0 + (long long)row * m_stride1
+        + (long long)col * m_stride2;
 }
 
 const void* zqmMatrice::getPointerAt(int col, int row, int index) const

@@ -38,8 +38,7 @@ public:
     void init(zqType type, zqmLayout layout);
     // Strides from the element size (or minStride when not 0), then creation.
     bool createMatrice(int width, int height, int count, int minStride, int align);
-    bool createMatrice(int width, int height, int count, int stride0, int stride1, int stride2,
-                       int align);
+    bool createMatrice(int width, int height, int count, int stride0, int stride1, int stride2, int align);
 
     using zqVector::getPointerAt;
     void* getPointerAt(int col, int row, int index);

@@ -30,8 +30,7 @@ long long mulSaturated(long long a, long long b)
     return __builtin_mul_overflow(a, b, &r) ? LLONG_MAX : r;
 }
 
-template <class F>
-auto traced(char const* name, F&& step)
+template <class F> auto traced(char const* name, F&& step)
 {
     g_trace.traceIn(name);
     auto r = step();
@@ -47,7 +46,7 @@ bool regEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment);
 bool regVersion = bqRegTvkVersion(zqGetTvkVersion_tvkm);
 bool regParms = bqRegParmFunc(regTestParameters);
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Parameters
@@ -63,8 +62,7 @@ void zqmInitTestParameters()
         gm_widthHeightParm.add(v);
 
     gm_sizeParm.init("size");
-    static const TvkiSize sizes[] = {{3, 3},   {4, 4},   {5, 5},   {6, 6},
-                                     {10, 10}, {10, 20}, {20, 10}, {20, 20}};
+    static const TvkiSize sizes[] = {{3, 3}, {4, 4}, {5, 5}, {6, 6}, {10, 10}, {10, 20}, {20, 10}, {20, 20}};
     for (TvkiSize const& s : sizes)
         gm_sizeParm.add(s);
 
@@ -74,7 +72,7 @@ void zqmInitTestParameters()
     gm_countParm.m_step = 5;
     gm_countParm.m_operation = STEP_MUL;
     gm_countParm.validate(gm_countParm.m_first, gm_countParm.m_last, gm_countParm.m_step,
-                          gm_countParm.m_operation, gm_countParm.m_descending);
+        gm_countParm.m_operation, gm_countParm.m_descending);
 
     gm_minStrideParm_32f.init("minStride_for_32f");
     gm_minStrideParm_32f.add(4);
@@ -102,21 +100,27 @@ void regTestParameters()
 // Construction and name grammar
 
 zqmTest::zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-                 bqString sourcePath, bqString info)
-    : zqTest(call, init, loop, stat, name, sourcePath, info)
+    bqString sourcePath, bqString info)
+        : zqTest(call, init, loop, stat, name, sourcePath, info)
 {
 }
 
-zqmTest::~zqmTest() { restoreParms(); }
+zqmTest::~zqmTest()
+{
+    restoreParms();
+}
 
 // ---------------------------------------------------------------------------
 // Narrowing of the shared size parameters
 
-zqmParmNarrowing::zqmParmNarrowing(bqIterator<unsigned>& parm) : m_parm(parm), m_saved(parm) {}
+zqmParmNarrowing::zqmParmNarrowing(bqIterator<unsigned>& parm) : m_parm(parm), m_saved(parm) { }
 
 // A plain copy: the position is an index, so the restored parameter goes on
 // exactly where it was.  A derived parameter class adds no state.
-zqmParmNarrowing::~zqmParmNarrowing() { m_parm = m_saved; }
+zqmParmNarrowing::~zqmParmNarrowing()
+{
+    m_parm = m_saved;
+}
 
 // No input may change the value: smaller operands than the function reads
 // would let it read beyond them.
@@ -152,8 +156,7 @@ int zqmTest::compareFunc(bqTest const* other) const
     return zqmCompareFunc(m_funcName, other->m_funcName);
 }
 
-void zqmTest::parseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
-                            bqString& layout)
+void zqmTest::parseFunction(bqString name, bqString& base, bqString& descr, bqString& type, bqString& layout)
 {
     zqmParseFunction(name, base, descr, type, layout);
 }
@@ -163,8 +166,8 @@ void zqmTest::parseDescr(bqString layout, zqmLayout& src, zqmLayout& dst)
     zqmParseDescr(layout, src, dst);
 }
 
-void zqmTest::parseObject(bqString descr, bool* isConst, bool* isVectorObj, bool* isArray,
-                          bool* isTransposed, unsigned* size)
+void zqmTest::parseObject(
+    bqString descr, bool* isConst, bool* isVectorObj, bool* isArray, bool* isTransposed, unsigned* size)
 {
     zqmParseObject(descr, isConst, isVectorObj, isArray, isTransposed, size);
 }
@@ -249,11 +252,20 @@ void zqmTest::regStrideParm()
 
 bool zqmTest::initData()
 {
-    traced("setMatriceParms", [&] { setMatriceParms(); return 0; });
-    traced("initMatrices", [&] { initMatrices(); return 0; });
+    traced("setMatriceParms", [&] {
+        setMatriceParms();
+        return 0;
+    });
+    traced("initMatrices", [&] {
+        initMatrices();
+        return 0;
+    });
     bool created = traced("createMatrices", [&] { return createMatrices(); });
     if (created)
-        traced("setStrides", [&] { setStrides(); return 0; });
+        traced("setStrides", [&] {
+            setStrides();
+            return 0;
+        });
     return created;
 }
 
@@ -296,9 +308,8 @@ void zqmTest::setMatriceParms()
 void zqmTest::initMatrices()
 {
     // A constant has a single element: in the P layout it stays standard.
-    auto layout = [&](int i) {
-        return m_isConst[i] && m_srcLayout == zqmLayoutP ? zqmLayoutStd : m_srcLayout;
-    };
+    auto layout
+        = [&](int i) { return m_isConst[i] && m_srcLayout == zqmLayoutP ? zqmLayoutStd : m_srcLayout; };
     gm_pSrc.init(m_type, layout(0));
     gm_pSrc1.init(m_type, layout(0));
     gm_pSrc2.init(m_type, layout(1));
@@ -376,11 +387,26 @@ void zqmTest::setStrides(const zqmMatrice& m, unsigned& s0, unsigned& s1, unsign
     s2 = static_cast<unsigned>(m.m_stride2);
 }
 
-bool zqmTest::isQuadMatrice() { return m_isQuad; }
-int zqmTest::useSrcCount() { return 1; }
-bool zqmTest::useDst() { return true; }
-bool zqmTest::useBuffer() { return false; }
-int zqmTest::bufferSize() { return 0; }
+bool zqmTest::isQuadMatrice()
+{
+    return m_isQuad;
+}
+int zqmTest::useSrcCount()
+{
+    return 1;
+}
+bool zqmTest::useDst()
+{
+    return true;
+}
+bool zqmTest::useBuffer()
+{
+    return false;
+}
+int zqmTest::bufferSize()
+{
+    return 0;
+}
 
 // ---------------------------------------------------------------------------
 // Results per element

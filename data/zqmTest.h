@@ -37,8 +37,8 @@ private:
 // flags derived from them) are those of zqmNameShape.
 class zqmTest : public zqTest, public zqmNameShape {
 public:
-    zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-            bqString sourcePath, bqString info);
+    zqmTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+        bqString info);
     ~zqmTest() override;
 
     // ---- overrides of bqTest ----
@@ -55,8 +55,8 @@ public:
     // Sets every field below from the test's own function name.
     virtual void parseFunction();
     virtual void parseDescr(bqString layout, zqmLayout& src, zqmLayout& dst);
-    virtual void parseObject(bqString descr, bool* isConst, bool* isVectorObj, bool* isArray,
-                             bool* isTransposed, unsigned* size);
+    virtual void parseObject(
+        bqString descr, bool* isConst, bool* isVectorObj, bool* isArray, bool* isTransposed, unsigned* size);
     virtual void regCountParm();
     virtual void regStrideParm();
     virtual void setMatriceParms();
@@ -76,8 +76,8 @@ public:
     virtual int bufferSize();
 
     // The grammar on any name: base, descriptor, type and layout texts.
-    static void parseFunction(bqString name, bqString& base, bqString& descr, bqString& type,
-                              bqString& layout);
+    static void parseFunction(
+        bqString name, bqString& base, bqString& descr, bqString& type, bqString& layout);
 
     // Narrows a shared size parameter to one value for this test; the
     // parameter is itself again when the test's start ends (flushStart),

@@ -31,41 +31,58 @@ int totalBlockBytes()
     long long total = 0;
     int size = 0;
     void* owner = nullptr;
-    for (void* block = bqMallocFirst(&size, &owner); block != nullptr;
-         block = bqMallocNext(&size, &owner)) {
+    for (void* block = bqMallocFirst(&size, &owner); block != nullptr; block = bqMallocNext(&size, &owner)) {
         if (size > 0)
             total += size;
     }
     return total > INT_MAX ? INT_MAX : static_cast<int>(total);
 }
 
-} // namespace
+}  // namespace
 
 bqCacheIterator::bqCacheIterator(bqParameter& parm, bqObject* object, ResizeFunc resize)
-    : m_parm(&parm),
-      m_object(object),
-      m_retry(0),
-      m_objectSize(0),
-      m_totalSize(0),
-      m_wasTooLarge(false),
-      m_lowFactor(kLowFactor),
-      m_resize(resize)
+        : m_parm(&parm), m_object(object), m_retry(0), m_objectSize(0), m_totalSize(0), m_wasTooLarge(false),
+          m_lowFactor(kLowFactor), m_resize(resize)
 {
     init("cacheIterator");
     add(IN_CACHE);
     add(OUT_OF_CACHE);
 }
 
-bqCacheIterator::~bqCacheIterator() {}
+bqCacheIterator::~bqCacheIterator() { }
 
-bqString bqCacheIterator::valueString() const { return m_parm->valueString(); }
-bqString bqCacheIterator::defaultString() const { return m_parm->defaultString(); }
-bqString bqCacheIterator::validString() const { return m_parm->validString(); }
-bqString bqCacheIterator::description() const { return m_parm->description(); }
-bqString bqCacheIterator::prompt() const { return m_parm->prompt(); }
-bqOStream& bqCacheIterator::toOStream(bqOStream& out) const { return m_parm->toOStream(out); }
-bqCStream& bqCacheIterator::toCStream(bqCStream& csv) const { return m_parm->toCStream(csv); }
-bqIStream& bqCacheIterator::fromIStream(bqIStream& in) { return m_parm->fromIStream(in); }
+bqString bqCacheIterator::valueString() const
+{
+    return m_parm->valueString();
+}
+bqString bqCacheIterator::defaultString() const
+{
+    return m_parm->defaultString();
+}
+bqString bqCacheIterator::validString() const
+{
+    return m_parm->validString();
+}
+bqString bqCacheIterator::description() const
+{
+    return m_parm->description();
+}
+bqString bqCacheIterator::prompt() const
+{
+    return m_parm->prompt();
+}
+bqOStream& bqCacheIterator::toOStream(bqOStream& out) const
+{
+    return m_parm->toOStream(out);
+}
+bqCStream& bqCacheIterator::toCStream(bqCStream& csv) const
+{
+    return m_parm->toCStream(csv);
+}
+bqIStream& bqCacheIterator::fromIStream(bqIStream& in)
+{
+    return m_parm->fromIStream(in);
+}
 
 bool bqCacheIterator::nextValue()
 {
@@ -129,8 +146,8 @@ bool bqCacheIterator::validateSize()
         bqString text;
         if (tooSmall) {
             text << "      " << getComment() << " try: cacheParm=" << m_parm->valueString()
-                 << (m_object != nullptr ? " objectSize=" : " totalSize=") << m_objectSize << " < "
-                 << low << "\n";
+                 << (m_object != nullptr ? " objectSize=" : " totalSize=") << m_objectSize << " < " << low
+                 << "\n";
         }
         if (tooLarge) {
             text << "      " << getComment() << " try: cacheParm=" << m_parm->valueString()

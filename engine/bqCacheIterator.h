@@ -70,8 +70,8 @@ public:
     // The system's own cache query; tests replace it to fake a cache.
     static TvkStatus (*m_cacheQuery)(int* bytes);
 
-    bqParameter* m_parm;        // the wrapped size parameter (not owned)
-    bqObject* m_object;         // the data object fitted, or null (not owned)
+    bqParameter* m_parm;  // the wrapped size parameter (not owned)
+    bqObject* m_object;   // the data object fitted, or null (not owned)
     int m_retry;
     int m_objectSize;
     int m_totalSize;
@@ -89,7 +89,9 @@ protected:
 class bqCacheIteratorInt : public bqCacheIterator {
 public:
     bqCacheIteratorInt(bqParameter& parm, bqObject* object, ResizeFunc resize)
-        : bqCacheIterator(parm, object, resize) {}
+            : bqCacheIterator(parm, object, resize)
+    {
+    }
 
     bool setNewValueToParm(int size, int target, bool step) override;
 

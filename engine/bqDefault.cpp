@@ -41,7 +41,10 @@ bqString bqValueText(TvkiSize const& size)
     return text << size;
 }
 
-void bqReadValue(int& value, bqString& text) { value << text; }
+void bqReadValue(int& value, bqString& text)
+{
+    value << text;
+}
 
 void bqReadValue(unsigned int& value, bqString& text)
 {
@@ -58,4 +61,7 @@ void bqReadValue(unsigned int& value, bqString& text)
     value = static_cast<unsigned int>(wide);
 }
 
-void bqReadValue(TvkiSize& size, bqString& text) { size << text; }
+void bqReadValue(TvkiSize& size, bqString& text)
+{
+    size << text;
+}

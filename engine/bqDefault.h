@@ -35,17 +35,26 @@ void bqReadValue(TvkiSize& size, bqString& text);
 
 // ---- bqDefault_NSC ------------------------------------------------------
 
-template <class T>
-class bqDefault_NSC : public bqParameter {
+template <class T> class bqDefault_NSC : public bqParameter {
 public:
     explicit bqDefault_NSC(T value = T(), bqString name = bqString(), bqString description = bqString())
-        : bqParameter(name, description), m_value(value) {}
+            : bqParameter(name, description), m_value(value)
+    {
+    }
 
     virtual T value() const { return m_value; }
     // Text form of a value; this class has none.
-    virtual bqString valueToString(T const& v) const { (void)v; return bqString(); }
+    virtual bqString valueToString(T const& v) const
+    {
+        (void)v;
+        return bqString();
+    }
     // Value of a text; this class converts nothing and leaves the error flag.
-    virtual T stringToValue(bqString& text) const { (void)text; return T(); }
+    virtual T stringToValue(bqString& text) const
+    {
+        (void)text;
+        return T();
+    }
     // Converts one item or throws "Invalid value of <name> = <text>".
     virtual T validItem(bqString text);
 
@@ -61,12 +70,11 @@ public:
     void translate(bqString text) override { m_value = validItem(text); }
 
     T m_value;
-    bqList<T> m_deprecatedValues;       // still accepted, reported under another text
-    bqList<bqString> m_replacements;    // table text of each deprecated value
+    bqList<T> m_deprecatedValues;     // still accepted, reported under another text
+    bqList<bqString> m_replacements;  // table text of each deprecated value
 };
 
-template <class T>
-T bqDefault_NSC<T>::validItem(bqString text)
+template <class T> T bqDefault_NSC<T>::validItem(bqString text)
 {
     text.setError(false);
     T v = stringToValue(text);
@@ -75,8 +83,7 @@ T bqDefault_NSC<T>::validItem(bqString text)
     return v;
 }
 
-template <class T>
-bool bqDefault_NSC<T>::setDeprecatedFlag(bool on)
+template <class T> bool bqDefault_NSC<T>::setDeprecatedFlag(bool on)
 {
     m_deprecatedInUse = false;
     if (!on)
@@ -97,11 +104,12 @@ bool bqDefault_NSC<T>::setDeprecatedFlag(bool on)
 
 // ---- bqDefault ----------------------------------------------------------
 
-template <class T>
-class bqDefault : public bqDefault_NSC<T> {
+template <class T> class bqDefault : public bqDefault_NSC<T> {
 public:
     explicit bqDefault(T value = T(), bqString name = bqString(), bqString description = bqString())
-        : bqDefault_NSC<T>(value, name, description) {}
+            : bqDefault_NSC<T>(value, name, description)
+    {
+    }
 
     bqString valueToString(T const& v) const override { return bqValueText(v); }
     T stringToValue(bqString& text) const override
@@ -114,11 +122,12 @@ public:
 
 // ---- bqMapDefault -------------------------------------------------------
 
-template <class T>
-class bqMapDefault : public bqDefault_NSC<T> {
+template <class T> class bqMapDefault : public bqDefault_NSC<T> {
 public:
     explicit bqMapDefault(T value = T(), bqString name = bqString(), bqString description = bqString())
-        : bqDefault_NSC<T>(value, name, description) {}
+            : bqDefault_NSC<T>(value, name, description)
+    {
+    }
 
     // Assignable name of v; v is added to the table (with an empty name)
     // when it is not there yet.
@@ -132,12 +141,11 @@ public:
     // case; sets the error flag when no name does.
     T stringToValue(bqString& text) const override;
 
-    bqList<T> m_mapValues;          // the named values, in table order
-    bqList<bqString> m_mapNames;    // name of each value, parallel to m_mapValues
+    bqList<T> m_mapValues;        // the named values, in table order
+    bqList<bqString> m_mapNames;  // name of each value, parallel to m_mapValues
 };
 
-template <class T>
-bqString& bqMapDefault<T>::operator[](T v)
+template <class T> bqString& bqMapDefault<T>::operator[](T v)
 {
     typename bqList<bqString>::iterator name = m_mapNames.head();
     for (typename bqList<T>::iterator it = m_mapValues.head(); it != m_mapValues.endMarker();
@@ -149,8 +157,7 @@ bqString& bqMapDefault<T>::operator[](T v)
     return m_mapNames.append(bqString())->value;
 }
 
-template <class T>
-bqString bqMapDefault<T>::validString() const
+template <class T> bqString bqMapDefault<T>::validString() const
 {
     bqString text;
     for (typename bqList<bqString>::iterator it = m_mapNames.head(); it != m_mapNames.endMarker();
@@ -162,21 +169,18 @@ bqString bqMapDefault<T>::validString() const
     return text;
 }
 
-template <class T>
-bqString bqMapDefault<T>::valueToString(T const& v) const
+template <class T> bqString bqMapDefault<T>::valueToString(T const& v) const
 {
     typename bqList<bqString>::iterator name = m_mapNames.head();
     for (typename bqList<T>::iterator it = m_mapValues.head();
-         it != m_mapValues.endMarker() && name != m_mapNames.endMarker();
-         it = it->next, name = name->next) {
+         it != m_mapValues.endMarker() && name != m_mapNames.endMarker(); it = it->next, name = name->next) {
         if (it->value == v)
             return name->value;
     }
     return bqString();
 }
 
-template <class T>
-T bqMapDefault<T>::stringToValue(bqString& text) const
+template <class T> T bqMapDefault<T>::stringToValue(bqString& text) const
 {
     bqString wanted = text.toLower();
     typename bqList<T>::iterator value = m_mapValues.head();

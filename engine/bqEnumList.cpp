@@ -24,7 +24,7 @@ bool contains(bqString const& text, char const* part)
     return text.find(part, 0) != bqString::npos;
 }
 
-} // namespace
+}  // namespace
 
 bqReportList::bqReportList(bqTestList& tests, bqConditions& conditions, int mode)
 {
@@ -63,12 +63,12 @@ bqReportList::bqReportList(bqTestList& tests, bqConditions& conditions, int mode
     }
 }
 
-bqReportList::~bqReportList() {}
+bqReportList::~bqReportList() { }
 
 bool bqReportList::isOmittedFunction(bqString const& name)
 {
-    static char const* const omitted[] = {"Init", "Close", "Alloc", "Malloc", "Free",
-                                          "PutVal", "RotateCenter", "ResizeShift", "DrawText"};
+    static char const* const omitted[]
+        = {"Init", "Close", "Alloc", "Malloc", "Free", "PutVal", "RotateCenter", "ResizeShift", "DrawText"};
     for (char const* part : omitted)
         if (contains(name, part))
             return true;

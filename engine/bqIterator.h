@@ -13,17 +13,16 @@
 
 // ---- bqIterator_NSC -----------------------------------------------------
 
-template <class T>
-class bqIterator_NSC : public bqDefault_NSC<T>, public bqList<T> {
+template <class T> class bqIterator_NSC : public bqDefault_NSC<T>, public bqList<T> {
 public:
     typedef typename bqList<T>::iterator Position;
 
-    bqIterator_NSC() : m_current(kNoPosition) {}
+    bqIterator_NSC() : m_current(kNoPosition) { }
     // A copy is the whole state, values and position: it goes on from
     // where its source was, over its own list.
     bqIterator_NSC(bqIterator_NSC const& other) = default;
     bqIterator_NSC& operator=(bqIterator_NSC const& other) = default;
-    ~bqIterator_NSC() override {}
+    ~bqIterator_NSC() override { }
 
     static constexpr int kNoPosition = -1;
 
@@ -42,8 +41,7 @@ public:
     int m_current;
 };
 
-template <class T>
-void bqIterator_NSC<T>::init(bqString name)
+template <class T> void bqIterator_NSC<T>::init(bqString name)
 {
     reset();
     this->m_name = name;
@@ -55,8 +53,7 @@ void bqIterator_NSC<T>::init(bqString name)
     this->m_value = T();
 }
 
-template <class T>
-void bqIterator_NSC<T>::reset()
+template <class T> void bqIterator_NSC<T>::reset()
 {
     m_current = kNoPosition;
     this->m_hasValue = false;
@@ -64,8 +61,7 @@ void bqIterator_NSC<T>::reset()
     this->clear();
 }
 
-template <class T>
-bqString bqIterator_NSC<T>::defaultString() const
+template <class T> bqString bqIterator_NSC<T>::defaultString() const
 {
     bqString text;
     for (Position it = this->head(); it != this->endMarker(); it = it->next) {
@@ -76,20 +72,18 @@ bqString bqIterator_NSC<T>::defaultString() const
     return text;
 }
 
-template <class T>
-bool bqIterator_NSC<T>::nextValue()
+template <class T> bool bqIterator_NSC<T>::nextValue()
 {
     m_current = this->m_hasValue && m_current >= 0 ? m_current + 1 : 0;
     Position node = this->head();
     for (int i = 0; i < m_current && node != this->endMarker(); ++i)
         node = node->next;
-    this->m_value = node->value;   // the end marker holds T()
+    this->m_value = node->value;  // the end marker holds T()
     this->m_hasValue = (node != this->endMarker());
     return this->m_hasValue;
 }
 
-template <class T>
-void bqIterator_NSC<T>::translate(bqString text)
+template <class T> void bqIterator_NSC<T>::translate(bqString text)
 {
     bqStringList items;
     text.parse(items, ";");
@@ -109,10 +103,9 @@ void bqIterator_NSC<T>::translate(bqString text)
 
 // ---- bqIterator ---------------------------------------------------------
 
-template <class T>
-class bqIterator : public bqIterator_NSC<T> {
+template <class T> class bqIterator : public bqIterator_NSC<T> {
 public:
-    bqIterator() {}
+    bqIterator() { }
 
     bqString valueToString(T const& v) const override { return bqValueText(v); }
     T stringToValue(bqString& text) const override
@@ -130,13 +123,12 @@ enum StepOprtn : char {
     STEP_ADD = '+',
     STEP_SUB = '-',
     STEP_MUL = '*',
-    STEP_NONE = '?',    // no step form: the value list is used
+    STEP_NONE = '?',  // no step form: the value list is used
 };
 
-template <class T>
-class bqStepIterator : public bqIterator<T> {
+template <class T> class bqStepIterator : public bqIterator<T> {
 public:
-    bqStepIterator() : m_first(), m_last(), m_step(), m_operation(STEP_NONE), m_descending(false) {}
+    bqStepIterator() : m_first(), m_last(), m_step(), m_operation(STEP_NONE), m_descending(false) { }
 
     bqString defaultString() const override;
     bqString description() const override;
@@ -155,14 +147,13 @@ public:
     bool isStepForm() const { return m_operation != STEP_NONE; }
 
     T m_first;
-    T m_last;               // the iteration ends at the first value beyond it
+    T m_last;  // the iteration ends at the first value beyond it
     T m_step;
     StepOprtn m_operation;
     bool m_descending;
 };
 
-template <class T>
-bqString bqStepIterator<T>::defaultString() const
+template <class T> bqString bqStepIterator<T>::defaultString() const
 {
     if (!isStepForm())
         return bqIterator<T>::defaultString();
@@ -171,28 +162,25 @@ bqString bqStepIterator<T>::defaultString() const
     return text;
 }
 
-template <class T>
-bqString bqStepIterator<T>::description() const
+template <class T> bqString bqStepIterator<T>::description() const
 {
     if (!isStepForm())
         return bqIterator<T>::description();
     bqString const& name = this->m_name;
     bqString text("for (");
-    text << name << " = " << m_first << "; " << name << (m_descending ? " >= " : " <= ") << m_last
-         << "; " << name << " " << static_cast<char>(m_operation) << "= " << m_step << ")";
+    text << name << " = " << m_first << "; " << name << (m_descending ? " >= " : " <= ") << m_last << "; "
+         << name << " " << static_cast<char>(m_operation) << "= " << m_step << ")";
     return text;
 }
 
-template <class T>
-bqString bqStepIterator<T>::prompt() const
+template <class T> bqString bqStepIterator<T>::prompt() const
 {
     if (!isStepForm())
         return this->m_name;
     return bqString("for ") + this->m_name;
 }
 
-template <class T>
-bool bqStepIterator<T>::nextValue()
+template <class T> bool bqStepIterator<T>::nextValue()
 {
     if (!isStepForm())
         return bqIterator_NSC<T>::nextValue();
@@ -202,9 +190,15 @@ bool bqStepIterator<T>::nextValue()
     if (this->m_hasValue) {
         long long v = this->m_value;
         switch (m_operation) {
-        case STEP_ADD: next = v + m_step; break;
-        case STEP_SUB: next = v - m_step; break;
-        default:       next = v * m_step; break;
+        case STEP_ADD:
+            next = v + m_step;
+            break;
+        case STEP_SUB:
+            next = v - m_step;
+            break;
+        default:
+            next = v * m_step;
+            break;
         }
     }
     long long const lo = std::numeric_limits<T>::min();
@@ -215,13 +209,12 @@ bool bqStepIterator<T>::nextValue()
         return false;
     }
     this->m_value = static_cast<T>(next);
-    this->m_hasValue = m_descending ? next >= static_cast<long long>(m_last)
-                                    : next <= static_cast<long long>(m_last);
+    this->m_hasValue
+        = m_descending ? next >= static_cast<long long>(m_last) : next <= static_cast<long long>(m_last);
     return this->m_hasValue;
 }
 
-template <class T>
-void bqStepIterator<T>::translate(bqString text)
+template <class T> void bqStepIterator<T>::translate(bqString text)
 {
     if (!translateStep(text)) {
         bqIterator_NSC<T>::translate(text);
@@ -244,8 +237,8 @@ void bqStepIterator<T>::validate(T first, T last, T step, StepOprtn operation, b
         ok = (step >= 1 && first > last) || (step < 0 && first <= last);
         break;
     case STEP_MUL:
-        ok = step >= 2 && ((first > 0 && last > 0 && first <= last) ||
-                           (first < 0 && last < 0 && first > last));
+        ok = step >= 2
+            && ((first > 0 && last > 0 && first <= last) || (first < 0 && last < 0 && first > last));
         break;
     default:
         break;
@@ -254,8 +247,7 @@ void bqStepIterator<T>::validate(T first, T last, T step, StepOprtn operation, b
         throw bqException(bqString("Conflict between iterator limits and operation"));
 }
 
-template <class T>
-bool bqStepIterator<T>::translateStep(bqString text)
+template <class T> bool bqStepIterator<T>::translateStep(bqString text)
 {
     bqString firstText, lastText, opText;
     if (text.parse(firstText, lastText, opText, "; ") != 3)

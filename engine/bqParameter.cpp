@@ -9,26 +9,37 @@
 #include "support/tsSignal.h"
 
 bqParameter::bqParameter(bqString name, bqString description)
-    : m_name(name),
-      m_description(description.isEmpty() ? name : description),
-      m_hasValue(false),
-      m_input(true),
-      m_flags(0),
-      m_deprecatedInUse(false)
+        : m_name(name), m_description(description.isEmpty() ? name : description), m_hasValue(false),
+          m_input(true), m_flags(0), m_deprecatedInUse(false)
 {
 }
 
-bqParameter::~bqParameter() {}
+bqParameter::~bqParameter() { }
 
-void bqParameter::reset() { m_hasValue = false; }
+void bqParameter::reset()
+{
+    m_hasValue = false;
+}
 
-bqString bqParameter::valueString() const { return bqString(); }
+bqString bqParameter::valueString() const
+{
+    return bqString();
+}
 
-bqString bqParameter::defaultString() const { return valueString(); }
+bqString bqParameter::defaultString() const
+{
+    return valueString();
+}
 
-bqString bqParameter::validString() const { return bqString(); }
+bqString bqParameter::validString() const
+{
+    return bqString();
+}
 
-bqString bqParameter::description() const { return m_name + " = " + defaultString(); }
+bqString bqParameter::description() const
+{
+    return m_name + " = " + defaultString();
+}
 
 bqString bqParameter::prompt() const
 {
@@ -38,7 +49,10 @@ bqString bqParameter::prompt() const
     return m_description + " {" + valid + "}";
 }
 
-void bqParameter::resetIterator() { m_hasValue = false; }
+void bqParameter::resetIterator()
+{
+    m_hasValue = false;
+}
 
 bool bqParameter::firstValue()
 {
@@ -52,9 +66,15 @@ bool bqParameter::nextValue()
     return m_hasValue;
 }
 
-bool bqParameter::isDeprecatedParm() { return false; }
+bool bqParameter::isDeprecatedParm()
+{
+    return false;
+}
 
-bool bqParameter::isDeprecatedValue() { return false; }
+bool bqParameter::isDeprecatedValue()
+{
+    return false;
+}
 
 bool bqParameter::setDeprecatedFlag(bool on)
 {
@@ -69,7 +89,10 @@ bqOStream& bqParameter::toOStream(bqOStream& out) const
     return out;
 }
 
-int bqParameter::colmIndex() const { return -1; }
+int bqParameter::colmIndex() const
+{
+    return -1;
+}
 
 void bqParameter::placeInCStream(bqCStream& csv, bqString const& text) const
 {
@@ -116,7 +139,7 @@ bqString reportedText(bqException const& e)
     return message;
 }
 
-} // namespace
+}  // namespace
 
 void bqParameter::lookUpGuarded(bqIStream& in, bqString& text)
 {
@@ -155,4 +178,7 @@ bqIStream& bqParameter::fromIStream(bqIStream& in)
     return in;
 }
 
-void bqParameter::translate(bqString text) { (void)text; }
+void bqParameter::translate(bqString text)
+{
+    (void)text;
+}

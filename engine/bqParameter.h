@@ -36,13 +36,13 @@ public:
     virtual bqIStream& fromIStream(bqIStream& in);
     virtual void translate(bqString text);
 
-    bqString m_name;            // key of -d items and INI keys, column title
-    bqString m_description;     // console prompt text
-    bool m_hasValue;            // standing on a value of the iteration
-    bool m_input;               // looked up by fromIStream (else only echoed)
-    int m_flags;                // FLAG_QUOTED
-    bool m_deprecatedInUse;     // the table shows m_replacement
-    bqString m_replacement;     // table text of the deprecated value in use
+    bqString m_name;         // key of -d items and INI keys, column title
+    bqString m_description;  // console prompt text
+    bool m_hasValue;         // standing on a value of the iteration
+    bool m_input;            // looked up by fromIStream (else only echoed)
+    int m_flags;             // FLAG_QUOTED
+    bool m_deprecatedInUse;  // the table shows m_replacement
+    bqString m_replacement;  // table text of the deprecated value in use
 
 protected:
     // Puts a text into this parameter's table column (next or fixed one).

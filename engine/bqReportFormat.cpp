@@ -12,10 +12,9 @@ void padTo(bqString& line, int column)
         line << ' ';
 }
 
-} // namespace
+}  // namespace
 
-bqReportFormat::bqReportFormat(bool boxed, int c1, int c2, int c3, int c4, int c5, int c6)
-    : m_boxed(boxed)
+bqReportFormat::bqReportFormat(bool boxed, int c1, int c2, int c3, int c4, int c5, int c6) : m_boxed(boxed)
 {
     setColumns(c1, c2, c3, c4, c5, c6);
 }
@@ -51,8 +50,7 @@ bqString bqReportFormat::lastLine()
     return sepLine();
 }
 
-bqString bqReportFormat::getLine(bqString i1, bqString i2, bqString i3, bqString i4,
-                                 bqString i5, bqString i6)
+bqString bqReportFormat::getLine(bqString i1, bqString i2, bqString i3, bqString i4, bqString i5, bqString i6)
 {
     bqString line;
     setStartLine(line);
@@ -75,13 +73,13 @@ void bqReportFormat::setItem(bqString& line, bqString item, int column)
     if (column < 0) {
         int r = -column;
         if (item.length() >= r)
-            return;                       // would not fit left of column r - 1
+            return;  // would not fit left of column r - 1
         column = r - 1 - item.length();
     }
     if (getLastLen(line) < column)
         padTo(line, column);
     else
-        line << ' ';                      // never touch what precedes the item
+        line << ' ';  // never touch what precedes the item
     line << item;
 }
 
@@ -117,7 +115,7 @@ bool bqReportFormat::getPieceItem(bqString& text, bqString& piece, int width)
     if (width >= text.length())
         return false;
     piece = text;
-    int rest = bqString::npos;   // position after the last cut space
+    int rest = bqString::npos;  // position after the last cut space
     for (;;) {
         int space = piece.rfind(" ");
         if (space == bqString::npos)
@@ -136,8 +134,7 @@ bool bqReportFormat::getPieceItem(bqString& text, bqString& piece, int width)
 bqString bqReportFormat::getTimeStr(int seconds)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60,
-                  seconds % 60);
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
     return bqString(buf);
 }
 

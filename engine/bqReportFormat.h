@@ -9,15 +9,14 @@ class bqReportFormat {
 public:
     // Item columns: c >= 0 starts the item at column c; -r right-aligns it so
     // that it ends at column r - 2 (-79 puts it against the right border).
-    explicit bqReportFormat(bool boxed = false, int c1 = 0, int c2 = 0, int c3 = 0,
-                            int c4 = 0, int c5 = 0, int c6 = 0);
+    explicit bqReportFormat(
+        bool boxed = false, int c1 = 0, int c2 = 0, int c3 = 0, int c4 = 0, int c5 = 0, int c6 = 0);
 
     static bqString sepLine();
     bqString firstLine();
     bqString lastLine();
-    bqString getLine(bqString i1 = bqString(), bqString i2 = bqString(),
-                     bqString i3 = bqString(), bqString i4 = bqString(),
-                     bqString i5 = bqString(), bqString i6 = bqString());
+    bqString getLine(bqString i1 = bqString(), bqString i2 = bqString(), bqString i3 = bqString(),
+        bqString i4 = bqString(), bqString i5 = bqString(), bqString i6 = bqString());
 
     void setStartLine(bqString& line);
     void setItem(bqString& line, bqString item, int column);

@@ -56,7 +56,7 @@ bqReportTitle::bqReportTitle(const bqTestList& tests)
     addPair("Start", bqTimeText(tests.m_startTime));
 }
 
-bqReportTitle::~bqReportTitle() {}
+bqReportTitle::~bqReportTitle() { }
 
 void bqReportTitle::addPair(bqString key, bqString value)
 {
@@ -67,8 +67,7 @@ void bqReportTitle::addPair(bqString key, bqString value)
 namespace {
 
 // Walks the key, value pairs of a title; a lone last key has an empty value.
-template <class F>
-void forEachPair(bqReportTitle& title, F&& use)
+template <class F> void forEachPair(bqReportTitle& title, F&& use)
 {
     bqList<bqString>::iterator it = title.head();
     while (it != title.endMarker()) {
@@ -84,7 +83,7 @@ void forEachPair(bqReportTitle& title, F&& use)
     }
 }
 
-} // namespace
+}  // namespace
 
 bqOStream& operator<<(bqOStream& out, bqReportTitle& title)
 {

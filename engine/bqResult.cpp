@@ -18,13 +18,26 @@ char const* const kResultText[BQ_RESULT_COUNT] = {
 };
 
 char const* const kResultWord[BQ_RESULT_COUNT] = {
-    "UNDEFINED", "OK", "ACCURWRN", "BADSTSWRN", "DATAWRN", "FUNCWRN",
-    "WARNING", "ACCURFAIL", "DATAFAIL", "FUNCFAIL", "EXCPTFAIL", "FAIL",
+    "UNDEFINED",
+    "OK",
+    "ACCURWRN",
+    "BADSTSWRN",
+    "DATAWRN",
+    "FUNCWRN",
+    "WARNING",
+    "ACCURFAIL",
+    "DATAFAIL",
+    "FUNCFAIL",
+    "EXCPTFAIL",
+    "FAIL",
 };
 
-bool isKnown(bqResult r) { return r >= 0 && r < BQ_RESULT_COUNT; }
+bool isKnown(bqResult r)
+{
+    return r >= 0 && r < BQ_RESULT_COUNT;
+}
 
-} // namespace
+}  // namespace
 
 char const* bqResultText(bqResult r)
 {

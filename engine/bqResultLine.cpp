@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class F>
-void traced(char const* name, F&& step)
+template <class F> void traced(char const* name, F&& step)
 {
     g_trace.traceIn(name);
     step();
@@ -62,7 +61,7 @@ void lineOutTo(bqCStream& from, bqCStream& to, int count)
     to.lineOut(count);
 }
 
-} // namespace
+}  // namespace
 
 bqString sFormat(bqString text, int width)
 {
@@ -99,7 +98,10 @@ bqString bqFormatClocks(double x)
 
 // ---------------------------------------------------------------------------
 
-bqString bqTest::formatClocks(double x) { return bqFormatClocks(x); }
+bqString bqTest::formatClocks(double x)
+{
+    return bqFormatClocks(x);
+}
 
 double bqTest::performance(bool flops)
 {
@@ -110,7 +112,10 @@ double bqTest::performance(bool flops)
     return bqCpuTicker::getFreq() * getFlops() / m_tool.m_funcClocks;
 }
 
-bqString bqTest::perfString(bool flops) { return formatClocks(performance(flops)); }
+bqString bqTest::perfString(bool flops)
+{
+    return formatClocks(performance(flops));
+}
 
 void bqTest::outputResult(bqResult r)
 {
@@ -150,14 +155,19 @@ bqString bqTest::testResultString()
 {
     bqString s;
     if (m_tool.m_method == BQ_TIMING_AUTO || m_tool.m_method == BQ_TIMING_ITERATIVE)
-        s << "  " << "acc=" << sFormat(bqTool::getAccuracyStr(m_tool.m_accuracy), -5);
+        s << "  "
+          << "acc=" << sFormat(bqTool::getAccuracyStr(m_tool.m_accuracy), -5);
     s << "  " << sFormat(m_tool.m_methodText, -10);
-    s << "  " << "perf=" << sFormat(m_tool.m_funcClocks, 9) << "/" << sFormat(getDivisor(), 9) << "="
+    s << "  "
+      << "perf=" << sFormat(m_tool.m_funcClocks, 9) << "/" << sFormat(getDivisor(), 9) << "="
       << sFormat(perfString(false), 9) << " clocks";
     return s;
 }
 
-void bqTest::putTextParms() { putTextParms(g_ostrm.getMsgLevel()); }
+void bqTest::putTextParms()
+{
+    putTextParms(g_ostrm.getMsgLevel());
+}
 
 void bqTest::putTextParms(MessageLevel level)
 {
@@ -170,7 +180,10 @@ void bqTest::putTextParms(MessageLevel level)
     g_ostrm.endMessage();
 }
 
-void bqTest::funcToCstrm() { g_cstrm.setNextColm(m_funcName); }
+void bqTest::funcToCstrm()
+{
+    g_cstrm.setNextColm(m_funcName);
+}
 
 bqString bqTest::getComment()
 {
@@ -192,7 +205,7 @@ void bqTest::resultToCstrm(bqResult)
     usec << m_tool.m_funcClocks / bqCpuTicker::getFreq();
     g_cstrm.setNextColm(usec);
     g_cstrm.setNextColm(perfString(true));
-    if (m_hot != 0)   // the "Interest" column exists only in hot mode
+    if (m_hot != 0)  // the "Interest" column exists only in hot mode
         g_cstrm.setNextColm(isHotLine() ? "Hot" : "");
 }
 
@@ -239,7 +252,10 @@ void bqTest::putTableResult_Deprecated(bqResult r)
     setDeprecatedFlag(false);
 }
 
-void bqTest::putTableNameLine() { putTableNameLine(g_cstrm); }
+void bqTest::putTableNameLine()
+{
+    putTableNameLine(g_cstrm);
+}
 
 void bqTest::putTableNameLine(bqCStream& table)
 {
@@ -261,7 +277,7 @@ void bqTest::putTableName()
     if (mode & 1)
         putTableNameLine();
     if (mode & 2)
-        putTableNameLine(g_qstrm);   // the separate parameter-name table
+        putTableNameLine(g_qstrm);  // the separate parameter-name table
 }
 
 bqString bqTest::regInfo()
@@ -296,12 +312,13 @@ bqString bqTest::regInfo()
         used = "funcCall with Set&Use";
     else if (m_funcCall && !m_funcLoop && !m_funcStat)
         used = "funcCall";
-    else if (method == BQ_TIMING_STATISTIC ||
-             ((method == BQ_TIMING_AUTO || method == BQ_TIMING_ITERATIVE) && m_tool.m_useCalls))
+    else if (method == BQ_TIMING_STATISTIC
+        || ((method == BQ_TIMING_AUTO || method == BQ_TIMING_ITERATIVE) && m_tool.m_useCalls))
         used = m_funcStat ? "statMethod" : "loopMethod";
     else
         used = m_funcLoop ? "loopMethod" : "statMethod";
-    s << " with " << list << "." << "\n   " << used << " is called for measuring.";
+    s << " with " << list << "."
+      << "\n   " << used << " is called for measuring.";
     return s;
 }
 

@@ -2,13 +2,28 @@
 
 namespace {
 
-bool acceptAll(bqConditions&, const bqTest*) { return true; }
-const bqStringList* noHotList() { return nullptr; }
-int noNameMode() { return 0; }
-bool noNameExit() { return false; }
-bqString noExePath() { return bqString(); }
+bool acceptAll(bqConditions&, const bqTest*)
+{
+    return true;
+}
+const bqStringList* noHotList()
+{
+    return nullptr;
+}
+int noNameMode()
+{
+    return 0;
+}
+bool noNameExit()
+{
+    return false;
+}
+bqString noExePath()
+{
+    return bqString();
+}
 
-} // namespace
+}  // namespace
 
 bool (*bqSessionLink::conditionsAccept)(bqConditions&, const bqTest*) = acceptAll;
 const bqStringList* (*bqSessionLink::hotList)() = noHotList;

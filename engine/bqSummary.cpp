@@ -18,8 +18,7 @@ void addPair(bqList<bqString>& list, char const* label, int count)
 }
 
 // Walks the label, value pairs.
-template <class F>
-void forEachPair(bqReportEnd& summary, F&& use)
+template <class F> void forEachPair(bqReportEnd& summary, F&& use)
 {
     bqList<bqString>::iterator it = summary.head();
     while (it != summary.endMarker()) {
@@ -34,7 +33,7 @@ void forEachPair(bqReportEnd& summary, F&& use)
     }
 }
 
-} // namespace
+}  // namespace
 
 bqReportEnd::bqReportEnd(const bqTestList& tests)
 {
@@ -62,7 +61,7 @@ bqReportEnd::bqReportEnd(const bqTestList& tests)
     append(bqReportFormat::getTimeStr(seconds));
 }
 
-bqReportEnd::~bqReportEnd() {}
+bqReportEnd::~bqReportEnd() { }
 
 bqOStream& operator<<(bqOStream& out, bqReportEnd& summary)
 {
@@ -70,9 +69,8 @@ bqOStream& operator<<(bqOStream& out, bqReportEnd& summary)
     bqReportFormat format(false, 1, 33, 34, -79);
     out << format.firstLine();
     out << format.getLine("BQ Summary");
-    forEachPair(summary, [&](bqString const& label, bqString const& value) {
-        out << format.getLine(label + " : " + value);
-    });
+    forEachPair(summary,
+        [&](bqString const& label, bqString const& value) { out << format.getLine(label + " : " + value); });
     out << format.lastLine();
     out << msgEndFlush;
     return out;
@@ -80,10 +78,10 @@ bqOStream& operator<<(bqOStream& out, bqReportEnd& summary)
 
 bqUStream& operator<<(bqUStream& out, bqReportEnd& summary)
 {
-    out << "END_DATA" << "\n";
-    forEachPair(summary, [&](bqString const& label, bqString const& value) {
-        out << label << "," << value << "\n";
-    });
+    out << "END_DATA"
+        << "\n";
+    forEachPair(
+        summary, [&](bqString const& label, bqString const& value) { out << label << "," << value << "\n"; });
     out.flush();
     return out;
 }

@@ -32,16 +32,14 @@ int OldOutLevel = 1;
 // The mutual shift of data blocks restarts below this many bytes.
 constexpr int kShiftWrap = 0x8000;
 
-template <class F>
-void traced(char const* name, F&& step)
+template <class F> void traced(char const* name, F&& step)
 {
     g_trace.traceIn(name);
     step();
     g_trace.traceOut(name);
 }
 
-template <class R, class F>
-R tracedResult(char const* name, F&& step)
+template <class R, class F> R tracedResult(char const* name, F&& step)
 {
     g_trace.traceIn(name);
     R r = step();
@@ -56,8 +54,14 @@ void message(MessageLevel level, bqString text)
 
 // Kept out of line: the callers arm a signal guard, and locals inlined into
 // such a frame could be clobbered by the jump back.
-[[gnu::noinline]] int openTraceSteps() { return g_trace.count(); }
-[[gnu::noinline]] int openMessageLevels() { return g_ostrm.levelDepth(); }
+[[gnu::noinline]] int openTraceSteps()
+{
+    return g_trace.count();
+}
+[[gnu::noinline]] int openMessageLevels()
+{
+    return g_ostrm.levelDepth();
+}
 
 // Pops the message levels an exception left pushed.
 [[gnu::noinline]] void closeOpenMessages(int msgDepth)
@@ -74,13 +78,13 @@ void message(MessageLevel level, bqString text)
         g_trace.traceOut(g_trace.getCurName());
 }
 
-} // namespace
+}  // namespace
 
 // Runs the end steps that put shared state back (the data release of the
 // current combination and flushStart) on every way out of a run.
 class bqTestEndSteps {
 public:
-    explicit bqTestEndSteps(bqTest& test) : m_test(test) {}
+    explicit bqTestEndSteps(bqTest& test) : m_test(test) { }
     ~bqTestEndSteps() { finish(m_test, nullptr); }
     bqTestEndSteps(bqTestEndSteps const&) = delete;
     bqTestEndSteps& operator=(bqTestEndSteps const&) = delete;
@@ -120,9 +124,9 @@ private:
 // ---------------------------------------------------------------------------
 // Construction
 
-bqTest::bqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-               bqString sourcePath, bqString info)
-    : m_testInfo(info)
+bqTest::bqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+    bqString info)
+        : m_testInfo(info)
 {
     construct(name, sourcePath);
     m_funcCall = call;
@@ -132,15 +136,14 @@ bqTest::bqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqStr
 }
 
 bqTest::bqTest(funcLoop loop, funcStat stat, bqString name, bqString sourcePath, bqString info)
-    : m_testInfo(info)
+        : m_testInfo(info)
 {
     construct(name, sourcePath);
     m_funcLoop = loop;
     m_funcStat = stat;
 }
 
-bqTest::bqTest(funcOld old, bqString name, bqString sourcePath, bqString info)
-    : m_testInfo(info)
+bqTest::bqTest(funcOld old, bqString name, bqString sourcePath, bqString info) : m_testInfo(info)
 {
     construct(name, sourcePath);
     m_funcOld = old;
@@ -164,7 +167,7 @@ void bqTest::construct(bqString name, bqString sourcePath)
 
 bqTest::~bqTest()
 {
-    m_parmList.clear();   // the parameters belong to their declarers
+    m_parmList.clear();  // the parameters belong to their declarers
     delete m_pCacheIterator;
     m_pCacheIterator = nullptr;
 }
@@ -184,19 +187,43 @@ int bqTest::compareFunc(bqTest const* other) const
     return m_funcName.compare(other->m_funcName);
 }
 
-bool bqTest::canStart() { return true; }
-void bqTest::flushStart() {}
-bool bqTest::initData() { return true; }
-void bqTest::flushData() {}
-double bqTest::getFlops() { return -1.0; }
-double bqTest::getDivisor() { return 1.0; }
-bqString bqTest::getUnit() { return " "; }
-void bqTest::constToOstrm() {}
-void bqTest::beginTest() { initSettings(); }
-void bqTest::endTest() {}
-bool bqTest::isFloatFunction() { return getFlops() > 0; }
-bool bqTest::isHotLine() { return bqIsHotFunction(m_funcName); }
-void bqTest::printAllMemoryBlocks(bqString) {}
+bool bqTest::canStart()
+{
+    return true;
+}
+void bqTest::flushStart() { }
+bool bqTest::initData()
+{
+    return true;
+}
+void bqTest::flushData() { }
+double bqTest::getFlops()
+{
+    return -1.0;
+}
+double bqTest::getDivisor()
+{
+    return 1.0;
+}
+bqString bqTest::getUnit()
+{
+    return " ";
+}
+void bqTest::constToOstrm() { }
+void bqTest::beginTest()
+{
+    initSettings();
+}
+void bqTest::endTest() { }
+bool bqTest::isFloatFunction()
+{
+    return getFlops() > 0;
+}
+bool bqTest::isHotLine()
+{
+    return bqIsHotFunction(m_funcName);
+}
+void bqTest::printAllMemoryBlocks(bqString) { }
 
 bqResult bqTest::runTiming()
 {
@@ -256,7 +283,7 @@ bqResult bqTest::run()
     std::unique_ptr<bqReportTestTitle> title;
     m_msgDepth = g_ostrm.levelDepth();
     m_traceDepth = g_trace.count();
-    OldOutLevel = g_ostrm.getOutLevel();   // what the handler puts back
+    OldOutLevel = g_ostrm.getOutLevel();  // what the handler puts back
     m_interrupted = false;
     if (!runGuarded(title))
         return BQ_RES_UNDEFINED;
@@ -272,8 +299,8 @@ bqResult bqTest::run()
 
     m_result = m_currentResult;
     m_endTime = time(nullptr);
-    std::unique_ptr<bqReportTestResult> record(tracedResult<bqReportTestResult*>(
-        "testResult", [&] { return new bqReportTestResult(this); }));
+    std::unique_ptr<bqReportTestResult> record(
+        tracedResult<bqReportTestResult*>("testResult", [&] { return new bqReportTestResult(this); }));
     g_ostrm << *record;
     g_ustrm << *record;
     record.reset();
@@ -340,8 +367,9 @@ bool bqTest::runSteps(std::unique_ptr<bqReportTestTitle>& title)
         return true;
     }
     if (m_cache && m_pCacheIterator == nullptr) {
-        message(msgError, bqString("-- Can't run ") + "In-Outof-Cache" +
-                              " timing: no program support for function " + m_funcName + "\n");
+        message(msgError,
+            bqString("-- Can't run ") + "In-Outof-Cache" + " timing: no program support for function "
+                + m_funcName + "\n");
         return true;
     }
     traced("parmsFromIstrm", [&] { parmsFromIstrm(); });
@@ -596,8 +624,8 @@ void* bqTest::allocate(int size, int align, void* owner)
         if (bqGetAlignSrc() && m_vectorNum != 0)
             align = 0;
     }
-    void* block = bqMalloc(size, align, m_vectorShift,
-                           owner != nullptr ? owner : static_cast<void*>(MEM_OBJECT_IS_BUFFER));
+    void* block = bqMalloc(
+        size, align, m_vectorShift, owner != nullptr ? owner : static_cast<void*>(MEM_OBJECT_IS_BUFFER));
     if (block != nullptr) {
         ++m_vectorNum;
         m_vectorShift += bqGetVectorShift();
@@ -609,14 +637,19 @@ void* bqTest::allocate(int size, int align, void* owner)
     return block;
 }
 
-void* bqTest::allocate(int size, int align) { return allocate(size, align, nullptr); }
+void* bqTest::allocate(int size, int align)
+{
+    return allocate(size, align, nullptr);
+}
 
-void bqTest::deallocate(void* block) { bqFree(block); }
+void bqTest::deallocate(void* block)
+{
+    bqFree(block);
+}
 
 namespace {
 
-template <class F>
-int forEachBlockOwner(F&& call)
+template <class F> int forEachBlockOwner(F&& call)
 {
     int done = 0;
     int size = 0;
@@ -627,7 +660,7 @@ int forEachBlockOwner(F&& call)
     return done;
 }
 
-} // namespace
+}  // namespace
 
 int bqTest::reserveAllVectors()
 {

@@ -26,8 +26,8 @@ public:
     // Size-rescaling callback of the in/out-of-cache iterator.
     typedef bool (*ResizeFunc)(bqParameter* parm, int size, int target, bool step);
 
-    bqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat,
-           bqString name, bqString sourcePath, bqString info);
+    bqTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+        bqString info);
     bqTest(funcLoop loop, funcStat stat, bqString name, bqString sourcePath, bqString info);
     bqTest(funcOld old, bqString name, bqString sourcePath, bqString info);
     virtual ~bqTest();
@@ -101,8 +101,10 @@ public:
     void putTableName();
 
     // Raises m_currentResult to r when r is worse.
-    static void raiseResult(bqResult r) {
-        if (r > m_currentResult) m_currentResult = r;
+    static void raiseResult(bqResult r)
+    {
+        if (r > m_currentResult)
+            m_currentResult = r;
     }
 
     // ---- fields, in order ----

@@ -53,7 +53,7 @@ std::vector<bqTest*> toVector(bqList<bqTest*>& list)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 bqTestList::bqTestList() : m_numTests(0)
 {
@@ -77,8 +77,8 @@ void bqTestList::orderBySourceFile()
 {
     std::vector<bqTest*> v = toVector(*this);
     auto fileName = [](bqTest const* t) { return t ? std::string(t->m_fileName.c_str()) : std::string(); };
-    std::stable_sort(v.begin(), v.end(),
-                     [&](bqTest const* a, bqTest const* b) { return fileName(a) > fileName(b); });
+    std::stable_sort(
+        v.begin(), v.end(), [&](bqTest const* a, bqTest const* b) { return fileName(a) > fileName(b); });
     writeBack(*this, v);
 }
 
@@ -128,7 +128,8 @@ bool bqTestList::runTests(bqConditions& conditions)
         m_pCurrentTest = nullptr;
     }
     if (bqInterruptSignal() != 0)
-        g_ostrm << msgError << "-- Interrupted by signal " << bqInterruptSignal() << ": no more tests\n" << msgEnd;
+        g_ostrm << msgError << "-- Interrupted by signal " << bqInterruptSignal() << ": no more tests\n"
+                << msgEnd;
     return m_resultCount[BQ_RES_FAIL] != 0;
 }
 

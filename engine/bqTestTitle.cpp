@@ -24,7 +24,7 @@ void addGroup(bqList<bqString>& list, bqString label, bqString value, bqString e
     list.append(extra);
 }
 
-} // namespace
+}  // namespace
 
 bqString bqTimeText(time_t t)
 {
@@ -62,7 +62,7 @@ bqOStream& operator<<(bqOStream& out, bqReportTestTitle& title)
             part[i] = it->value;
         out << format.getLine(part[0], ":", part[1], part[2]);
         if (!full)
-            break;   // errors-only output: the "Function" line alone
+            break;  // errors-only output: the "Function" line alone
     }
     if (full)
         out << format.lastLine();
@@ -95,8 +95,8 @@ bqReportTestResult::bqReportTestResult(const bqTest* test)
 
     long long seconds = static_cast<long long>(difftime(test->m_endTime, test->m_startTime));
     m_row << "-," << (test->m_bad87 ? "?" : "-") << ",-," << (test->m_badSSX ? "?" : "-") << ","
-          << test->m_testInfo.m_testClass << "," << seconds << "," << test->m_fileName << ","
-          << m_resultWord << "," << bqSessionLink::exePath().getFileName();
+          << test->m_testInfo.m_testClass << "," << seconds << "," << test->m_fileName << "," << m_resultWord
+          << "," << bqSessionLink::exePath().getFileName();
 }
 
 bqOStream& operator<<(bqOStream& out, bqReportTestResult& result)

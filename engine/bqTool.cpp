@@ -61,41 +61,27 @@ void bqToolInternalError(const char* file, int line)
 
 bqResult bqToolStatusResult(int status)
 {
-    if (status == 0) return BQ_RES_OK;
+    if (status == 0)
+        return BQ_RES_OK;
     return status > 0 ? BQ_RES_FUNCWRN : BQ_RES_FUNCFAIL;
 }
 
 bqTool::bqTool()
-    : m_result(BQ_RES_UNDEFINED),
-      m_funcClocks(0.0),
-      m_stopLoops(0),
-      m_accuracyTarget(0.05),
-      m_method(BQ_TIMING_AUTO),
-      m_numLoops(10),
-      m_minLoops(1),
-      m_maxLoops(2048),
-      m_useCalls(false),
-      m_setAndUse(false),
-      m_minClocks(100),
-      m_minCalls(12),
-      m_statClocks(10000),
-      m_callInit(false),
-      m_avoidBadStatus(false),
-      m_numClocks(0),
-      m_accuracy(1.0),
-      m_autoStartLoops(0),
-      m_autoMaxLoops(0),
-      m_funcLoop(nullptr),
-      m_funcStat(nullptr),
-      m_funcCall(nullptr),
-      m_funcInit(nullptr)
+        : m_result(BQ_RES_UNDEFINED), m_funcClocks(0.0), m_stopLoops(0), m_accuracyTarget(0.05),
+          m_method(BQ_TIMING_AUTO), m_numLoops(10), m_minLoops(1), m_maxLoops(2048), m_useCalls(false),
+          m_setAndUse(false), m_minClocks(100), m_minCalls(12), m_statClocks(10000), m_callInit(false),
+          m_avoidBadStatus(false), m_numClocks(0), m_accuracy(1.0), m_autoStartLoops(0), m_autoMaxLoops(0),
+          m_funcLoop(nullptr), m_funcStat(nullptr), m_funcCall(nullptr), m_funcInit(nullptr)
 {
     reset();
 }
 
 bqTool::~bqTool() = default;
 
-void bqTool::setMethodAuto() { m_method = BQ_TIMING_AUTO; }
+void bqTool::setMethodAuto()
+{
+    m_method = BQ_TIMING_AUTO;
+}
 
 void bqTool::setMethodLoop(int n)
 {
@@ -118,22 +104,28 @@ void bqTool::setMethodBest(int min, int max, long long clocks)
     // At least three doublings above the start; 8 x min in 64 bits so that a
     // huge start cannot wrap.
     long long floor8 = 8LL * min;
-    if (floor8 > kMaxLoopCount) floor8 = kMaxLoopCount;
+    if (floor8 > kMaxLoopCount)
+        floor8 = kMaxLoopCount;
     m_maxLoops = max > floor8 ? max : static_cast<int>(floor8);
 }
 
-bool bqTool::getMethodAuto() const { return m_method == BQ_TIMING_AUTO; }
+bool bqTool::getMethodAuto() const
+{
+    return m_method == BQ_TIMING_AUTO;
+}
 
 bool bqTool::getMethodLoop(int& n) const
 {
-    if (m_method != BQ_TIMING_MANUAL) return false;
+    if (m_method != BQ_TIMING_MANUAL)
+        return false;
     n = m_numLoops;
     return true;
 }
 
 bool bqTool::getMethodStat(int& calls, long long& clocks) const
 {
-    if (m_method != BQ_TIMING_STATISTIC) return false;
+    if (m_method != BQ_TIMING_STATISTIC)
+        return false;
     calls = m_minCalls;
     clocks = m_statClocks;
     return true;
@@ -141,7 +133,8 @@ bool bqTool::getMethodStat(int& calls, long long& clocks) const
 
 bool bqTool::getMethodBest(int& min, int& max, long long& clocks) const
 {
-    if (m_method != BQ_TIMING_ITERATIVE) return false;
+    if (m_method != BQ_TIMING_ITERATIVE)
+        return false;
     min = m_minLoops;
     max = m_maxLoops;
     clocks = m_minClocks;
@@ -233,7 +226,8 @@ bqResult bqTool::timing(funcLoop loop, funcStat stat, funcCall call, funcInit in
 
         // Set&Use times the call entry point alone; without one nothing is
         // measured, whatever the method.
-        if (m_setAndUse && !call) return m_result;
+        if (m_setAndUse && !call)
+            return m_result;
 
         switch (m_method) {
         case BQ_TIMING_AUTO:
@@ -283,7 +277,8 @@ bqResult bqTool::timing(funcLoop loop, funcStat stat, funcCall call, funcInit in
 
 bqResult bqTool::timing(funcOld old)
 {
-    if (!old) return timing(nullptr, nullptr, nullptr, nullptr);
+    if (!old)
+        return timing(nullptr, nullptr, nullptr, nullptr);
     _funcOld = old;
     _pTool = this;
     return timing(&_funcLoop, nullptr, nullptr, nullptr);
@@ -310,8 +305,7 @@ void recoverFromSignal(bqTool& tool)
 
 // Runs body inside a signal guard of its own; a signal becomes bqException
 // after the recovery above.
-template <class F>
-bqResult guardedRun(bqTool& tool, F&& body)
+template <class F> bqResult guardedRun(bqTool& tool, F&& body)
 {
     tsSignalGuard guard;
     if (sigsetjmp(guard.point(), 1) != 0) {
@@ -332,13 +326,16 @@ unsigned long long callLoop(int n, funcCall call, funcInit init, int& status, in
     int i = 0;
     const unsigned long long t0 = tvk_get_cpu_counter();
     while (i < n) {
-        if constexpr (WithInit) init();
-        if constexpr (WithReset) bqTest::resetAllVectors();
+        if constexpr (WithInit)
+            init();
+        if constexpr (WithReset)
+            bqTest::resetAllVectors();
         const int s = call();
         ++i;
         if (s != 0) {
             st = s;
-            if (s < 0) break;
+            if (s < 0)
+                break;
         }
     }
     const unsigned long long t1 = tvk_get_cpu_counter();
@@ -408,7 +405,8 @@ void bqTool::runTimFunc(int n, double* out, bool loop)
             });
         }
         updateResult(r);
-        if (!(m_result <= 6 && m_numClocks <= 0)) break;
+        if (!(m_result <= 6 && m_numClocks <= 0))
+            break;
     }
     // No call made (or a count of 0 or less written back): no figure.
     *out = made > 0 ? static_cast<double>(m_numClocks) / made : 0.0;
@@ -455,14 +453,16 @@ void bqTool::runTimFuncStat(long long minClocks, int* count, double* out)
 bqResult bqTool::timCall_Loop(int n, long long* clocks, bool reset, int* made)
 {
     int done = 0;
-    if (made) *made = 0;
+    if (made)
+        *made = 0;
     const funcCall call = m_funcCall;
     const funcInit init = m_funcInit;
     if (!call) {
         bqToolInternalError(__FILE__, __LINE__);
         return BQ_RES_FAIL;
     }
-    if (init) init();
+    if (init)
+        init();
     int status = call();  // warm-up
     if (status < 0) {
         *clocks = 0;
@@ -476,7 +476,8 @@ bqResult bqTool::timCall_Loop(int n, long long* clocks, bool reset, int* made)
         diff = reset ? callLoop<false, true>(n, call, init, status, done)
                      : callLoop<false, false>(n, call, init, status, done);
     *clocks = static_cast<long long>(diff) * bqCpuTicker::getClockFactor();
-    if (made) *made = done;
+    if (made)
+        *made = done;
     return checkCallStatus(status);
 }
 
@@ -491,7 +492,8 @@ bqResult bqTool::timCall_Stat(int* count, long long* clocks, bool reset)
     const int minCalls = *count;
     const long long minClocks = *clocks;
     const long long factor = bqCpuTicker::getClockFactor();
-    if (init) init();
+    if (init)
+        init();
     int status = call();  // warm-up
     if (status < 0) {
         *count = 0;
@@ -501,13 +503,15 @@ bqResult bqTool::timCall_Stat(int* count, long long* clocks, bool reset)
     int i = 0;
     unsigned long long sum = 0;
     while (i < minCalls || factor * static_cast<long long>(sum) < minClocks) {
-        if (init) init();
+        if (init)
+            init();
         const unsigned long long t0 = tvk_get_cpu_counter();
-        if (reset) bqTest::resetAllVectors();
+        if (reset)
+            bqTest::resetAllVectors();
         const int s1 = call();
         const unsigned long long t1 = tvk_get_cpu_counter();
         sum += t1 - t0;
-        ++i;  // the timed call was made and its clocks are in the sum
+        ++i;                    // the timed call was made and its clocks are in the sum
         const int s2 = call();  // untimed
         if (s2 < 0 || s1 < 0) {
             status = s2 < 0 ? s2 : s1;

@@ -72,8 +72,10 @@ public:
 
     // ---- measurement ----
     void reset();
-    void updateResult(bqResult r) {
-        if (r > m_result) m_result = r;
+    void updateResult(bqResult r)
+    {
+        if (r > m_result)
+            m_result = r;
     }
     bqResult timing(funcLoop loop, funcStat stat, funcCall call, funcInit init);
     bqResult timing(funcOld old);
@@ -85,9 +87,9 @@ public:
     void ctrlStop();
 
     // ---- the four methods ----
-    void customLoopTiming();   // manual
-    void statisticTiming();    // statistic
-    void autoLoopTiming();     // auto
+    void customLoopTiming();                                             // manual
+    void statisticTiming();                                              // statistic
+    void autoLoopTiming();                                               // auto
     void bestTiming(int startLoops, int maxLoops, long long minClocks);  // auto, iterative
 
     // ---- the measurements behind them ----
@@ -108,25 +110,25 @@ public:
     void printBadCtrlStatus(bool flag);
 
     // ---- fields, in order ----
-    bqResult m_result;           // combined result of the current measurement
-    double m_funcClocks;         // clocks per call
-    int m_stopLoops;             // loop count of the last auto/iterative run
-    double m_accuracyTarget;     // relative accuracy aimed at
+    bqResult m_result;        // combined result of the current measurement
+    double m_funcClocks;      // clocks per call
+    int m_stopLoops;          // loop count of the last auto/iterative run
+    double m_accuracyTarget;  // relative accuracy aimed at
     bqTimingMethod m_method;
-    int m_numLoops;              // manual method
-    int m_minLoops;              // iterative: start count
-    int m_maxLoops;              // iterative: maximum count
-    bool m_useCalls;             // auto/iterative count the statistic way
-    bool m_setAndUse;            // time the call entry point, data reset included
-    long long m_minClocks;       // iterative: minimum clocks
-    int m_minCalls;              // statistic: minimum timed calls
-    long long m_statClocks;      // statistic: minimum total clocks
-    bool m_callInit;             // init entry point before each measured run
-    bool m_avoidBadStatus;       // auto/iterative react to a bad x87/SSE status
-    bqString m_methodText;       // "nLps=..." / "nCalls=..." [" acc=..."]
-    long long m_numClocks;       // raw clocks of the last loop run
-    double m_accuracy;           // achieved relative accuracy
-    int m_autoStartLoops;        // auto overrides (0 = none)
+    int m_numLoops;          // manual method
+    int m_minLoops;          // iterative: start count
+    int m_maxLoops;          // iterative: maximum count
+    bool m_useCalls;         // auto/iterative count the statistic way
+    bool m_setAndUse;        // time the call entry point, data reset included
+    long long m_minClocks;   // iterative: minimum clocks
+    int m_minCalls;          // statistic: minimum timed calls
+    long long m_statClocks;  // statistic: minimum total clocks
+    bool m_callInit;         // init entry point before each measured run
+    bool m_avoidBadStatus;   // auto/iterative react to a bad x87/SSE status
+    bqString m_methodText;   // "nLps=..." / "nCalls=..." [" acc=..."]
+    long long m_numClocks;   // raw clocks of the last loop run
+    double m_accuracy;       // achieved relative accuracy
+    int m_autoStartLoops;    // auto overrides (0 = none)
     int m_autoMaxLoops;
     funcLoop m_funcLoop;
     funcStat m_funcStat;

@@ -11,8 +11,10 @@ void bqTool::autoLoopTiming()
     int start, max;
     long long clocks;
     getAutoParameters(start, max, clocks);
-    if (m_autoStartLoops != 0) start = m_autoStartLoops;
-    if (m_autoMaxLoops != 0) max = m_autoMaxLoops;
+    if (m_autoStartLoops != 0)
+        start = m_autoStartLoops;
+    if (m_autoMaxLoops != 0)
+        max = m_autoMaxLoops;
     bestTiming(start, max, clocks);
 }
 
@@ -31,7 +33,8 @@ void bqTool::accuracyErrorExit()
     updateResult(BQ_RES_ACCURFAIL);
     m_report << "    Auto method: exit\n";
     writeInfo(m_report);
-    if (g_ostrm.getOutLevel() <= 7) g_ostrm << msgError << msgEndFlush;
+    if (g_ostrm.getOutLevel() <= 7)
+        g_ostrm << msgError << msgEndFlush;
 }
 
 bool bqTool::badCtrlStatus()
@@ -42,7 +45,9 @@ bool bqTool::badCtrlStatus()
 
 void bqTool::printBadCtrlStatus(bool flag)
 {
-    if (!flag) return;
+    if (!flag)
+        return;
     bool bad87 = false, badSSX = false;
-    if (bqTest::badCtrlStatus(bad87, badSSX)) bqTest::printCtrlStatus(bad87, badSSX);
+    if (bqTest::badCtrlStatus(bad87, badSSX))
+        bqTest::printCtrlStatus(bad87, badSSX);
 }

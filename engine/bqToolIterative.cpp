@@ -20,7 +20,8 @@ namespace {
 
 long long clampCount(long long v)
 {
-    if (v > bqTool::kMaxLoopCount) return bqTool::kMaxLoopCount;
+    if (v > bqTool::kMaxLoopCount)
+        return bqTool::kMaxLoopCount;
     return v < 1 ? 1 : v;
 }
 
@@ -34,7 +35,8 @@ long long clampMax(long long v)
 long long powerOfTwoAbove(long long k)
 {
     long long t = 1;
-    while (t < k && t < bqTool::kMaxLoopCount) t <<= 1;
+    while (t < k && t < bqTool::kMaxLoopCount)
+        t <<= 1;
     return t;
 }
 
@@ -51,8 +53,10 @@ bqResult bqTool::startIterations(int loops, long long minClocks)
     g_trace.traceIn("runTimFunc");
     runTimFunc(loops, &m_funcClocks, false);
     g_trace.traceOut("runTimFunc");
-    if (m_result > 6) return m_result;
-    if (m_funcClocks <= 0.0) return BQ_RES_ACCURFAIL;  // not-a-number passes
+    if (m_result > 6)
+        return m_result;
+    if (m_funcClocks <= 0.0)
+        return BQ_RES_ACCURFAIL;  // not-a-number passes
     return minClocks > m_funcClocks * m_stopLoops ? BQ_RES_ACCURWRN : BQ_RES_OK;
 }
 
@@ -60,21 +64,25 @@ bqResult bqTool::continueIterations(int start, int max)
 {
     double prev = m_funcClocks;
     long long loops = start < max ? start : max;
-    if (loops < 1) loops = 1;
+    if (loops < 1)
+        loops = 1;
     while (loops <= max) {
         m_stopLoops = static_cast<int>(loops);
         g_trace.traceIn("runTimFunc");
         runTimFunc(m_stopLoops, &m_funcClocks, false);
         g_trace.traceOut("runTimFunc");
-        if (m_funcClocks <= 0.0) return BQ_RES_ACCURFAIL;
+        if (m_funcClocks <= 0.0)
+            return BQ_RES_ACCURFAIL;
         m_accuracy = 2.0 * std::fabs(m_funcClocks - prev) / (m_funcClocks + prev);
         if (badCtrlStatus() && m_avoidBadStatus) {
             m_stopLoops >>= 1;
-            if (m_stopLoops < 1) m_stopLoops = 1;
+            if (m_stopLoops < 1)
+                m_stopLoops = 1;
             m_funcClocks = prev;
             return BQ_RES_BADSTSWRN;
         }
-        if (m_accuracy <= m_accuracyTarget) return BQ_RES_OK;
+        if (m_accuracy <= m_accuracyTarget)
+            return BQ_RES_OK;
         prev = m_funcClocks;
         loops *= 2;
     }
@@ -84,11 +92,13 @@ bqResult bqTool::continueIterations(int start, int max)
 
 bqResult bqTool::repeatTiming(int loops, int times)
 {
-    if (times < 1) times = 1;
+    if (times < 1)
+        times = 1;
     const char* label = m_useCalls ? "numCalls" : "numLoops";
     std::vector<double> values(times);
     int i = 0;
-    if (m_stopLoops == loops) values[i++] = m_funcClocks;
+    if (m_stopLoops == loops)
+        values[i++] = m_funcClocks;
     m_stopLoops = loops;
     for (; i < times; ++i) {
         g_trace.traceIn("runTimFunc");
@@ -99,14 +109,17 @@ bqResult bqTool::repeatTiming(int loops, int times)
                  << "        funcClocks = " << values[i] << "\n";
     }
     double mean = 0.0;
-    for (double v : values) mean += v;
+    for (double v : values)
+        mean += v;
     mean /= times;
     double worst = 0.0;
     double best = values[0];
     for (double v : values) {
         const double dev = std::fabs(v - mean) / mean;
-        if (dev > worst) worst = dev;
-        if (v < best) best = v;
+        if (dev > worst)
+            worst = dev;
+        if (v < best)
+            best = v;
     }
     // Runs without clocks cannot be judged.
     m_accuracy = mean > 0.0 ? worst : 1.0;
@@ -130,7 +143,8 @@ bqResult bqTool::repeatTiming(int loops, int times)
 void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
 {
     m_avoidBadStatus = m_callInit;
-    if (m_useCalls && !m_funcStat && !m_funcCall) m_useCalls = false;
+    if (m_useCalls && !m_funcStat && !m_funcCall)
+        m_useCalls = false;
     const char* label = m_useCalls ? "numCalls" : "numLoops";
     bqString& info = m_report;
     info = "";
@@ -157,7 +171,8 @@ void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
             continue;
         }
         if (r == BQ_RES_ACCURWRN) {
-            if (pass == 2) break;
+            if (pass == 2)
+                break;
             const long long k = m_numClocks > 0 ? (2 * minClocks) / m_numClocks : 1;
             const long long t = powerOfTwoAbove(k);
             loops = clampCount(loops * t);
@@ -179,7 +194,8 @@ void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
     do {
         next = Final;
         long long val = clampCount(4LL * m_stopLoops);
-        if (m_stopLoops >= max) break;
+        if (m_stopLoops >= max)
+            break;
         for (;;) {
             info << "    Iteration Measurement: \n"
                  << "        startLoops = " << static_cast<int>(val) << "\n"
@@ -217,12 +233,15 @@ void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
                 }
                 val = clampCount(val * 10);
                 max = clampMax(max * 10);
-                if (max > m_stopLoops) continue;
+                if (max > m_stopLoops)
+                    continue;
                 break;
             }
-            if (m_accuracy <= 0.01) break;
+            if (m_accuracy <= 0.01)
+                break;
             info << "    Simple Measurements: \n";
-            if (repeatTiming(m_stopLoops, 3) == BQ_RES_ACCURWRN) next = Again;
+            if (repeatTiming(m_stopLoops, 3) == BQ_RES_ACCURWRN)
+                next = Again;
             break;
         }
     } while (next == Again);
@@ -231,7 +250,8 @@ void bqTool::bestTiming(int startLoops, int maxLoops, long long minClocks)
     m_methodText << (m_useCalls ? "nCalls=" : "nLps=") << m_stopLoops;
     if (m_accuracy > m_accuracyTarget) {
         m_methodText << " acc=" << getAccuracyStr(m_accuracy);
-        if (m_result < BQ_RES_ACCURWRN) m_result = BQ_RES_ACCURWRN;
+        if (m_result < BQ_RES_ACCURWRN)
+            m_result = BQ_RES_ACCURWRN;
     }
     info << "    Auto method: stop\n";
     writeInfo(info);

@@ -65,4 +65,7 @@ double bqTool::statBracketClocks()
     return g_bracketClocks;
 }
 
-void bqTool::setStatBracketClocks(double clocks) { g_bracketClocks = clocks; }
+void bqTool::setStatBracketClocks(double clocks)
+{
+    g_bracketClocks = clocks;
+}

@@ -17,12 +17,12 @@
 #include "support/bqList.h"
 #include "support/bqString.h"
 
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
+#define FUZZ_CHECK(cond)                                                                       \
+    do {                                                                                       \
+        if (!(cond)) {                                                                         \
             std::fprintf(stderr, "broken invariant: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                 \
-        }                                                                                 \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (0)
 
 namespace fuzz {
@@ -46,8 +46,7 @@ inline std::vector<std::string> split(const std::string& text, char sep)
 }
 
 // The value of the first (name, value) pair of that name, or null.
-template <class V>
-V* findNamed(std::vector<std::pair<std::string, V>>& items, const std::string& name)
+template <class V> V* findNamed(std::vector<std::pair<std::string, V>>& items, const std::string& name)
 {
     for (auto& item : items)
         if (item.first == name)
@@ -80,8 +79,7 @@ inline std::string str(const bqString& s)
 }
 
 // A list whose links agree both ways and whose count matches the walk.
-template <class T>
-bool listIsSound(const bqList<T>& list)
+template <class T> bool listIsSound(const bqList<T>& list)
 {
     int walked = 0;
     typename bqList<T>::iterator prev = nullptr;
@@ -99,8 +97,8 @@ bool listIsSound(const bqList<T>& list)
 inline std::string scratchFile(const char* tag, const std::string& content)
 {
     const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/lumetra_fuzz_" + tag + "_" +
-                       std::to_string(static_cast<long>(getpid()));
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/lumetra_fuzz_" + tag + "_"
+        + std::to_string(static_cast<long>(getpid()));
     FILE* file = std::fopen(path.c_str(), "wb");
     FUZZ_CHECK(file != nullptr);
     FUZZ_CHECK(std::fwrite(content.data(), 1, content.size(), file) == content.size());

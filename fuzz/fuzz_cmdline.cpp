@@ -166,8 +166,8 @@ void fromResponseFile(const std::string& payload)
     for (char c : content)
         lines += c == '\n';
     lines += !content.empty() && content.back() != '\n';
-    if (content.find('\0') != std::string::npos || lines > size_t(bqTextLines::kMaxLines) ||
-        content.size() > size_t(bqTextLines::kMaxBytes)) {
+    if (content.find('\0') != std::string::npos || lines > size_t(bqTextLines::kMaxLines)
+        || content.size() > size_t(bqTextLines::kMaxBytes)) {
         FUZZ_CHECK(!read);
         expectSame(listed(list), {{'a', "first"}, {'b', "last"}});
         return;
@@ -197,9 +197,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string payload = fuzz::bytes(data + 1, size - 1);
     switch (data[0] % 3) {
-    case 0: fromArguments(payload); break;
-    case 1: fromLine(payload); break;
-    default: fromResponseFile(payload); break;
+    case 0:
+        fromArguments(payload);
+        break;
+    case 1:
+        fromLine(payload);
+        break;
+    default:
+        fromResponseFile(payload);
+        break;
     }
     return 0;
 }

@@ -51,7 +51,8 @@ Model modelOf(const std::string& content)
             continue;
         size_t eq = line.find('=');
         std::string key = fuzz::trimmed(line.substr(0, eq));
-        std::string value = eq == std::string::npos ? std::string(bqIniFile::NoValue) : fuzz::trimmed(line.substr(eq + 1));
+        std::string value
+            = eq == std::string::npos ? std::string(bqIniFile::NoValue) : fuzz::trimmed(line.substr(eq + 1));
         if (std::string* old = fuzz::findNamed(*current, key))
             *old = value;
         else
@@ -85,7 +86,9 @@ void expectModel(const bqIniFile& ini, const Model& want)
         FUZZ_CHECK(ini.sectionExist(name));
         for (const auto& item : section.second) {
             FUZZ_CHECK(ini.valueExist(name, bqString(item.first.c_str())));
-            bqString value = ini.read(name, bqString(item.first.c_str()), bqString("\x01" "default"));
+            bqString value = ini.read(name, bqString(item.first.c_str()),
+                bqString("\x01"
+                         "default"));
             FUZZ_CHECK(fuzz::str(value) == item.second);
         }
         // A key that no line can hold is never found.
@@ -112,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A zero byte makes it no text file, and too many lines or bytes no
     // INI file: refused in both modes, the file left as it was.
-    if (content.find('\0') != std::string::npos || lineCount(content) > size_t(bqIniFile::kMaxLines) ||
-        content.size() > size_t(bqIniFile::kMaxBytes)) {
+    if (content.find('\0') != std::string::npos || lineCount(content) > size_t(bqIniFile::kMaxLines)
+        || content.size() > size_t(bqIniFile::kMaxBytes)) {
         for (bool write : {false, true}) {
             bqIniFile ini;
             FUZZ_CHECK(!ini.open(bqString(path.c_str()), write));

@@ -24,7 +24,8 @@ typedef std::vector<std::pair<std::string, Values>> Model;
 
 bool fitsOneValue(const std::string& value)
 {
-    if (value.find_first_of(std::string("\n\r\0", 3)) != std::string::npos || value.find("//") != std::string::npos)
+    if (value.find_first_of(std::string("\n\r\0", 3)) != std::string::npos
+        || value.find("//") != std::string::npos)
         return false;
     const size_t open = value.find('[');
     return open == std::string::npos || value.find(']', open + 1) == std::string::npos;

@@ -30,10 +30,22 @@ namespace {
 
 constexpr size_t maxSteps = 300;
 
-bool same(int a, int b) { return a == b; }
-bool same(unsigned a, unsigned b) { return a == b; }
-bool same(bool a, bool b) { return a == b; }
-bool same(TvkiSize const& a, TvkiSize const& b) { return a.width == b.width && a.height == b.height; }
+bool same(int a, int b)
+{
+    return a == b;
+}
+bool same(unsigned a, unsigned b)
+{
+    return a == b;
+}
+bool same(bool a, bool b)
+{
+    return a == b;
+}
+bool same(TvkiSize const& a, TvkiSize const& b)
+{
+    return a.width == b.width && a.height == b.height;
+}
 
 // Whether the text is a plain decimal that an int holds, and its value.
 bool plainDecimal(const std::string& text, long& value)
@@ -53,8 +65,7 @@ bool plainDecimal(const std::string& text, long& value)
 
 // ---- single values ----------------------------------------------------
 
-template <class P>
-void singleValue(P& parm, const std::vector<std::string>& texts)
+template <class P> void singleValue(P& parm, const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts) {
         auto before = parm.value();
@@ -68,7 +79,7 @@ void singleValue(P& parm, const std::vector<std::string>& texts)
         }
         auto taken = parm.value();
         bqString own = parm.valueString();
-        parm.translate(own);   // must not throw
+        parm.translate(own);  // must not throw
         FUZZ_CHECK(same(parm.value(), taken));
         (void)parm.description();
         (void)parm.prompt();
@@ -110,8 +121,7 @@ void yesNoValue(const std::vector<std::string>& texts)
 
 // ---- lists and step forms ---------------------------------------------
 
-template <class T>
-struct Snapshot {
+template <class T> struct Snapshot {
     std::vector<T> values;
     bqString defaults;
     bqString current;
@@ -119,8 +129,7 @@ struct Snapshot {
     int position;
 };
 
-template <class I>
-auto snapshot(I& parm)
+template <class I> auto snapshot(I& parm)
 {
     Snapshot<decltype(parm.value())> shot;
     FUZZ_CHECK(fuzz::listIsSound(parm));
@@ -133,22 +142,20 @@ auto snapshot(I& parm)
     return shot;
 }
 
-template <class T>
-bool sameShot(Snapshot<T> const& a, Snapshot<T> const& b)
+template <class T> bool sameShot(Snapshot<T> const& a, Snapshot<T> const& b)
 {
     if (a.values.size() != b.values.size())
         return false;
     for (size_t i = 0; i < a.values.size(); ++i)
         if (!same(a.values[i], b.values[i]))
             return false;
-    return a.defaults == b.defaults && a.current == b.current && a.hasValue == b.hasValue &&
-           a.position == b.position;
+    return a.defaults == b.defaults && a.current == b.current && a.hasValue == b.hasValue
+        && a.position == b.position;
 }
 
 // Steps a value list: exactly its values, in order, then false.  With
 // fewer steps than values it stops partway.
-template <class I>
-void walkList(I& parm, size_t steps)
+template <class I> void walkList(I& parm, size_t steps)
 {
     std::vector<decltype(parm.value())> values;
     for (auto const& v : static_cast<bqList<decltype(parm.value())>&>(parm))
@@ -166,8 +173,7 @@ void walkList(I& parm, size_t steps)
         FUZZ_CHECK(at == values.size() && !parm.m_hasValue);
 }
 
-template <class I>
-void valueList(I& parm, const std::vector<std::string>& texts)
+template <class I> void valueList(I& parm, const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts) {
         auto before = snapshot(parm);
@@ -179,7 +185,7 @@ void valueList(I& parm, const std::vector<std::string>& texts)
         }
         auto taken = snapshot(parm);
         FUZZ_CHECK(!taken.values.empty());
-        parm.translate(parm.defaultString());   // must not throw
+        parm.translate(parm.defaultString());  // must not throw
         auto again = snapshot(parm);
         FUZZ_CHECK(again.values.size() == taken.values.size());
         for (size_t i = 0; i < taken.values.size(); ++i)
@@ -205,8 +211,8 @@ StepShot stepShot(bqStepIterator<int>& parm)
 
 bool sameStep(StepShot const& a, StepShot const& b)
 {
-    return sameShot(a.list, b.list) && a.first == b.first && a.last == b.last && a.step == b.step &&
-           a.operation == b.operation && a.descending == b.descending;
+    return sameShot(a.list, b.list) && a.first == b.first && a.last == b.last && a.step == b.step
+        && a.operation == b.operation && a.descending == b.descending;
 }
 
 // Steps a step form: from the first value towards the last, monotonic,
@@ -260,10 +266,10 @@ void stepList(const std::vector<std::string>& texts)
             continue;
         }
         StepShot taken = stepShot(parm);
-        parm.translate(parm.defaultString());   // must not throw
+        parm.translate(parm.defaultString());  // must not throw
         StepShot again = stepShot(parm);
-        FUZZ_CHECK(again.first == taken.first && again.last == taken.last && again.step == taken.step &&
-                   again.operation == taken.operation && again.descending == taken.descending);
+        FUZZ_CHECK(again.first == taken.first && again.last == taken.last && again.step == taken.step
+            && again.operation == taken.operation && again.descending == taken.descending);
         walkSteps(parm, maxSteps);
         // Partway through, for the next text.
         walkSteps(parm, text.size() % 7);
@@ -285,13 +291,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         texts.resize(8);
 
     switch (data[0] % 8) {
-    case 0: intValue(texts); break;
-    case 1: methodValue(texts); break;
-    case 2: yesNoValue(texts); break;
-    case 3: { bqIterator<int> parm; parm.init("length"); valueList(parm, texts); break; }
-    case 4: { bqIterator<unsigned> parm; parm.init("stride"); valueList(parm, texts); break; }
-    case 5: { bqIterator<TvkiSize> parm; parm.init("size"); valueList(parm, texts); break; }
-    case 6: stepList(texts); break;
+    case 0:
+        intValue(texts);
+        break;
+    case 1:
+        methodValue(texts);
+        break;
+    case 2:
+        yesNoValue(texts);
+        break;
+    case 3: {
+        bqIterator<int> parm;
+        parm.init("length");
+        valueList(parm, texts);
+        break;
+    }
+    case 4: {
+        bqIterator<unsigned> parm;
+        parm.init("stride");
+        valueList(parm, texts);
+        break;
+    }
+    case 5: {
+        bqIterator<TvkiSize> parm;
+        parm.init("size");
+        valueList(parm, texts);
+        break;
+    }
+    case 6:
+        stepList(texts);
+        break;
     default: {
         bqDefault<int> parm(0, "Accuracy");
         singleValue(parm, texts);

@@ -78,7 +78,8 @@ bool bqCommandList::insertFromFile(bqString path, iterator pos)
     // Keys from a binary or endless file would be random: none is taken.
     if (lines.refused()) {
         g_ostrm << msgError << "-- response file " << file.getPath() << " " << lines.refusal()
-                << ": no options read from it\n" << msgEnd;
+                << ": no options read from it\n"
+                << msgEnd;
         return false;
     }
     insertArgs(joined.c_str(), pos);

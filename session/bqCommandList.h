@@ -9,10 +9,9 @@
 bool isKeyString(const bqString& word);
 
 // One option of the command line: its letter and its argument text.
-class bqCommandKey
-{
+class bqCommandKey {
 public:
-    bqCommandKey() : m_key(' ') {}
+    bqCommandKey() : m_key(' ') { }
 
     // Fills the entry from a key word and the word after it; false (entry
     // unchanged) when word is no key word.
@@ -21,13 +20,12 @@ public:
     bool getArg(char key, bqString& arg) const;
 
     char m_key;
-    bqString m_arg;   // optional '+', '-' or '=' prefix, then the argument
+    bqString m_arg;  // optional '+', '-' or '=' prefix, then the argument
 };
 
-class bqCommandList : public bqList<bqCommandKey>
-{
+class bqCommandList : public bqList<bqCommandKey> {
 public:
-    virtual ~bqCommandList() {}
+    virtual ~bqCommandList() { }
 
     bool insertArg(bqString word, bqString next, iterator pos);
     void insertArgs(const bqStringList& words, iterator pos);

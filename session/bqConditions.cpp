@@ -5,9 +5,12 @@
 bqString RunCondition::targetText(const bqTest* test) const
 {
     switch (m_target) {
-    case RC_FUNCTION:  return test->m_funcName;
-    case RC_TESTCLASS: return test->m_testInfo.m_testClass;
-    default:           return test->m_fileName;
+    case RC_FUNCTION:
+        return test->m_funcName;
+    case RC_TESTCLASS:
+        return test->m_testInfo.m_testClass;
+    default:
+        return test->m_fileName;
     }
 }
 
@@ -24,19 +27,28 @@ RunCondition* bqMakeCondition(char key, bqString arg)
 
     switch (key) {
     case 'f':
-        if (prefix == '+') return new RunCondition_fAnd(pattern);
-        if (prefix == '-') return new RunCondition_fNot(pattern);
-        if (prefix == '=') return new RunCondition_fEqual(pattern);
+        if (prefix == '+')
+            return new RunCondition_fAnd(pattern);
+        if (prefix == '-')
+            return new RunCondition_fNot(pattern);
+        if (prefix == '=')
+            return new RunCondition_fEqual(pattern);
         return new RunCondition_f(pattern);
     case 't':
-        if (prefix == '+') return new RunCondition_tAnd(pattern);
-        if (prefix == '-') return new RunCondition_tNot(pattern);
-        if (prefix == '=') return new RunCondition_tEqual(pattern);
+        if (prefix == '+')
+            return new RunCondition_tAnd(pattern);
+        if (prefix == '-')
+            return new RunCondition_tNot(pattern);
+        if (prefix == '=')
+            return new RunCondition_tEqual(pattern);
         return new RunCondition_t(pattern);
     case 'm':
-        if (prefix == '+') return new RunCondition_sAnd(pattern);
-        if (prefix == '-') return new RunCondition_sNot(pattern);
-        if (prefix == '=') return new RunCondition_sEqual(pattern);
+        if (prefix == '+')
+            return new RunCondition_sAnd(pattern);
+        if (prefix == '-')
+            return new RunCondition_sNot(pattern);
+        if (prefix == '=')
+            return new RunCondition_sEqual(pattern);
         return new RunCondition_s(pattern);
     default:
         return nullptr;

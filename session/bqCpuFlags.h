@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
-struct bqFeatureFlag
-{
-    uint32_t leaf;         // 1 or 0x80000001
-    uint32_t reg;          // register index: 2 ECX, 3 EDX
-    uint64_t bit;          // bit number within the register
-    const char* name;      // empty for reserved bits
+struct bqFeatureFlag {
+    uint32_t leaf;     // 1 or 0x80000001
+    uint32_t reg;      // register index: 2 ECX, 3 EDX
+    uint64_t bit;      // bit number within the register
+    const char* name;  // empty for reserved bits
     const char* description;
 };
 

@@ -15,11 +15,10 @@ namespace {
 constexpr unsigned kMaxCacheSubleaves = 32;
 constexpr int kBrandBytes = 48;
 
-struct FeatureRow
-{
+struct FeatureRow {
     Tvk64u bit;
     const char* name;
-    const char* description;   // padded to 45 characters
+    const char* description;  // padded to 45 characters
 };
 
 const FeatureRow featureRows[] = {
@@ -99,24 +98,36 @@ bqString brandText()
 const char* cacheTypeText(unsigned type)
 {
     switch (type) {
-    case 1: return "Data Cache";
-    case 2: return "Instruction Cache";
-    case 3: return "Unified Cache";
-    default: return nullptr;
+    case 1:
+        return "Data Cache";
+    case 2:
+        return "Instruction Cache";
+    case 3:
+        return "Unified Cache";
+    default:
+        return nullptr;
     }
 }
 
 bqString l2AssociativityText(unsigned code)
 {
     switch (code) {
-    case 0: return "Disabled";
-    case 1: return "Direct mapped";
-    case 2: return "2-Way";
-    case 4: return "4-Way";
-    case 6: return "8-Way";
-    case 8: return "16-Way";
-    case 15: return "Fully associative";
-    default: return fmt("code 0x%02X", code);
+    case 0:
+        return "Disabled";
+    case 1:
+        return "Direct mapped";
+    case 2:
+        return "2-Way";
+    case 4:
+        return "4-Way";
+    case 6:
+        return "8-Way";
+    case 8:
+        return "16-Way";
+    case 15:
+        return "Fully associative";
+    default:
+        return fmt("code 0x%02X", code);
     }
 }
 
@@ -149,7 +160,8 @@ void __bqKelvoCpuTest::printNoCpuIdInfo()
     g_ostrm << rule('*') << "    Kelvo(R) Processor Identification\n"
             << "    Genuine Kelvo      " << (tvk_is_GenuineKelvo() ? "true" : "false") << "\n"
             << rule('*') << "\n";
-    g_ostrm << "\n" << rule('=') << "    Processor Identification Signature\n\n"
+    g_ostrm << "\n"
+            << rule('=') << "    Processor Identification Signature\n\n"
             << "Family   " << ident.family << "\n"
             << "Model    " << ident.model << "\n"
             << "Stepping " << ident.stepping << "\n";
@@ -161,7 +173,8 @@ void __bqKelvoCpuTest::printCpuIdInfo()
     if (validFunction(1)) {
         bqCpuIdent ident;
         tvk_get_cpu_ident(&ident);
-        g_ostrm << "\n" << rule('=') << "    Processor Identification Signature\n\n"
+        g_ostrm << "\n"
+                << rule('=') << "    Processor Identification Signature\n\n"
                 << "Family   " << ident.extFamily + ident.family << "\n"
                 << "Model    " << ident.extModel * 16 + ident.model << "\n"
                 << "Stepping " << ident.stepping << "\n"
@@ -190,7 +203,8 @@ void __bqKelvoCpuTest::printHeader()
     g_ostrm << rule('*') << "\n";
 
     g_ostrm << msgPerformance << "Largest Standard Function " << fmt("0x%08X", largestFunction()) << "\n"
-            << "Largest Extended Function " << fmt("0x%08X", largestExFunction()) << "\n" << msgEnd;
+            << "Largest Extended Function " << fmt("0x%08X", largestExFunction()) << "\n"
+            << msgEnd;
 
     g_ostrm << "Vendor-ID      " << vendor << "\n";
     if (hasBrand)
@@ -249,7 +263,8 @@ void __bqKelvoCpuTest::printCacheParms()
         uint64_t sets = uint64_t(cache.ecx()) + 1;
         uint64_t sizeKb = (uint64_t(ways) * partitions * lineSize * sets) >> 10;
 
-        g_ostrm << "\n" << rule('-') << "    " << typeText << "\n\n"
+        g_ostrm << "\n"
+                << rule('-') << "    " << typeText << "\n\n"
                 << "Cache Level       " << cache.getBits(EAX, 7, 5) << "\n"
                 << "Cache Size Kb     " << static_cast<unsigned long long>(sizeKb) << "\n"
                 << "Threads Sharing   " << fmt("%-4d", int(cache.getBits(EAX, 25, 14) + 1))
@@ -274,18 +289,20 @@ void __bqKelvoCpuTest::printExtendedL2()
     if (!validFunction(0x80000006u))
         return;
     CPUID l2(0x80000006u);
-    g_ostrm << "\n" << rule('=') << "    Extended L2 Cache Features\n\n"
+    g_ostrm << "\n"
+            << rule('=') << "    Extended L2 Cache Features\n\n"
             << "L2 Cache Size Kb       " << l2.getBits(ECX, 31, 16) << "\n"
             << "L2 Cache Line Size     " << l2.getBits(ECX, 7, 0) << "\n"
             << "L2 Cache Associativity " << l2AssociativityText(l2.getBits(ECX, 15, 12)) << "\n";
 }
 
-void __bqKelvoCpuTest::printMaskFlag(Tvk64u mask, Tvk64u enabled, Tvk64u bit, const char* name,
-                                     const char* description)
+void __bqKelvoCpuTest::printMaskFlag(
+    Tvk64u mask, Tvk64u enabled, Tvk64u bit, const char* name, const char* description)
 {
     if (bit == 0 && mask == 0) {
         s_printedBits = 0;
-        g_ostrm << "\n" << rule('=') << "    Feature Flags\n"
+        g_ostrm << "\n"
+                << rule('=') << "    Feature Flags\n"
                 << "    got by tvkGetCpuFeatures & tvkGetEnabledCpuFeatures\n\n"
                 << fmt("%-20s", "Features") << fmt("%-5s", "CPU") << fmt("%-9s", "Enabled") << "Info\n"
                 << rule('-');

@@ -6,8 +6,7 @@
 
 namespace {
 
-struct CpuTypeRow
-{
+struct CpuTypeRow {
     int32_t code;
     const char* label;
     const char* description;
@@ -115,8 +114,8 @@ bqString bqCpuType::optimizedList()
 }
 
 __bqInfoTest::__bqInfoTest(bqString className, bqString name, bqString description, bqString sourcePath)
-    : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, sourcePath,
-             className + "/" + description)
+        : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, sourcePath,
+            className + "/" + description)
 {
 }
 

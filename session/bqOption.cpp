@@ -38,9 +38,12 @@ int askValue(const bqString& arg)
 {
     int value = 0;
     for (int i = 0; i < arg.length(); ++i) {
-        if (arg[i] == 'T') value |= 1;
-        if (arg[i] == 'P') value |= 2;
-        if (arg[i] == 'M') value |= 4;
+        if (arg[i] == 'T')
+            value |= 1;
+        if (arg[i] == 'P')
+            value |= 2;
+        if (arg[i] == 'M')
+            value |= 4;
     }
     return value ? value : 15;
 }
@@ -51,14 +54,29 @@ int levelValue(const bqString& arg)
     int value = 0;
     for (int i = 0; i < arg.length(); ++i) {
         switch (arg[i]) {
-        case 'E': value |= 1; break;
-        case 'W': value |= 3; break;
-        case 'P': value |= 7; break;
-        case 'I': value |= 15; break;
-        case 'T': value |= 23; break;
-        case 'M': value |= 39; break;
-        case 'D': value |= 71; break;
-        default: break;
+        case 'E':
+            value |= 1;
+            break;
+        case 'W':
+            value |= 3;
+            break;
+        case 'P':
+            value |= 7;
+            break;
+        case 'I':
+            value |= 15;
+            break;
+        case 'T':
+            value |= 23;
+            break;
+        case 'M':
+            value |= 39;
+            break;
+        case 'D':
+            value |= 71;
+            break;
+        default:
+            break;
         }
     }
     return value;
@@ -67,10 +85,14 @@ int levelValue(const bqString& arg)
 int priorityValue(const bqString& arg)
 {
     switch (firstChar(arg)) {
-    case 'H': return 1;
-    case 'N': return 2;
-    case 'L': return 3;
-    default: return 0;
+    case 'H':
+        return 1;
+    case 'N':
+        return 2;
+    case 'L':
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -113,14 +135,20 @@ const char* const s_noCore = "ignored: <tvkcore.h> is not included before <zq.h>
 }  // namespace
 
 // ---- B: batch mode ----
-bqString B_info(bqString) { return exitOr(1, "batch mode"); }
-void B_apply(bqString, bqSession* session) { session->setBatMode(true); }
+bqString B_info(bqString)
+{
+    return exitOr(1, "batch mode");
+}
+void B_apply(bqString, bqSession* session)
+{
+    session->setBatMode(true);
+}
 
 // ---- A: what is asked at the console ----
 bqString A_info(bqString arg)
 {
-    static const char* const items[] = {" timing method", " common parameters", " data misalignment",
-                                        " each test parameters"};
+    static const char* const items[]
+        = {" timing method", " common parameters", " data misalignment", " each test parameters"};
     int value = askValue(arg);
     bqString text("ask");
     bool first = true;
@@ -134,7 +162,10 @@ bqString A_info(bqString arg)
     }
     return exitOr(1, text << " from console");
 }
-void A_apply(bqString arg, bqSession* session) { session->addAskMode(askValue(arg)); }
+void A_apply(bqString arg, bqSession* session)
+{
+    session->addAskMode(askValue(arg));
+}
 
 // ---- d: named data item ----
 bqString d_info(bqString arg)
@@ -148,32 +179,62 @@ bqString d_info(bqString arg)
         return exitOr(1, "ignored: incorrect data format");
     return exitOr(1, "set BQ parameter " + arg);
 }
-void d_apply(bqString arg, bqSession*) { g_istrm.dataList().set(arg); }
+void d_apply(bqString arg, bqSession*)
+{
+    g_istrm.dataList().set(arg);
+}
 
 // ---- i, I: INI file ----
-bqString i_info(bqString arg) { return exitOr(1, "read from " + bqSession::genInPath(arg, ".ini")); }
-void i_apply(bqString arg, bqSession* session) { session->setIniMode(session->genInPath(arg, ".ini"), false); }
+bqString i_info(bqString arg)
+{
+    return exitOr(1, "read from " + bqSession::genInPath(arg, ".ini"));
+}
+void i_apply(bqString arg, bqSession* session)
+{
+    session->setIniMode(session->genInPath(arg, ".ini"), false);
+}
 bqString I_info(bqString arg)
 {
     return exitOr(1, "write BQ parameters to " + bqSession::genInPath(arg, ".ini") + " and exit");
 }
-void I_apply(bqString arg, bqSession* session) { session->setIniMode(session->genInPath(arg, ".ini"), true); }
+void I_apply(bqString arg, bqSession* session)
+{
+    session->setIniMode(session->genInPath(arg, ".ini"), true);
+}
 
 // ---- P: only functions with an INI section ----
-bqString P_info(bqString) { return exitOr(1, "read tested function names from ini-file if any"); }
-void P_apply(bqString, bqSession*) { bqTest::m_pressing = true; }
+bqString P_info(bqString)
+{
+    return exitOr(1, "read tested function names from ini-file if any");
+}
+void P_apply(bqString, bqSession*)
+{
+    bqTest::m_pressing = true;
+}
 
 // ---- o, O: text logs ----
-bqString o_info(bqString arg) { return "write console output to " + bqSession::genOutPath(arg, ".txt"); }
-void o_apply(bqString arg, bqSession* session) { addFile(g_ostrm.addStream(session->genOutPath(arg, ".txt"), false), session); }
-bqString O_info(bqString arg) { return "add console output to " + bqSession::genOutPath(arg, ".txt"); }
-void O_apply(bqString arg, bqSession* session) { addFile(g_ostrm.addStream(session->genOutPath(arg, ".txt"), true), session); }
+bqString o_info(bqString arg)
+{
+    return "write console output to " + bqSession::genOutPath(arg, ".txt");
+}
+void o_apply(bqString arg, bqSession* session)
+{
+    addFile(g_ostrm.addStream(session->genOutPath(arg, ".txt"), false), session);
+}
+bqString O_info(bqString arg)
+{
+    return "add console output to " + bqSession::genOutPath(arg, ".txt");
+}
+void O_apply(bqString arg, bqSession* session)
+{
+    addFile(g_ostrm.addStream(session->genOutPath(arg, ".txt"), true), session);
+}
 
 // ---- L: console output level of the test run ----
 bqString L_info(bqString arg)
 {
     static const char* const names[] = {"errors", ",warnings", ",performance results", ",measurement process",
-                                        ",tracing info", ",memory info", ",data info"};
+        ",tracing info", ",memory info", ",data info"};
     int value = levelValue(arg);
     if (value == 0)
         return exitOr(1, "ignored: incorrect level of console output");
@@ -183,13 +244,28 @@ bqString L_info(bqString arg)
             text << names[bit];
     return exitOr(1, text << " to console");
 }
-void L_apply(bqString arg, bqSession* session) { session->addLevelMode(levelValue(arg)); }
+void L_apply(bqString arg, bqSession* session)
+{
+    session->addLevelMode(levelValue(arg));
+}
 
 // ---- r, R: performance tables ----
-bqString r_info(bqString arg) { return "write performance result table to " + bqSession::genOutPath(arg, ".csv"); }
-void r_apply(bqString arg, bqSession* session) { addFile(g_cstrm.addStream(session->genOutPath(arg, ".csv"), false), session); }
-bqString R_info(bqString arg) { return "add performance result table to " + bqSession::genOutPath(arg, ".csv"); }
-void R_apply(bqString arg, bqSession* session) { addFile(g_cstrm.addStream(session->genOutPath(arg, ".csv"), true), session); }
+bqString r_info(bqString arg)
+{
+    return "write performance result table to " + bqSession::genOutPath(arg, ".csv");
+}
+void r_apply(bqString arg, bqSession* session)
+{
+    addFile(g_cstrm.addStream(session->genOutPath(arg, ".csv"), false), session);
+}
+bqString R_info(bqString arg)
+{
+    return "add performance result table to " + bqSession::genOutPath(arg, ".csv");
+}
+void R_apply(bqString arg, bqSession* session)
+{
+    addFile(g_cstrm.addStream(session->genOutPath(arg, ".csv"), true), session);
+}
 
 // ---- q, Q: parameter-name tables ----
 bqString q_info(bqString arg)
@@ -223,14 +299,32 @@ void Q_apply(bqString, bqSession*)
 }
 
 // ---- u, U: summary tables ----
-bqString u_info(bqString arg) { return exitOr(1, "write summary table to " + bqSession::genOutPath(arg, extSum)); }
-void u_apply(bqString arg, bqSession* session) { addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), false), session); }
-bqString U_info(bqString arg) { return exitOr(1, "add summary table to " + bqSession::genOutPath(arg, extSum)); }
-void U_apply(bqString arg, bqSession* session) { addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), true), session); }
+bqString u_info(bqString arg)
+{
+    return exitOr(1, "write summary table to " + bqSession::genOutPath(arg, extSum));
+}
+void u_apply(bqString arg, bqSession* session)
+{
+    addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), false), session);
+}
+bqString U_info(bqString arg)
+{
+    return exitOr(1, "add summary table to " + bqSession::genOutPath(arg, extSum));
+}
+void U_apply(bqString arg, bqSession* session)
+{
+    addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), true), session);
+}
 
 // ---- g: end-of-run file ----
-bqString g_info(bqString arg) { return "create file " + bqSession::genOutPath(arg, extSgl) + " at the end of BQ work"; }
-void g_apply(bqString arg, bqSession* session) { session->setSglName(arg); }
+bqString g_info(bqString arg)
+{
+    return "create file " + bqSession::genOutPath(arg, extSgl) + " at the end of BQ work";
+}
+void g_apply(bqString arg, bqSession* session)
+{
+    session->setSglName(arg);
+}
 
 // ---- n, p, l: taken before the keys are applied ----
 bqString n_info(bqString arg)
@@ -239,21 +333,21 @@ bqString n_info(bqString arg)
         return "ignored: empty default name";
     return "name ini-file and output files as " + arg + ".<proper-ext>";
 }
-void n_apply(bqString, bqSession*) {}
+void n_apply(bqString, bqSession*) { }
 bqString p_info(bqString arg)
 {
     if (arg.isEmpty())
         return "ignored: empty directory name";
     return "open test data files & ini-file in " + bqSession::genDirName(arg);
 }
-void p_apply(bqString, bqSession*) {}
+void p_apply(bqString, bqSession*) { }
 bqString l_info(bqString arg)
 {
     if (arg.isEmpty())
         return "ignored: empty directory name";
     return "open output files in " + bqSession::genDirName(arg);
 }
-void l_apply(bqString, bqSession*) {}
+void l_apply(bqString, bqSession*) { }
 
 // ---- f, t, m: run conditions ----
 bqString f_info(bqString arg)
@@ -262,13 +356,20 @@ bqString f_info(bqString arg)
     if (arg.isEmpty())
         return exitOr(2, "ignored: empty function pattern");
     switch (prefix) {
-    case '+': return exitOr(2, "don't test functions without '" + arg + "' in the name");
-    case '-': return exitOr(2, "don't test functions containing '" + arg + "'");
-    case '=': return exitOr(2, "test function equal to '" + arg + "'");
-    default: return exitOr(2, "test functions containing '" + arg + "'");
+    case '+':
+        return exitOr(2, "don't test functions without '" + arg + "' in the name");
+    case '-':
+        return exitOr(2, "don't test functions containing '" + arg + "'");
+    case '=':
+        return exitOr(2, "test function equal to '" + arg + "'");
+    default:
+        return exitOr(2, "test functions containing '" + arg + "'");
     }
 }
-void f_apply(bqString arg, bqSession* session) { addPatternCondition('f', arg, session); }
+void f_apply(bqString arg, bqSession* session)
+{
+    addPatternCondition('f', arg, session);
+}
 
 bqString t_info(bqString arg)
 {
@@ -276,13 +377,20 @@ bqString t_info(bqString arg)
     if (arg.isEmpty())
         return exitOr(2, "ignored: empty test pattern");
     switch (prefix) {
-    case '+': return exitOr(2, "don't run tests which doesn't contain '" + arg + "'");
-    case '-': return exitOr(2, "don't run tests containing '" + arg + "'");
-    case '=': return exitOr(2, "run test equal to '" + arg + "'");
-    default: return exitOr(2, "run tests containing '" + arg + "'");
+    case '+':
+        return exitOr(2, "don't run tests which doesn't contain '" + arg + "'");
+    case '-':
+        return exitOr(2, "don't run tests containing '" + arg + "'");
+    case '=':
+        return exitOr(2, "run test equal to '" + arg + "'");
+    default:
+        return exitOr(2, "run tests containing '" + arg + "'");
     }
 }
-void t_apply(bqString arg, bqSession* session) { addPatternCondition('t', arg, session); }
+void t_apply(bqString arg, bqSession* session)
+{
+    addPatternCondition('t', arg, session);
+}
 
 bqString m_info(bqString arg)
 {
@@ -290,13 +398,20 @@ bqString m_info(bqString arg)
     if (arg.isEmpty())
         return exitOr(2, "ignored: empty file pattern");
     switch (prefix) {
-    case '+': return exitOr(2, "don't run tests from file which doesn't contain '" + arg + "' in file name");
-    case '-': return exitOr(2, "don't run tests from file containing '" + arg + "' in file name");
-    case '=': return exitOr(2, "run test equal from file with exact name '" + arg + "'");
-    default: return exitOr(2, "run tests from file containing '" + arg + "' in file name");
+    case '+':
+        return exitOr(2, "don't run tests from file which doesn't contain '" + arg + "' in file name");
+    case '-':
+        return exitOr(2, "don't run tests from file containing '" + arg + "' in file name");
+    case '=':
+        return exitOr(2, "run test equal from file with exact name '" + arg + "'");
+    default:
+        return exitOr(2, "run tests from file containing '" + arg + "' in file name");
     }
 }
-void m_apply(bqString arg, bqSession* session) { addPatternCondition('m', arg, session); }
+void m_apply(bqString arg, bqSession* session)
+{
+    addPatternCondition('m', arg, session);
+}
 
 // ---- k: AND / OR of the three targets ----
 bqString k_info(bqString arg)
@@ -305,11 +420,20 @@ bqString k_info(bqString arg)
         return "keys composition: -f<conditions> OR -t<conditions> OR -m<conditiosn>";
     return "keys composition: -f<conditions> AND -t<conditions> AND -m<conditions>";
 }
-void k_apply(bqString arg, bqSession* session) { session->logicCondition(firstChar(arg) == 'o' ? 1 : 0); }
+void k_apply(bqString arg, bqSession* session)
+{
+    session->logicCondition(firstChar(arg) == 'o' ? 1 : 0);
+}
 
 // ---- F: start from a function ----
-bqString F_info(bqString arg) { return exitOr(1, "start testing from " + arg + " function"); }
-void F_apply(bqString arg, bqSession*) { bqTestList::m_startFunc = arg; }
+bqString F_info(bqString arg)
+{
+    return exitOr(1, "start testing from " + arg + " function");
+}
+void F_apply(bqString arg, bqSession*)
+{
+    bqTestList::m_startFunc = arg;
+}
 
 // ---- Y: process priority while measuring ----
 bqString Y_info(bqString arg)
@@ -334,7 +458,10 @@ bqString H_info(bqString arg)
         return exitOr(2, "run tests for hot functions only");
     return exitOr(2, "add 'Interest' column to table file");
 }
-void H_apply(bqString arg, bqSession*) { bqTest::m_hot = firstChar(arg) == 'O' ? 2 : 1; }
+void H_apply(bqString arg, bqSession*)
+{
+    bqTest::m_hot = firstChar(arg) == 'O' ? 2 : 1;
+}
 
 // ---- T, N: core library processor type and threads ----
 bqString T_info(bqString arg)
@@ -345,7 +472,10 @@ bqString T_info(bqString arg)
         return "ignored: incorrect CPU type";
     return "call tvkInitStaticCpu ( tvkCpu" + arg + " )";
 }
-void T_apply(bqString arg, bqSession*) { s_cpuType = bqCpuType::cpuType(arg); }
+void T_apply(bqString arg, bqSession*)
+{
+    s_cpuType = bqCpuType::cpuType(arg);
+}
 
 static int threadCount(bqString arg)
 {
@@ -369,16 +499,28 @@ void N_apply(bqString arg, bqSession*)
 }
 
 // ---- S, C: hidden developer keys ----
-bqString S_info(bqString) { return exitOr(1, "include to measurement data set & use time"); }
-void S_apply(bqString, bqSession*) { g_tool.m_setAndUse = true; }
+bqString S_info(bqString)
+{
+    return exitOr(1, "include to measurement data set & use time");
+}
+void S_apply(bqString, bqSession*)
+{
+    g_tool.m_setAndUse = true;
+}
 bqString C_info(bqString)
 {
     return exitOr(1, "test data size will be in cache and out of cache if that is supported by test");
 }
-void C_apply(bqString, bqSession*) { bqTest::m_cache = true; }
+void C_apply(bqString, bqSession*)
+{
+    bqTest::m_cache = true;
+}
 
 // ---- s: sorting ----
-bqString s_info(bqString arg) { return exitOr(2, firstChar(arg) == '-' ? "don't sort functions" : "sort functions"); }
+bqString s_info(bqString arg)
+{
+    return exitOr(2, firstChar(arg) == '-' ? "don't sort functions" : "sort functions");
+}
 void s_apply(bqString arg, bqSession* session)
 {
     if (firstChar(arg) == '-')
@@ -389,8 +531,8 @@ void s_apply(bqString arg, bqSession* session)
 bqString e_info(bqString arg)
 {
     const char* own = arg == bqString("+") ? "enumerate applied and not applied library functions and exit"
-                      : arg == bqString("-") ? "enumerate not applied library functions and exit"
-                                             : "enumerate tested functions and exit";
+        : arg == bqString("-")             ? "enumerate not applied library functions and exit"
+                                           : "enumerate tested functions and exit";
     // Only -h and -? replace the text, not -v.
     return bqSession::m_exitLevel == 2 ? bqSession::getExitInfo() : bqString(own);
 }
@@ -400,11 +542,20 @@ void e_apply(bqString arg, bqSession* session)
 }
 
 // ---- v: version banner ----
-bqString v_info(bqString) { return "type the version number of the Lumetra and exit"; }
-void v_apply(bqString, bqSession*) { s_version = true; }
+bqString v_info(bqString)
+{
+    return "type the version number of the Lumetra and exit";
+}
+void v_apply(bqString, bqSession*)
+{
+    s_version = true;
+}
 
 // ---- h, ?: help ----
-bqString h_info(bqString arg) { return hintInfo(arg, 'h', "type short help and exit", "type extended help and exit"); }
+bqString h_info(bqString arg)
+{
+    return hintInfo(arg, 'h', "type short help and exit", "type extended help and exit");
+}
 void h_apply(bqString arg, bqSession*)
 {
     s_hintHide = true;
@@ -413,7 +564,7 @@ void h_apply(bqString arg, bqSession*)
 bqString hq_info(bqString arg)
 {
     return hintInfo(arg, '?', "type short help with hidden keys and exit",
-                    "type extended help with hidden keys and exit");
+        "type extended help with hidden keys and exit");
 }
 void hq_apply(bqString arg, bqSession*)
 {

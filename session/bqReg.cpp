@@ -91,17 +91,35 @@ bool bqRegCmdLine(bqString text)
     return true;
 }
 
-TvkStatus s_tvkGetCpuFeatures(Tvk64u*, Tvk32u*) { return tvkStsNotSupportedErr; }
-Tvk64u s_tvkGetEnabledCpuFeatures() { return 0; }
+TvkStatus s_tvkGetCpuFeatures(Tvk64u*, Tvk32u*)
+{
+    return tvkStsNotSupportedErr;
+}
+Tvk64u s_tvkGetEnabledCpuFeatures()
+{
+    return 0;
+}
 const char* s_tvkGetStatusString(TvkStatus status)
 {
     return status < 0 ? "Error" : status > 0 ? "Warning" : "OK";
 }
-TvkStatus s_tvkInit() { return tvkStsNotSupportedErr; }
-TvkStatus s_tvkInitCpu(TvkCpuType) { return tvkStsNotSupportedErr; }
-TvkStatus s_tvkSetNumThreads(int) { return tvkStsNotSupportedErr; }
+TvkStatus s_tvkInit()
+{
+    return tvkStsNotSupportedErr;
+}
+TvkStatus s_tvkInitCpu(TvkCpuType)
+{
+    return tvkStsNotSupportedErr;
+}
+TvkStatus s_tvkSetNumThreads(int)
+{
+    return tvkStsNotSupportedErr;
+}
 // Leaves *numThreads as it was: the caller initialises it.
-TvkStatus s_tvkGetNumThreads(int*) { return tvkStsNotSupportedErr; }
+TvkStatus s_tvkGetNumThreads(int*)
+{
+    return tvkStsNotSupportedErr;
+}
 
 bool setTvkEnvironment()
 {
@@ -109,15 +127,25 @@ bool setTvkEnvironment()
         tvkEnvironment();
         g_ostrm << "\nTVK Core library functions have been integrated into BQ\n";
     }
-    if (!tvk_GetCpuType) tvk_GetCpuType = bq_tvkGetCpuType;
-    if (!tvk_GetCpuFeatures) tvk_GetCpuFeatures = s_tvkGetCpuFeatures;
-    if (!tvk_GetEnabledCpuFeatures) tvk_GetEnabledCpuFeatures = s_tvkGetEnabledCpuFeatures;
-    if (!tvk_GetNumCoresOnDie) tvk_GetNumCoresOnDie = bq_tvkGetNumCoresOnDie;
-    if (!tvk_GetMaxCacheSizeB) tvk_GetMaxCacheSizeB = bq_tvkGetMaxCacheSizeB;
-    if (!tvk_GetStatusString) tvk_GetStatusString = s_tvkGetStatusString;
-    if (!tvk_Init) tvk_Init = s_tvkInit;
-    if (!tvk_InitCpu) tvk_InitCpu = s_tvkInitCpu;
-    if (!tvk_SetNumThreads) tvk_SetNumThreads = s_tvkSetNumThreads;
-    if (!tvk_GetNumThreads) tvk_GetNumThreads = s_tvkGetNumThreads;
+    if (!tvk_GetCpuType)
+        tvk_GetCpuType = bq_tvkGetCpuType;
+    if (!tvk_GetCpuFeatures)
+        tvk_GetCpuFeatures = s_tvkGetCpuFeatures;
+    if (!tvk_GetEnabledCpuFeatures)
+        tvk_GetEnabledCpuFeatures = s_tvkGetEnabledCpuFeatures;
+    if (!tvk_GetNumCoresOnDie)
+        tvk_GetNumCoresOnDie = bq_tvkGetNumCoresOnDie;
+    if (!tvk_GetMaxCacheSizeB)
+        tvk_GetMaxCacheSizeB = bq_tvkGetMaxCacheSizeB;
+    if (!tvk_GetStatusString)
+        tvk_GetStatusString = s_tvkGetStatusString;
+    if (!tvk_Init)
+        tvk_Init = s_tvkInit;
+    if (!tvk_InitCpu)
+        tvk_InitCpu = s_tvkInitCpu;
+    if (!tvk_SetNumThreads)
+        tvk_SetNumThreads = s_tvkSetNumThreads;
+    if (!tvk_GetNumThreads)
+        tvk_GetNumThreads = s_tvkGetNumThreads;
     return true;
 }

@@ -55,10 +55,22 @@ bool acceptByConditions(bqConditions& conditions, const bqTest* test)
 {
     return conditions.tobeRun(test);
 }
-const bqStringList* hotList() { return g_pHotList; }
-int nameMode() { return bqSession::m_nameMode; }
-bool nameExit() { return bqSession::m_nameExit; }
-bqString exePath() { return bqSession::m_exePath; }
+const bqStringList* hotList()
+{
+    return g_pHotList;
+}
+int nameMode()
+{
+    return bqSession::m_nameMode;
+}
+bool nameExit()
+{
+    return bqSession::m_nameExit;
+}
+bqString exePath()
+{
+    return bqSession::m_exePath;
+}
 
 }  // namespace
 
@@ -77,8 +89,8 @@ void bqInstallSessionLinks()
 // Construction
 
 bqSession::bqSession()
-    : m_pConditions(nullptr), m_askMode(0), m_batMode(false), m_levelMode(msgError), m_quickMode(false),
-      m_enumMode(100), m_unopenedFile(false), m_iniWrite(false)
+        : m_pConditions(nullptr), m_askMode(0), m_batMode(false), m_levelMode(msgError), m_quickMode(false),
+          m_enumMode(100), m_unopenedFile(false), m_iniWrite(false)
 {
 }
 
@@ -111,8 +123,8 @@ void bqSession::resetModes()
     m_levelMode = msgError;
 }
 
-void bqSession::initOption(char key, bqString help, bqOptionInfo info, bqOptionApply apply, bqString descr,
-                           bool hidden)
+void bqSession::initOption(
+    char key, bqString help, bqOptionInfo info, bqOptionApply apply, bqString descr, bool hidden)
 {
     m_optionList.append(new bqOption(key, help, info, apply, descr, hidden));
 }
@@ -207,10 +219,14 @@ void bqSession::setSglName(bqString name)
 bqString bqSession::getExitInfo()
 {
     switch (m_exitLevel) {
-    case 1: return "ignored because of -e option";
-    case 2: return "ignored because of -h option";
-    case 3: return "ignored because of -v option";
-    default: return "ignored";
+    case 1:
+        return "ignored because of -e option";
+    case 2:
+        return "ignored because of -h option";
+    case 3:
+        return "ignored because of -v option";
+    default:
+        return "ignored";
     }
 }
 
@@ -222,7 +238,8 @@ bool bqSession::hintOutput()
     if (!s_version && s_hintArg == 0)
         return false;
     if (s_version)
-        g_ostrm << "\n" << "Lumetra version " << bqProgramVersion() << "\n";
+        g_ostrm << "\n"
+                << "Lumetra version " << bqProgramVersion() << "\n";
     if (s_hintArg != 0)
         hint(s_hintArg, s_hintHide);
     return true;
@@ -283,7 +300,8 @@ void bqSession::hint_descr(char key)
         else
             g_ostrm << option->m_descr;
     }
-    g_ostrm << "\n" << "Use -h option to type full key list\n";
+    g_ostrm << "\n"
+            << "Use -h option to type full key list\n";
 }
 
 void bqSession::updateOptions()
@@ -325,8 +343,8 @@ void bqSession::initTvkLibrary()
         tvk_Init();
     } else {
         g_ostrm << msgError << "\n"
-                << "--calling tvkInitCpu( tvkCpu" << bqCpuType::cpuLabel(TvkCpuType(s_cpuType)) << "=" << s_cpuType
-                << " )\n";
+                << "--calling tvkInitCpu( tvkCpu" << bqCpuType::cpuLabel(TvkCpuType(s_cpuType)) << "="
+                << s_cpuType << " )\n";
         TvkStatus status = tvk_InitCpu(TvkCpuType(s_cpuType));
         if (status == 0) {
             g_ostrm << "--status = tvkStsNoErr\n";
@@ -347,10 +365,12 @@ void bqSession::initTvkLibrary()
     int numThreads = 0;
     TvkStatus status = tvk_GetNumThreads(&numThreads);
     if (status < 0) {
-        g_ostrm << "\n" << "--calling tvkGetNumThreads\n";
+        g_ostrm << "\n"
+                << "--calling tvkGetNumThreads\n";
         writeStatusLine(status);
     } else {
-        g_ostrm << "\n" << "--calling tvkGetNumThreads: numThreads = " << numThreads << "\n";
+        g_ostrm << "\n"
+                << "--calling tvkGetNumThreads: numThreads = " << numThreads << "\n";
         if (status > 0)
             writeStatusLine(status);
     }

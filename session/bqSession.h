@@ -12,8 +12,7 @@ class bqConditions;
 class RunCondition;
 class bqCommandList;
 
-class bqSession
-{
+class bqSession {
 public:
     bqSession();
     virtual ~bqSession();
@@ -41,8 +40,8 @@ public:
     virtual void readCommonData();
 
     // ---- option table ----
-    void initOption(char key, bqString help, bqOptionInfo info, bqOptionApply apply, bqString descr,
-                    bool hidden);
+    void initOption(
+        char key, bqString help, bqOptionInfo info, bqOptionApply apply, bqString descr, bool hidden);
     bqOption* getOption(char key);
     void applyOption(char key, bqString arg);
     // Prints help or the version banner when asked; true when it did.
@@ -152,11 +151,11 @@ inline constexpr const char* extSum = "_sum.csv";
 inline constexpr const char* extSgl = ".end";
 
 // Option state read by the run (set by -h, -?, -v, -T, -N).
-extern char s_hintArg;     // 0 none, 1 plain -h/-?, else the argument's first character
-extern bool s_hintHide;    // true for -h, false for -?
+extern char s_hintArg;   // 0 none, 1 plain -h/-?, else the argument's first character
+extern bool s_hintHide;  // true for -h, false for -?
 extern bool s_version;
-extern int s_cpuType;      // -1 none
-extern int s_numThreads;   // 0 none
+extern int s_cpuType;     // -1 none
+extern int s_numThreads;  // 0 none
 
 // Reads "Accuracy" into g_tool's accuracy target, except for the manual and
 // statistic methods, which have none.

@@ -163,8 +163,8 @@ int bqSession::readDataOffset()
     bool countBytes = readYesNo(byByte);
     bqSetAlignByByte(countBytes);
 
-    DefaultAlign align(0, "VectorAlign",
-                       countBytes ? "VectorAlign by Byte, 0..63" : "VectorAlign by Element, 0..63");
+    DefaultAlign align(
+        0, "VectorAlign", countBytes ? "VectorAlign by Byte, 0..63" : "VectorAlign by Element, 0..63");
     align.fromIStream(g_istrm);
     bqSetVectorAlign(align.value());
 

@@ -133,7 +133,8 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         // Settings from a file that is not text (or endless) are no settings.
         if (!opened && g_istrm.getIniFile()->refused()) {
             g_ostrm << msgPerformance << "FATAL ERROR: can't read ini-file " << g_istrm.getIniFile()->path()
-                    << "\n" << msgEnd;
+                    << "\n"
+                    << msgEnd;
             return false;
         }
         if (!opened) {

@@ -111,7 +111,11 @@ void bqSession::parmsTitleToCStream()
 
 void bqSession::resultTitleToCStream()
 {
-    g_cstrm << "Comment" << "Clocks" << "per" << "Time (usec)" << "MFlops";
+    g_cstrm << "Comment"
+            << "Clocks"
+            << "per"
+            << "Time (usec)"
+            << "MFlops";
     if (bqTest::m_hot != 0)
         g_cstrm << "Interest";
 }
@@ -123,17 +127,31 @@ void bqSession::bqFuncTitleToCStream()
 
 void bqSession::bqParmsTitleToCStream()
 {
-    g_cstrm << "Parm1" << "Parm2" << "Parm3" << "Parm4" << "Parm5" << "Parm6" << "Parm7" << "Parm8";
+    g_cstrm << "Parm1"
+            << "Parm2"
+            << "Parm3"
+            << "Parm4"
+            << "Parm5"
+            << "Parm6"
+            << "Parm7"
+            << "Parm8";
 }
 
 void bqSession::zqFuncTitleToCStream()
 {
-    g_cstrm << "funcBase" << "funcDataType" << "funcDescriptor";
+    g_cstrm << "funcBase"
+            << "funcDataType"
+            << "funcDescriptor";
 }
 
 void bqSession::zqParmsTitleToCStream()
 {
-    g_cstrm << "Len/Size" << "Parm1" << "Parm2" << "Parm3" << "Parm4" << "scaleFactor";
+    g_cstrm << "Len/Size"
+            << "Parm1"
+            << "Parm2"
+            << "Parm3"
+            << "Parm4"
+            << "scaleFactor";
 }
 
 bool bqSession::outputSignal()

@@ -31,8 +31,8 @@ public:
     }
     bool createMatrices() override
     {
-        if (!createSrcMatrice(pWorld, 0) || !createSrcMatrice(pView, 0) || !createSrcMatrice(pProj, 0) ||
-            !createSrcMatrice(pSrc, 1) || !createSrcMatrice(pDst, 1))
+        if (!createSrcMatrice(pWorld, 0) || !createSrcMatrice(pView, 0) || !createSrcMatrice(pProj, 0)
+            || !createSrcMatrice(pSrc, 1) || !createSrcMatrice(pDst, 1))
             return false;
         srcStride0 = pSrc.m_stride0;
         dstStride0 = pDst.m_stride0;
@@ -51,11 +51,11 @@ public:
 
 // World, view, projection, the points (with the distance between them and
 // the count for an array), the viewport.
-#define PROJECT_R(T, LS, LD, a, b, c)                                                             \
-    pWorld.m_pData##T, pView.m_pData##T, pProj.m_pData##T,                                        \
-        ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c),                                                         \
-                   (pSrc.m_pData##T, srcStride0, pDst.m_pData##T, dstStride0, gm_count),          \
-                   (pSrc.m_pData##T, pDst.m_pData##T))
+#define PROJECT_R(T, LS, LD, a, b, c)                                             \
+    pWorld.m_pData##T, pView.m_pData##T, pProj.m_pData##T,                        \
+        ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c),                                         \
+            (pSrc.m_pData##T, srcStride0, pDst.m_pData##T, dstStride0, gm_count), \
+            (pSrc.m_pData##T, pDst.m_pData##T))
 
 ZQ_ROW(zqm3d_Project, PROJECT_R, Project, m4, v3, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
 ZQ_ROW(zqm3d_Project, PROJECT_R, Project, m4, v3a, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)

@@ -20,13 +20,13 @@ public:
 }  // namespace
 
 // Two sources of the one object of the descriptor, then the destination.
-#define SRC2_R_SAME(T, LS, LD, a, b, c) ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(a, LS, src2, T), ZQ_G_fixed_S(dst, T)
+#define SRC2_R_SAME(T, LS, LD, a, b, c) \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(a, LS, src2, T), ZQ_G_fixed_S(dst, T)
 // The matrix and the vector (an array: with the distance between vectors),
 // then the destination likewise, and the count for an array.
-#define SRC2_R_TRANSFORM(T, LS, LD, a, b, c)                                   \
-    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T),                        \
-        ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (ZQ_G_fixedArray_S(dst, T), gm_count), \
-                   (ZQ_G_fixed_S(dst, T)))
+#define SRC2_R_TRANSFORM(T, LS, LD, a, b, c)            \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), \
+        ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (ZQ_G_fixedArray_S(dst, T), gm_count), (ZQ_G_fixed_S(dst, T)))
 
 ZQ_ROW(zqm3d_Src2, SRC2_R_SAME, DotProduct, v2, , , 32f, S)
 ZQ_ROW(zqm3d_Src2, SRC2_R_SAME, DotProduct, v3, , , 32f, S)

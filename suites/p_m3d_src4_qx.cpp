@@ -34,7 +34,7 @@ public:
 
 }  // namespace
 
-#define SRC4_R(T, LS, LD, a, b, c)                                                              \
+#define SRC4_R(T, LS, LD, a, b, c)                                                                  \
     ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(a, LS, src2, T), ZQ_GROUP(a, LS, src3, T), pSrc4.m_pData##T, \
         ZQ_G_fixed_S(dst, T)
 

@@ -25,10 +25,10 @@ public:
 #define ADD_SP(T, a, b) ADD_ROW(a, b, T, S) ADD_ROW(a, b, T, P)
 #define ADD_SPL(T, a, b) ADD_SP(T, a, b) ADD_ROW(a, b, T, L)
 
-#define ADD_MATRIX_SHAPES(T)                                                                    \
-    ADD_SP(T, m, m) ADD_SP(T, t, m) ADD_SP(T, t, t)                                            \
-    ADD_SPL(T, ma, m) ADD_SPL(T, ta, m) ADD_SPL(T, ma, t) ADD_SPL(T, ta, t)                    \
-    ADD_SPL(T, ma, ma) ADD_SPL(T, ta, ma) ADD_SPL(T, ta, ta)
+#define ADD_MATRIX_SHAPES(T)                                                                                \
+    ADD_SP(T, m, m)                                                                                         \
+    ADD_SP(T, t, m) ADD_SP(T, t, t) ADD_SPL(T, ma, m) ADD_SPL(T, ta, m) ADD_SPL(T, ma, t) ADD_SPL(T, ta, t) \
+        ADD_SPL(T, ma, ma) ADD_SPL(T, ta, ma) ADD_SPL(T, ta, ta)
 #define ADD_VECTOR_SHAPES(T) ADD_SP(T, v, v) ADD_SPL(T, va, v) ADD_SPL(T, va, va)
 
 // Matrix shapes in 32f, then in 64f; vector shapes likewise.

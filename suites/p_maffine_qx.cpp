@@ -28,15 +28,15 @@ public:
         return true;
     }
     // The shared size lists were never narrowed: nothing to restore.
-    void flushStart() override {}
+    void flushStart() override { }
     double getDivisor() override { return static_cast<double>(16u * static_cast<unsigned>(gm_count)); }
     // The matrix, gm_count vectors of 4 elements in [1, 1000) and as many
     // results.
     bool createMatrices() override
     {
-        if (!gm_pSrc1.createMatrice(4, 4, 1, gm_minStride, -1) ||
-            !gm_pSrc2.createMatrice(4, 1, gm_count, gm_minStride, -1) ||
-            !gm_pDst.createMatrice(4, 1, gm_count, gm_minStride, -1))
+        if (!gm_pSrc1.createMatrice(4, 4, 1, gm_minStride, -1)
+            || !gm_pSrc2.createMatrice(4, 1, gm_count, gm_minStride, -1)
+            || !gm_pDst.createMatrice(4, 1, gm_count, gm_minStride, -1))
             return false;
         gm_pSrc2.setVector(SET_RANDOM, 1.0, 1000.0);
         return true;

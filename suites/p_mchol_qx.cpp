@@ -16,8 +16,8 @@ ZQ_SUITE_HOOKS();
 #define CHOL_R_DECOMP(T, LS, LD, a, b, c) CHOL_DECOMP_ARGS(T, LS, LD, a, src, dst)
 // Factor, right-hand sides, solutions (in the form of the right-hand
 // sides), the order, the count.
-#define CHOL_R_BACK(T, LS, LD, a, b, c)                                                \
-    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(b, LD, dst, T),        \
+#define CHOL_R_BACK(T, LS, LD, a, b, c)                                          \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(b, LD, dst, T), \
         gm_widthHeight ZQ_COUNT(a, b, c)
 
 namespace {
@@ -37,9 +37,10 @@ const zqDecompCall cholDecomps[] = {
 
 class TimmChol : public zqmTest {
 public:
-    TimmChol(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-             bqString sourcePath, bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info), m_decompName(zqmGetDecompName(m_funcName))
+    TimmChol(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+        bqString info)
+            : zqmTest(call, init, loop, stat, name, sourcePath, info),
+              m_decompName(zqmGetDecompName(m_funcName))
     {
     }
     bool initData() override

@@ -39,9 +39,8 @@ public:
 #define COPY_R_L2NORM(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src, T), ZQ_GROUP(r, LD, dst, T), gm_length ZQ_COUNT(a, , )
 // Both operands, scalar results, length.
-#define COPY_R_DOT(T, LS, LD, a, b, c)                                              \
-    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(r, LD, dst, T), \
-        gm_length ZQ_COUNT(a, b, c)
+#define COPY_R_DOT(T, LS, LD, a, b, c) \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(r, LD, dst, T), gm_length ZQ_COUNT(a, b, c)
 
 #define COPY_IDENTITY_ROWS(T)                                     \
     ZQ_ROW(TimmCopy, COPY_R_IDENTITY, LoadIdentity, ma, , , T, S) \
@@ -50,40 +49,40 @@ public:
 
 // A copy reads the source in the layout of the first letter and writes the
 // destination in that of the second.
-#define COPY_PAIR_ROWS(kind, T)                                 \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SS)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SP)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SL)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LS)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PS)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LP)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LL)         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PP)         \
+#define COPY_PAIR_ROWS(kind, T)                         \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SS) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SP) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SL) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LS) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PS) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LP) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LL) \
+    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PP) \
     ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PL)
 
 // m, m_P, ma, ma_P, ma_L.
-#define COPY_MATRIX_ROWS(Recipe, base, T)            \
-    ZQ_ROW(TimmCopy, Recipe, base, m, , , T, S)      \
-    ZQ_ROW(TimmCopy, Recipe, base, m, , , T, P)      \
-    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, S)     \
-    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, P)     \
+#define COPY_MATRIX_ROWS(Recipe, base, T)        \
+    ZQ_ROW(TimmCopy, Recipe, base, m, , , T, S)  \
+    ZQ_ROW(TimmCopy, Recipe, base, m, , , T, P)  \
+    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, S) \
+    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, P) \
     ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, L)
 
-#define COPY_L2NORM_ROWS(T)                              \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, v, , , T, S) \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, v, , , T, P) \
+#define COPY_L2NORM_ROWS(T)                               \
+    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, v, , , T, S)  \
+    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, v, , , T, P)  \
     ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, va, , , T, S) \
     ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, va, , , T, P) \
     ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, va, , , T, L)
 
-#define COPY_DOT_ROWS(T)                                       \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, v, v, , T, S)     \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, v, v, , T, P)     \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, S)    \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, P)    \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, L)    \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, S)   \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, P)   \
+#define COPY_DOT_ROWS(T)                                     \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, v, v, , T, S)   \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, v, v, , T, P)   \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, S)  \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, P)  \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, L)  \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, S) \
+    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, P) \
     ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, L)
 
 COPY_IDENTITY_ROWS(32f)

@@ -31,11 +31,11 @@ public:
 
 // Both operands, the result of their kind, the count with an array; no
 // length.
-#define CROSS_R(T, LS, LD, a, b, c)                           \
-    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T),       \
+#define CROSS_R(T, LS, LD, a, b, c)                     \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), \
         ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T) ZQ_COUNT(a, b, c)
 
-#define CROSS_ROWS(T)                                                 \
+#define CROSS_ROWS(T)                                                   \
     ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, v, , T, S)   \
     ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, v, , T, P)   \
     ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, va, , T, S)  \

@@ -17,26 +17,29 @@ ZQ_SUITE_HOOKS();
 namespace {
 
 // The retry state of the running combination, shared by all 60 tests.
-int iTry = 0;                       // failed attempts of the combination so far
-int seed = 7;                       // seed of the current attempt: 7 + 23 per retry
-int currentResult = BQ_RES_OK;      // the test's result before the combination
+int iTry = 0;                   // failed attempts of the combination so far
+int seed = 7;                   // seed of the current attempt: 7 + 23 per retry
+int currentResult = BQ_RES_OK;  // the test's result before the combination
 constexpr int kRetries = 5;
 
-zqVector pDstValues;                // N x C eigenvalues (real parts)
-zqVector pDstValuesIm;              // N x C imaginary parts
-zqVector pBuffer_8u(zqType8u);      // the byte work buffer
+zqVector pDstValues;            // N x C eigenvalues (real parts)
+zqVector pDstValuesIm;          // N x C imaginary parts
+zqVector pBuffer_8u(zqType8u);  // the byte work buffer
 zqmMatrice pDstRight(zqType32f, zqmLayoutStd);
 zqmMatrice pDstLeft(zqType32f, zqmLayoutStd);
 unsigned dstLeftStride0 = 0, dstLeftStride1 = 0, dstLeftStride2 = 0;
 unsigned dstRightStride0 = 0, dstRightStride1 = 0, dstRightStride2 = 0;
 
-bool contains(const bqString& text, const char* part) { return text.find(part) != bqString::npos; }
+bool contains(const bqString& text, const char* part)
+{
+    return text.find(part) != bqString::npos;
+}
 
 class zqmTest_Eigen : public zqmTest {
 public:
     zqmTest_Eigen(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-                  bqString sourcePath, bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info)
+        bqString sourcePath, bqString info)
+            : zqmTest(call, init, loop, stat, name, sourcePath, info)
     {
     }
 
@@ -162,11 +165,11 @@ private:
             return false;
         const bool sym = contains(m_funcName, "Sym");
         if (!sym) {
-            if (!contains(m_funcName, "Right") &&
-                !createVectors(pDstLeft, dstLeftStride0, dstLeftStride1, dstLeftStride2))
+            if (!contains(m_funcName, "Right")
+                && !createVectors(pDstLeft, dstLeftStride0, dstLeftStride1, dstLeftStride2))
                 return false;
-            if (!contains(m_funcName, "Left") &&
-                !createVectors(pDstRight, dstRightStride0, dstRightStride1, dstRightStride2))
+            if (!contains(m_funcName, "Left")
+                && !createVectors(pDstRight, dstRightStride0, dstRightStride1, dstRightStride2))
                 return false;
             int bytes = 0;
             if (!callGetBufSize(gm_widthHeight, &bytes) || !pBuffer_8u.createVector(bytes, -1))
@@ -206,7 +209,8 @@ private:
 
 // What follows the operand groups of the three families without "Sym":
 // values, imaginary parts, the order, the count, the byte buffer.
-#define EIG_TAIL(T, a) pDstValues.m_p##T, pDstValuesIm.m_p##T, gm_widthHeight ZQ_COUNT(a, , ), pBuffer_8u.m_p8u
+#define EIG_TAIL(T, a) \
+    pDstValues.m_p##T, pDstValuesIm.m_p##T, gm_widthHeight ZQ_COUNT(a, , ), pBuffer_8u.m_p8u
 #define EIG_R_VALUES(T, LS, LD, a, b, c) ZQ_GROUP(a, LS, src, T), EIG_TAIL(T, a)
 #define EIG_R_VECTORS(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src, T), ZQ_GROUP(a, LD, right, T), ZQ_GROUP(a, LD, left, T), EIG_TAIL(T, a)
@@ -215,7 +219,7 @@ private:
 // The Sym families: source, typed buffer, (vectors,) values, order, count.
 #define EIG_R_VALUES_SYM(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src, T), ZQ_BUFFER(T), pDstValues.m_p##T, gm_widthHeight ZQ_COUNT(a, , )
-#define EIG_R_VECTORS_SYM(T, LS, LD, a, b, c)                                         \
+#define EIG_R_VECTORS_SYM(T, LS, LD, a, b, c)                                          \
     ZQ_GROUP(a, LS, src, T), ZQ_BUFFER(T), ZQ_GROUP(a, LD, dst, T), pDstValues.m_p##T, \
         gm_widthHeight ZQ_COUNT(a, , )
 

@@ -18,10 +18,10 @@ public:
     // and the results of H elements (one added vector when it is shared).
     bool createMatrices() override
     {
-        return gm_pSrc1.createMatrice(gm_width, gm_height, 1, gm_minStride, -1) &&
-               gm_pSrc2.createMatrice(gm_width, 1, gm_count, gm_minStride, -1) &&
-               gm_pSrc3.createMatrice(gm_height, 1, m_isArray[2] ? gm_count : 1, gm_minStride, -1) &&
-               gm_pDst.createMatrice(gm_height, 1, gm_count, gm_minStride, -1);
+        return gm_pSrc1.createMatrice(gm_width, gm_height, 1, gm_minStride, -1)
+            && gm_pSrc2.createMatrice(gm_width, 1, gm_count, gm_minStride, -1)
+            && gm_pSrc3.createMatrice(gm_height, 1, m_isArray[2] ? gm_count : 1, gm_minStride, -1)
+            && gm_pDst.createMatrice(gm_height, 1, gm_count, gm_minStride, -1);
     }
     int useSrcCount() override { return 3; }
 };
@@ -37,14 +37,14 @@ public:
 
 // The matrix with its width and height, vector 2 with its length (the
 // width), vector 3 with its length (the height), the result, the count.
-#define GAXPY_R(T, LS, LD, a, b, c)                                                           \
-    ZQ_GROUP(a, LS, src1, T), gm_width, gm_height, ZQ_GROUP(b, LS, src2, T), gm_width,       \
-        ZQ_GROUP(GAXPY_THIRD(b, c), LS, src3, T), gm_height,                                 \
+#define GAXPY_R(T, LS, LD, a, b, c)                                                    \
+    ZQ_GROUP(a, LS, src1, T), gm_width, gm_height, ZQ_GROUP(b, LS, src2, T), gm_width, \
+        ZQ_GROUP(GAXPY_THIRD(b, c), LS, src3, T), gm_height,                           \
         ZQ_GROUP(ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (va), (v)), LD, dst, T) ZQ_COUNT(a, b, c)
 
 // Per layout the 32f and the 64f form.
-#define GAXPY_ROWS(b, c, lay)                                 \
-    ZQ_ROW(TimmGaxpy, GAXPY_R, Gaxpy, m, b, c, 32f, lay)      \
+#define GAXPY_ROWS(b, c, lay)                            \
+    ZQ_ROW(TimmGaxpy, GAXPY_R, Gaxpy, m, b, c, 32f, lay) \
     ZQ_ROW(TimmGaxpy, GAXPY_R, Gaxpy, m, b, c, 64f, lay)
 
 GAXPY_ROWS(v, , S)

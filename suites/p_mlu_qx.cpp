@@ -24,7 +24,7 @@ zqVector pIndex;
 #define LU_R_DECOMP(T, LS, LD, a, b, c) LU_DECOMP_ARGS(T, LS, LD, a, src, dst)
 // Factors, pivots, right-hand sides, solutions (in the form of the
 // right-hand sides), the order, the count.
-#define LU_R_BACK(T, LS, LD, a, b, c)                                                            \
+#define LU_R_BACK(T, LS, LD, a, b, c)                                                           \
     ZQ_GROUP(a, LS, src1, T), pIndex.m_p32s, ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(b, LD, dst, T), \
         gm_widthHeight ZQ_COUNT(a, b, c)
 
@@ -59,14 +59,15 @@ bool createPivots()
 class TimmLU : public zqmTest {
 public:
     TimmLU(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
-           bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info), m_decompName(zqmGetDecompName(m_funcName))
+        bqString info)
+            : zqmTest(call, init, loop, stat, name, sourcePath, info),
+              m_decompName(zqmGetDecompName(m_funcName))
     {
     }
     bool initData() override
     {
-        return zqmTest::initData() && createPivots() &&
-               zqPrepareDecompInput(m_funcName, [this] { return callDecomp(); });
+        return zqmTest::initData() && createPivots()
+            && zqPrepareDecompInput(m_funcName, [this] { return callDecomp(); });
     }
     void flushData() override
     {

@@ -52,8 +52,8 @@ public:
     double getDivisor() override
     {
         const uint64_t inner = uint64_t(unsigned(m_isTransposed[0] ? src1Width : src1Height));
-        return static_cast<double>(uint64_t(unsigned(gm_width)) * unsigned(gm_height) * inner *
-                                   unsigned(gm_count));
+        return static_cast<double>(
+            uint64_t(unsigned(gm_width)) * unsigned(gm_height) * inner * unsigned(gm_count));
     }
 
     bqString getUnit() override { return bqString("cpMac"); }
@@ -64,34 +64,34 @@ public:
 
 // Each source group followed by its own stored width and height, the
 // destination without sizes, the count with an array.
-#define MUL_R_PRODUCT(T, LS, LD, a, b, c)                                                     \
-    ZQ_GROUP(a, LS, src1, T), src1Width, src1Height, ZQ_GROUP(b, LS, src2, T), src2Width,    \
-        src2Height, ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T) ZQ_COUNT(a, b, c)
+#define MUL_R_PRODUCT(T, LS, LD, a, b, c)                                                             \
+    ZQ_GROUP(a, LS, src1, T), src1Width, src1Height, ZQ_GROUP(b, LS, src2, T), src2Width, src2Height, \
+        ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T) ZQ_COUNT(a, b, c)
 
 // Single shapes: standard and P.  Array shapes: standard, P and L.
 #define MUL_ROWS_SINGLE(a, b, T)                          \
     ZQ_ROW(zqmTest_Mul, MUL_R_PRODUCT, Mul, a, b, , T, S) \
     ZQ_ROW(zqmTest_Mul, MUL_R_PRODUCT, Mul, a, b, , T, P)
-#define MUL_ROWS_ARRAY(a, b, T)                           \
-    MUL_ROWS_SINGLE(a, b, T)                              \
+#define MUL_ROWS_ARRAY(a, b, T) \
+    MUL_ROWS_SINGLE(a, b, T)    \
     ZQ_ROW(zqmTest_Mul, MUL_R_PRODUCT, Mul, a, b, , T, L)
 
-#define MUL_ROWS(T)                 \
-    MUL_ROWS_SINGLE(m, m, T)        \
-    MUL_ROWS_SINGLE(t, m, T)        \
-    MUL_ROWS_SINGLE(m, t, T)        \
-    MUL_ROWS_SINGLE(t, t, T)        \
-    MUL_ROWS_ARRAY(m, ma, T)        \
-    MUL_ROWS_ARRAY(t, ma, T)        \
-    MUL_ROWS_ARRAY(m, ta, T)        \
-    MUL_ROWS_ARRAY(t, ta, T)        \
-    MUL_ROWS_ARRAY(ma, m, T)        \
-    MUL_ROWS_ARRAY(ta, m, T)        \
-    MUL_ROWS_ARRAY(ma, t, T)        \
-    MUL_ROWS_ARRAY(ta, t, T)        \
-    MUL_ROWS_ARRAY(ma, ma, T)       \
-    MUL_ROWS_ARRAY(ta, ma, T)       \
-    MUL_ROWS_ARRAY(ma, ta, T)       \
+#define MUL_ROWS(T)           \
+    MUL_ROWS_SINGLE(m, m, T)  \
+    MUL_ROWS_SINGLE(t, m, T)  \
+    MUL_ROWS_SINGLE(m, t, T)  \
+    MUL_ROWS_SINGLE(t, t, T)  \
+    MUL_ROWS_ARRAY(m, ma, T)  \
+    MUL_ROWS_ARRAY(t, ma, T)  \
+    MUL_ROWS_ARRAY(m, ta, T)  \
+    MUL_ROWS_ARRAY(t, ta, T)  \
+    MUL_ROWS_ARRAY(ma, m, T)  \
+    MUL_ROWS_ARRAY(ta, m, T)  \
+    MUL_ROWS_ARRAY(ma, t, T)  \
+    MUL_ROWS_ARRAY(ta, t, T)  \
+    MUL_ROWS_ARRAY(ma, ma, T) \
+    MUL_ROWS_ARRAY(ta, ma, T) \
+    MUL_ROWS_ARRAY(ma, ta, T) \
     MUL_ROWS_ARRAY(ta, ta, T)
 
 MUL_ROWS(32f)

@@ -48,40 +48,40 @@ public:
 
 // Matrix x vector: each source group with its sizes (the matrix's width
 // and height, the vector's length), the result vector, the count.
-#define MULVC_R_MATRIX_VECTOR(T, LS, LD, a, b, c)                                             \
-    ZQ_GROUP(a, LS, src1, T), gm_width, gm_height, ZQ_GROUP(b, LS, src2, T), vecLen,         \
+#define MULVC_R_MATRIX_VECTOR(T, LS, LD, a, b, c)                                    \
+    ZQ_GROUP(a, LS, src1, T), gm_width, gm_height, ZQ_GROUP(b, LS, src2, T), vecLen, \
         ZQ_GROUP(ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (va), (v)), LD, dst, T) ZQ_COUNT(a, b, c)
 // By a constant: the two sources, the result of their kind, then the sizes
 // and the count, as element-wise operations pass them.
 #define MULVC_R_BY_CONSTANT ZQ_R_ELEMENTWISE
 
-#define MULVC_ROW_SP(R, a, b, T)               \
+#define MULVC_ROW_SP(R, a, b, T)                 \
     ZQ_ROW(zqmTest_Mul_mv, R, Mul, a, b, , T, S) \
     ZQ_ROW(zqmTest_Mul_mv, R, Mul, a, b, , T, P)
 #define MULVC_ROW_SPL(R, a, b, T) \
     MULVC_ROW_SP(R, a, b, T)      \
     ZQ_ROW(zqmTest_Mul_mv, R, Mul, a, b, , T, L)
 
-#define MULVC_MATRIX_ROWS(T)                          \
-    MULVC_ROW_SP(MULVC_R_MATRIX_VECTOR, m, v, T)      \
-    MULVC_ROW_SP(MULVC_R_MATRIX_VECTOR, t, v, T)      \
-    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, m, va, T)    \
-    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, t, va, T)    \
-    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ma, v, T)    \
-    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ta, v, T)    \
-    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ma, va, T)   \
-    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ta, va, T)   \
-    MULVC_ROW_SP(MULVC_R_BY_CONSTANT, m, c, T)        \
-    MULVC_ROW_SP(MULVC_R_BY_CONSTANT, t, c, T)        \
-    MULVC_ROW_SPL(MULVC_R_BY_CONSTANT, ma, c, T)      \
+#define MULVC_MATRIX_ROWS(T)                        \
+    MULVC_ROW_SP(MULVC_R_MATRIX_VECTOR, m, v, T)    \
+    MULVC_ROW_SP(MULVC_R_MATRIX_VECTOR, t, v, T)    \
+    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, m, va, T)  \
+    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, t, va, T)  \
+    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ma, v, T)  \
+    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ta, v, T)  \
+    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ma, va, T) \
+    MULVC_ROW_SPL(MULVC_R_MATRIX_VECTOR, ta, va, T) \
+    MULVC_ROW_SP(MULVC_R_BY_CONSTANT, m, c, T)      \
+    MULVC_ROW_SP(MULVC_R_BY_CONSTANT, t, c, T)      \
+    MULVC_ROW_SPL(MULVC_R_BY_CONSTANT, ma, c, T)    \
     MULVC_ROW_SPL(MULVC_R_BY_CONSTANT, ta, c, T)
 
 MULVC_MATRIX_ROWS(32f)
 MULVC_MATRIX_ROWS(64f)
 
 // The vector-by-constant forms alternate the element types per layout.
-#define MULVC_VECTOR_ROW(a, b, lay)                                        \
-    ZQ_ROW(zqmTest_Mul_mv, MULVC_R_BY_CONSTANT, Mul, a, b, , 32f, lay)     \
+#define MULVC_VECTOR_ROW(a, b, lay)                                    \
+    ZQ_ROW(zqmTest_Mul_mv, MULVC_R_BY_CONSTANT, Mul, a, b, , 32f, lay) \
     ZQ_ROW(zqmTest_Mul_mv, MULVC_R_BY_CONSTANT, Mul, a, b, , 64f, lay)
 #define MULVC_VECTOR_ROWS_SP(a, b) MULVC_VECTOR_ROW(a, b, S) MULVC_VECTOR_ROW(a, b, P)
 #define MULVC_VECTOR_ROWS_SPL(a, b) MULVC_VECTOR_ROWS_SP(a, b) MULVC_VECTOR_ROW(a, b, L)

@@ -11,15 +11,14 @@
 ZQ_SUITE_HOOKS();
 
 // Source, work buffer, destination, width and height, the count.
-#define QR_DECOMP_ARGS(T, LS, LD, a, from, to)                                          \
-    ZQ_GROUP(a, LS, from, T), ZQ_BUFFER(T), ZQ_GROUP(a, LD, to, T), gm_width, gm_height \
-        ZQ_COUNT(a, , )
+#define QR_DECOMP_ARGS(T, LS, LD, a, from, to) \
+    ZQ_GROUP(a, LS, from, T), ZQ_BUFFER(T), ZQ_GROUP(a, LD, to, T), gm_width, gm_height ZQ_COUNT(a, , )
 #define QR_R_DECOMP(T, LS, LD, a, b, c) QR_DECOMP_ARGS(T, LS, LD, a, src, dst)
 // Factor, work buffer, right-hand sides, solutions (in the form of the
 // right-hand sides), width and height, the count.
-#define QR_R_BACK(T, LS, LD, a, b, c)                                                           \
-    ZQ_GROUP(a, LS, src1, T), ZQ_BUFFER(T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(b, LD, dst, T), \
-        gm_width, gm_height ZQ_COUNT(a, b, c)
+#define QR_R_BACK(T, LS, LD, a, b, c)                                                                    \
+    ZQ_GROUP(a, LS, src1, T), ZQ_BUFFER(T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(b, LD, dst, T), gm_width, \
+        gm_height ZQ_COUNT(a, b, c)
 
 namespace {
 
@@ -39,8 +38,9 @@ const zqDecompCall qrDecomps[] = {
 class TimmQR : public zqmTest {
 public:
     TimmQR(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
-           bqString info)
-        : zqmTest(call, init, loop, stat, name, sourcePath, info), m_decompName(zqmGetDecompName(m_funcName))
+        bqString info)
+            : zqmTest(call, init, loop, stat, name, sourcePath, info),
+              m_decompName(zqmGetDecompName(m_funcName))
     {
     }
     bool initData() override

@@ -33,14 +33,14 @@ public:
 #define XY_ROWS_SP(ROW, a, b, T) ROW(a, b, T, S) ROW(a, b, T, P)
 #define XY_ROWS_SPL(ROW, a, b, T) XY_ROWS_SP(ROW, a, b, T) ROW(a, b, T, L)
 
-#define SAXPY_ROWS(T)                    \
-    XY_ROWS_SP(SAXPY_ROW, v, v, T)       \
-    XY_ROWS_SPL(SAXPY_ROW, v, va, T)     \
-    XY_ROWS_SPL(SAXPY_ROW, va, v, T)     \
+#define SAXPY_ROWS(T)                \
+    XY_ROWS_SP(SAXPY_ROW, v, v, T)   \
+    XY_ROWS_SPL(SAXPY_ROW, v, va, T) \
+    XY_ROWS_SPL(SAXPY_ROW, va, v, T) \
     XY_ROWS_SPL(SAXPY_ROW, va, va, T)
-#define LCOMB_ROWS(T)                    \
-    XY_ROWS_SP(LCOMB_ROW, v, v, T)       \
-    XY_ROWS_SPL(LCOMB_ROW, va, v, T)     \
+#define LCOMB_ROWS(T)                \
+    XY_ROWS_SP(LCOMB_ROW, v, v, T)   \
+    XY_ROWS_SPL(LCOMB_ROW, va, v, T) \
     XY_ROWS_SPL(LCOMB_ROW, va, va, T)
 
 SAXPY_ROWS(32f)

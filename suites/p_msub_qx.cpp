@@ -24,9 +24,9 @@ public:
 // Constant first (cv, cva, cava, cav): the vector operand's group (object 1)
 // comes before the constant's (object 0); the library still subtracts the
 // vector from the constant.
-#define SUB_R_VECTOR_FIRST(T, LS, LD, a, b, c)                                                  \
-    ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(a, LS, src1, T),                                        \
-        ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T), ZQ_SIZES(a, b, c) ZQ_COUNT(a, b, c)
+#define SUB_R_VECTOR_FIRST(T, LS, LD, a, b, c)                                                         \
+    ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T), \
+        ZQ_SIZES(a, b, c) ZQ_COUNT(a, b, c)
 
 // The rows of one shape (its two descriptor objects): standard and _P, and
 // _L as well when an operand is an array.
@@ -34,11 +34,11 @@ public:
 #define SUB_SP(T, a, b) SUB_ROW(ZQ_R_ELEMENTWISE, a, b, T, S) SUB_ROW(ZQ_R_ELEMENTWISE, a, b, T, P)
 #define SUB_SPL(T, a, b) SUB_SP(T, a, b) SUB_ROW(ZQ_R_ELEMENTWISE, a, b, T, L)
 
-#define SUB_MATRIX_SHAPES(T)                                                                    \
-    SUB_SP(T, m, m) SUB_SP(T, t, m) SUB_SP(T, m, t) SUB_SP(T, t, t)                            \
-    SUB_SPL(T, m, ma) SUB_SPL(T, t, ma) SUB_SPL(T, m, ta) SUB_SPL(T, t, ta)                    \
-    SUB_SPL(T, ma, m) SUB_SPL(T, ta, m) SUB_SPL(T, ma, t) SUB_SPL(T, ta, t)                    \
-    SUB_SPL(T, ma, ma) SUB_SPL(T, ta, ma) SUB_SPL(T, ma, ta) SUB_SPL(T, ta, ta)
+#define SUB_MATRIX_SHAPES(T)                                                                              \
+    SUB_SP(T, m, m)                                                                                       \
+    SUB_SP(T, t, m) SUB_SP(T, m, t) SUB_SP(T, t, t) SUB_SPL(T, m, ma) SUB_SPL(T, t, ma) SUB_SPL(T, m, ta) \
+        SUB_SPL(T, t, ta) SUB_SPL(T, ma, m) SUB_SPL(T, ta, m) SUB_SPL(T, ma, t) SUB_SPL(T, ta, t)         \
+            SUB_SPL(T, ma, ma) SUB_SPL(T, ta, ma) SUB_SPL(T, ma, ta) SUB_SPL(T, ta, ta)
 #define SUB_VECTOR_SHAPES(T) SUB_SP(T, v, v) SUB_SPL(T, v, va) SUB_SPL(T, va, v) SUB_SPL(T, va, va)
 
 // Matrix shapes in 32f, then in 64f; vector shapes likewise.

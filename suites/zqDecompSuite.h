@@ -22,20 +22,22 @@ struct zqDecompCall {
 // An entry of a suite's table of decompositions.  Args is the family's
 // argument recipe (T, LS, LD, kind, from, to); the preparation reads
 // gm_pDst and writes gm_pSrc1.
-#define ZQ_DECOMP_CALL(Args, base, a, T, lay)                                                      \
-    {                                                                                              \
-        ZQ_STR(ZQ_FN(base, a, , , T, lay)), [] {                                                   \
-            return ZQ_FN(base, a, , , T, lay)(                                                     \
-                Args(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, dst, src1));                    \
-        }                                                                                          \
+#define ZQ_DECOMP_CALL(Args, base, a, T, lay)                                   \
+    {                                                                           \
+        ZQ_STR(ZQ_FN(base, a, , , T, lay)), [] {                                \
+            return ZQ_FN(base, a, , , T, lay)(                                  \
+                Args(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, dst, src1)); \
+        }                                                                       \
     }
 
-inline bool zqIsBackSubst(const bqString& function) { return function.find("BackSubst") != bqString::npos; }
+inline bool zqIsBackSubst(const bqString& function)
+{
+    return function.find("BackSubst") != bqString::npos;
+}
 
 // Runs the decomposition named decompName once and reports its status
 // under that name.  False when it failed or when no entry has the name.
-template <int N>
-bool zqCallDecomp(const bqString& decompName, const zqDecompCall (&table)[N])
+template <int N> bool zqCallDecomp(const bqString& decompName, const zqDecompCall (&table)[N])
 {
     for (const zqDecompCall& d : table)
         if (decompName == bqString(d.name))
@@ -47,8 +49,7 @@ bool zqCallDecomp(const bqString& decompName, const zqDecompCall (&table)[N])
 // decomposition test gets symmetric positive definite gm_pSrc; a
 // back-substitution test decomposes symmetric positive definite gm_pDst
 // into gm_pSrc1 with callDecomp().
-template <class F>
-bool zqPrepareDecompInput(const bqString& function, F callDecomp)
+template <class F> bool zqPrepareDecompInput(const bqString& function, F callDecomp)
 {
     if (function.find("Decomp") != bqString::npos)
         return zqmSetDecompMatrice(gm_pSrc);

@@ -48,8 +48,7 @@
 // The data may sit at any byte address, so it is copied, not dereferenced.
 #define ZQ_VALUE(o, T) zqFirstElement(ZQ_OBJ_##o.m_p##T)
 
-template <class T>
-[[gnu::always_inline]] inline T zqFirstElement(const T* p)
+template <class T> [[gnu::always_inline]] inline T zqFirstElement(const T* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -191,9 +190,9 @@ template <class T>
 #define ZQ_SIZES(a, b, c) ZQ_IF_ELSE(ZQ_ALL_VECTOR(a, b, c), (gm_length), (gm_width, gm_height))
 // The result kind of an element-wise operation: an array when an operand is
 // one, a vector when every operand is a vector.
-#define ZQ_RESULT_KIND(a, b, c) \
+#define ZQ_RESULT_KIND(a, b, c)                                                        \
     ZQ_IF_ELSE(ZQ_ALL_VECTOR(a, b, c), (ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (va), (v))), \
-               (ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (ma), (m))))
+        (ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (ma), (m))))
 
 // ---- layout tokens of a row ----------------------------------------------
 // S (no suffix), P, L, and the two-letter forms: sources, then destination.

@@ -46,9 +46,9 @@
 
 // The environment hook fills the ten core-library pointers; the version hook
 // hands the matrix library's version record to the report header.
-#define ZQ_SUITE_HOOKS()                                                          \
-    ZQ_TVK_ENVIRONMENT_HOOK()                                                     \
-    ZQ_TVK_VERSION_HOOK()                                                         \
+#define ZQ_SUITE_HOOKS()                                                                       \
+    ZQ_TVK_ENVIRONMENT_HOOK()                                                                  \
+    ZQ_TVK_VERSION_HOOK()                                                                      \
     [[maybe_unused]] static bool regTvkEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment); \
     [[maybe_unused]] static bool regVersion_tvkm = bqRegTvkVersion(zqGetTvkVersion_tvkm)
 
@@ -63,50 +63,57 @@
 //   are dropped; stops at the first error; reports the latest non-zero
 //   status.  On return *pCount is the number of timed calls (-1 when the
 //   warm-up call failed or no call was made) and *pClocks their clocks.
-#define ZQ_SUITE_WRAPPERS(fn, ...)                                                \
-    [[maybe_unused]] static int tcall_##fn() { return fn(__VA_ARGS__); }          \
-    [[maybe_unused]] static bqResult tim_##fn##_loop(int n, long long* pClocks) { \
-        TvkStatus status = fn(__VA_ARGS__);                                       \
-        const uint64_t t0 = tvk_get_cpu_counter();                                \
-        for (int i = 0; i < n; ++i) status = fn(__VA_ARGS__);                     \
-        const uint64_t t1 = tvk_get_cpu_counter();                                \
-        *pClocks = ZQ_CLOCKS(t1 - t0);                                            \
-        return zqTest::checkStatus(status, bqString(#fn));                        \
-    }                                                                             \
-    [[maybe_unused]] static bqResult tim_##fn##_stat(int* pCount, long long* pClocks) { \
-        const int minCount = *pCount;                                             \
-        const long long minClocks = *pClocks;                                     \
-        int i = -1;                                                               \
-        long long sum = 0;                                                        \
-        TvkStatus last = 0;                                                       \
-        while (!(i >= minCount && ZQ_CLOCKS(sum) >= minClocks)) {                 \
-            /* the counter read waits for nothing: the fences keep the */     \
-            /* call's work between the two readings */                        \
-            _mm_lfence();                                                         \
-            const uint64_t t0 = tvk_get_cpu_counter();                            \
-            _mm_lfence();                                                         \
-            const TvkStatus status = fn(__VA_ARGS__);                             \
-            _mm_lfence();                                                         \
-            sum += static_cast<long long>(tvk_get_cpu_counter() - t0);            \
-            if (status < 0) {                                                     \
-                last = status;                                                    \
-                break;                                                            \
-            }                                                                     \
-            if (status > 0) last = status;                                        \
-            if (++i == 0) sum = 0; /* the warm-up call is not counted */          \
-        }                                                                         \
-        *pCount = i;                                                              \
-        *pClocks = ZQ_CLOCKS(sum);                                                \
-        return zqTest::checkStatus(last, bqString(#fn));                          \
+#define ZQ_SUITE_WRAPPERS(fn, ...)                                                    \
+    [[maybe_unused]] static int tcall_##fn()                                          \
+    {                                                                                 \
+        return fn(__VA_ARGS__);                                                       \
+    }                                                                                 \
+    [[maybe_unused]] static bqResult tim_##fn##_loop(int n, long long* pClocks)       \
+    {                                                                                 \
+        TvkStatus status = fn(__VA_ARGS__);                                           \
+        const uint64_t t0 = tvk_get_cpu_counter();                                    \
+        for (int i = 0; i < n; ++i)                                                   \
+            status = fn(__VA_ARGS__);                                                 \
+        const uint64_t t1 = tvk_get_cpu_counter();                                    \
+        *pClocks = ZQ_CLOCKS(t1 - t0);                                                \
+        return zqTest::checkStatus(status, bqString(#fn));                            \
+    }                                                                                 \
+    [[maybe_unused]] static bqResult tim_##fn##_stat(int* pCount, long long* pClocks) \
+    {                                                                                 \
+        const int minCount = *pCount;                                                 \
+        const long long minClocks = *pClocks;                                         \
+        int i = -1;                                                                   \
+        long long sum = 0;                                                            \
+        TvkStatus last = 0;                                                           \
+        while (!(i >= minCount && ZQ_CLOCKS(sum) >= minClocks)) {                     \
+            /* the counter read waits for nothing: the fences keep the */             \
+            /* call's work between the two readings */                                \
+            _mm_lfence();                                                             \
+            const uint64_t t0 = tvk_get_cpu_counter();                                \
+            _mm_lfence();                                                             \
+            const TvkStatus status = fn(__VA_ARGS__);                                 \
+            _mm_lfence();                                                             \
+            sum += static_cast<long long>(tvk_get_cpu_counter() - t0);                \
+            if (status < 0) {                                                         \
+                last = status;                                                        \
+                break;                                                                \
+            }                                                                         \
+            if (status > 0)                                                           \
+                last = status;                                                        \
+            if (++i == 0)                                                             \
+                sum = 0; /* the warm-up call is not counted */                        \
+        }                                                                             \
+        *pCount = i;                                                                  \
+        *pClocks = ZQ_CLOCKS(sum);                                                    \
+        return zqTest::checkStatus(last, bqString(#fn));                              \
     }
 
 // The wrappers of one library function and its registration as a test of
 // the given class.
-#define ZQ_SUITE_FUNCTION(Class, fn, ...)                                         \
-    ZQ_SUITE_WRAPPERS(fn, __VA_ARGS__)                                            \
-    [[maybe_unused]] static bool reg_##fn = bqRegTest(                            \
-        new Class(tcall_##fn, nullptr, tim_##fn##_loop, tim_##fn##_stat,          \
-                  bqString(#fn), bqString(ZQ_SUITE_SOURCE), bqString(#Class "//ZQ_REG")));
+#define ZQ_SUITE_FUNCTION(Class, fn, ...)                                                             \
+    ZQ_SUITE_WRAPPERS(fn, __VA_ARGS__)                                                                \
+    [[maybe_unused]] static bool reg_##fn = bqRegTest(new Class(tcall_##fn, nullptr, tim_##fn##_loop, \
+        tim_##fn##_stat, bqString(#fn), bqString(ZQ_SUITE_SOURCE), bqString(#Class "//ZQ_REG")));
 
 // ---- rows ----------------------------------------------------------------
 #define ZQ_ROW(Class, Recipe, base, a, b, c, T, lay, ...) \
@@ -117,13 +124,11 @@
 
 // A row whose function name is given whole; the tokens still pick the
 // operand groups.
-#define ZQ_ROW_NAMED(Class, Recipe, fn, a, b, c, T, lay, ...)                            \
-    ZQ_SUITE_FUNCTION(Class, fn,                                                          \
-                      Recipe(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, b, c)          \
-                          __VA_OPT__(, ) __VA_ARGS__)                                     \
-    [[maybe_unused]] static bool row_##fn = zqRecordSuiteRow(                             \
-        {#fn, #Class, #Recipe, {#a, #b, #c}, #T, #lay, ZQ_ANY_ARRAY(a, b, c) != 0,        \
-         ZQ_ALL_VECTOR(a, b, c) != 0, ZQ_SUITE_SOURCE});
+#define ZQ_ROW_NAMED(Class, Recipe, fn, a, b, c, T, lay, ...)                                               \
+    ZQ_SUITE_FUNCTION(                                                                                      \
+        Class, fn, Recipe(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, b, c) __VA_OPT__(, ) __VA_ARGS__)   \
+    [[maybe_unused]] static bool row_##fn = zqRecordSuiteRow({#fn, #Class, #Recipe, {#a, #b, #c}, #T, #lay, \
+        ZQ_ANY_ARRAY(a, b, c) != 0, ZQ_ALL_VECTOR(a, b, c) != 0, ZQ_SUITE_SOURCE});
 
 // ---- recipes shared by several suites ------------------------------------
 // Each takes (type, source layout, destination layout, objects a, b, c).
@@ -138,6 +143,6 @@
 
 // Two sources in name order, the result of their kind, the sizes
 // (gm_length or gm_width, gm_height), the count with an array.
-#define ZQ_R_ELEMENTWISE(T, LS, LD, a, b, c)                                               \
-    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T),                                   \
-        ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T), ZQ_SIZES(a, b, c) ZQ_COUNT(a, b, c)
+#define ZQ_R_ELEMENTWISE(T, LS, LD, a, b, c)                                                           \
+    ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T), \
+        ZQ_SIZES(a, b, c) ZQ_COUNT(a, b, c)

@@ -47,11 +47,9 @@ int clampCount(int count)
     return count > bqCStream::maxColms ? bqCStream::maxColms : count;
 }
 
-} // namespace
+}  // namespace
 
-bqCStream::bqCStream() : m_colmCount(0), m_lineNumber(0), m_checkWidth(0)
-{
-}
+bqCStream::bqCStream() : m_colmCount(0), m_lineNumber(0), m_checkWidth(0) { }
 
 bqCStream::~bqCStream()
 {
@@ -162,7 +160,7 @@ bool bqCStream::identicalLinesCheck()
         return false;
 
     // Copy the stored lines row-wise so each pair compares directly.
-    bqString (*lines)[maxColms] = new bqString[stored][maxColms];
+    bqString(*lines)[maxColms] = new bqString[stored][maxColms];
     bqStoreIterator iterators;
     resetStoreIterator(m_storedLines, iterators);
     for (int row = 0; row < stored && getStoreNext(m_storedLines, iterators, lines[row]); ++row) {
@@ -203,8 +201,7 @@ bqCStream& operator<<(bqCStream& out, bqString text)
     return out;
 }
 
-template <>
-bqCStream& tmOutTpl<char const*>(bqCStream& out, char const* value)
+template <> bqCStream& tmOutTpl<char const*>(bqCStream& out, char const* value)
 {
     return out << bqString(value);
 }

@@ -12,8 +12,7 @@
 #include "support/bqOStream.h"
 #include "support/bqString.h"
 
-class bqCStream : public bqTargetList
-{
+class bqCStream : public bqTargetList {
 public:
     static constexpr int maxColms = 32;
 
@@ -62,11 +61,12 @@ private:
 // "\n" ends the line (lineOut(0)); any other text is the next cell.
 bqCStream& operator<<(bqCStream& out, bqString text);
 
-template <class T>
-bqCStream& tmOutTpl(bqCStream& out, T value);
-template <>
-bqCStream& tmOutTpl<char const*>(bqCStream& out, char const* value);
-inline bqCStream& operator<<(bqCStream& out, char const* text) { return tmOutTpl<char const*>(out, text); }
+template <class T> bqCStream& tmOutTpl(bqCStream& out, T value);
+template <> bqCStream& tmOutTpl<char const*>(bqCStream& out, char const* value);
+inline bqCStream& operator<<(bqCStream& out, char const* text)
+{
+    return tmOutTpl<char const*>(out, text);
+}
 
 // Column-wise store of 32-cell lines: list i holds cell i of every line.
 typedef bqStringList bqLineStore[bqCStream::maxColms];
@@ -81,10 +81,9 @@ bool getStoreNext(bqStringList const* store, bqList<bqString>::iterator* iterato
 // so that report objects can define their table form for it.  A row is
 // written in pieces (the test's title, later its result); the targets get
 // whole lines only, so that a run that stops in between leaves no half row.
-class bqUStream : public bqOStream
-{
+class bqUStream : public bqOStream {
 public:
-    bqUStream() : bqOStream(msgError, msgError) {}
+    bqUStream() : bqOStream(msgError, msgError) { }
 
     void write(bqString const& text) override;
     // Forgets the unfinished row of a test that did not end.

@@ -45,8 +45,7 @@ int tvk_is_movbe();
 int tvk_is_avx_extension();
 
 // Identification record filled by tvk_get_cpu_ident; flags are 0 or 1.
-struct bqCpuIdent
-{
+struct bqCpuIdent {
     int family;
     int stepping;
     int model;
@@ -96,8 +95,7 @@ int tvk_isnan(double x);
 int tvk_finite(double x);
 
 // ---- one CPUID answer ------------------------------------------------------
-class CPUID
-{
+class CPUID {
 public:
     explicit CPUID(unsigned leaf, unsigned subleaf = 0);
 
@@ -110,7 +108,7 @@ public:
     unsigned ecx() const { return m_reg[2]; }
     unsigned edx() const { return m_reg[3]; }
 
-    unsigned m_reg[4];   // EAX, EBX, ECX, EDX
+    unsigned m_reg[4];  // EAX, EBX, ECX, EDX
 };
 
 unsigned largestFunction();
@@ -119,8 +117,7 @@ bool validFunction(unsigned leaf);
 
 // Leaf-2 descriptors of second- and third-level caches, largest first,
 // ended by a {0, 0} row.
-struct bqCacheDescriptor
-{
+struct bqCacheDescriptor {
     uint32_t descriptor;
     uint32_t bytes;
 };

@@ -46,7 +46,7 @@ bool realAvxUsable()
     return usable == 1;
 }
 
-} // namespace
+}  // namespace
 
 bqCpuidHook bqSetCpuidHook(bqCpuidHook hook)
 {
@@ -86,7 +86,7 @@ uint64_t bq_get_xcr0()
     if (unsigned(r[0]) < 1)
         return 0;
     ownGetReg(r, 1, 0);
-    if (!((unsigned(r[2]) >> 27) & 1))   // no OSXSAVE: XGETBV would fault
+    if (!((unsigned(r[2]) >> 27) & 1))  // no OSXSAVE: XGETBV would fault
         return 0;
     return s_xgetbvHook ? s_xgetbvHook() : realXgetbv();
 }
@@ -155,9 +155,14 @@ unsigned controlToAbstract(unsigned cw)
     unsigned a = flagsToAbstract(cw & 0x3F);
     a |= (cw & 0xC00) >> 2;
     switch (cw & 0x300) {
-    case 0x000: a |= 0x20000; break;
-    case 0x200: a |= 0x10000; break;
-    default: break;   // 64 bits, and the reserved 0x100
+    case 0x000:
+        a |= 0x20000;
+        break;
+    case 0x200:
+        a |= 0x10000;
+        break;
+    default:
+        break;  // 64 bits, and the reserved 0x100
     }
     if (cw & 0x1000)
         a |= 0x40000;
@@ -172,16 +177,21 @@ unsigned abstractToControl(unsigned a)
             cw |= kX87Bits[i];
     cw |= (a & 0x300) << 2;
     switch (a & 0x30000) {
-    case 0x20000: break;
-    case 0x10000: cw |= 0x200; break;
-    default: cw |= 0x300; break;
+    case 0x20000:
+        break;
+    case 0x10000:
+        cw |= 0x200;
+        break;
+    default:
+        cw |= 0x300;
+        break;
     }
     if (a & 0x40000)
         cw |= 0x1000;
     return cw;
 }
 
-} // namespace
+}  // namespace
 
 unsigned tvk_status87()
 {
@@ -247,51 +257,54 @@ int tvk_tst_daz_ssx()
     return (mask != 0 && (mask & 0x40)) ? 1 : 0;
 }
 
-#define BQ_ALL_XMM "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", \
-    "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15"
+#define BQ_ALL_XMM                                                                                    \
+    "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", \
+        "xmm12", "xmm13", "xmm14", "xmm15"
 
 void bq_destroy_ssx()
 {
     if (realAvxUsable()) {
         // vcmpps with the always-true predicate is plain AVX (no AVX2 needed).
-        __asm__ __volatile__(
-            "vcmpps $0x0F, %%ymm0, %%ymm0, %%ymm0\n\t"
-            "vmovaps %%ymm0, %%ymm1\n\t"
-            "vmovaps %%ymm0, %%ymm2\n\t"
-            "vmovaps %%ymm0, %%ymm3\n\t"
-            "vmovaps %%ymm0, %%ymm4\n\t"
-            "vmovaps %%ymm0, %%ymm5\n\t"
-            "vmovaps %%ymm0, %%ymm6\n\t"
-            "vmovaps %%ymm0, %%ymm7\n\t"
-            "vmovaps %%ymm0, %%ymm8\n\t"
-            "vmovaps %%ymm0, %%ymm9\n\t"
-            "vmovaps %%ymm0, %%ymm10\n\t"
-            "vmovaps %%ymm0, %%ymm11\n\t"
-            "vmovaps %%ymm0, %%ymm12\n\t"
-            "vmovaps %%ymm0, %%ymm13\n\t"
-            "vmovaps %%ymm0, %%ymm14\n\t"
-            "vmovaps %%ymm0, %%ymm15\n\t"
-            "vzeroupper"
-            : : : BQ_ALL_XMM);
+        __asm__ __volatile__("vcmpps $0x0F, %%ymm0, %%ymm0, %%ymm0\n\t"
+                             "vmovaps %%ymm0, %%ymm1\n\t"
+                             "vmovaps %%ymm0, %%ymm2\n\t"
+                             "vmovaps %%ymm0, %%ymm3\n\t"
+                             "vmovaps %%ymm0, %%ymm4\n\t"
+                             "vmovaps %%ymm0, %%ymm5\n\t"
+                             "vmovaps %%ymm0, %%ymm6\n\t"
+                             "vmovaps %%ymm0, %%ymm7\n\t"
+                             "vmovaps %%ymm0, %%ymm8\n\t"
+                             "vmovaps %%ymm0, %%ymm9\n\t"
+                             "vmovaps %%ymm0, %%ymm10\n\t"
+                             "vmovaps %%ymm0, %%ymm11\n\t"
+                             "vmovaps %%ymm0, %%ymm12\n\t"
+                             "vmovaps %%ymm0, %%ymm13\n\t"
+                             "vmovaps %%ymm0, %%ymm14\n\t"
+                             "vmovaps %%ymm0, %%ymm15\n\t"
+                             "vzeroupper"
+                             :
+                             :
+                             : BQ_ALL_XMM);
     } else {
-        __asm__ __volatile__(
-            "pcmpeqd %%xmm0, %%xmm0\n\t"
-            "movdqa %%xmm0, %%xmm1\n\t"
-            "movdqa %%xmm0, %%xmm2\n\t"
-            "movdqa %%xmm0, %%xmm3\n\t"
-            "movdqa %%xmm0, %%xmm4\n\t"
-            "movdqa %%xmm0, %%xmm5\n\t"
-            "movdqa %%xmm0, %%xmm6\n\t"
-            "movdqa %%xmm0, %%xmm7\n\t"
-            "movdqa %%xmm0, %%xmm8\n\t"
-            "movdqa %%xmm0, %%xmm9\n\t"
-            "movdqa %%xmm0, %%xmm10\n\t"
-            "movdqa %%xmm0, %%xmm11\n\t"
-            "movdqa %%xmm0, %%xmm12\n\t"
-            "movdqa %%xmm0, %%xmm13\n\t"
-            "movdqa %%xmm0, %%xmm14\n\t"
-            "movdqa %%xmm0, %%xmm15"
-            : : : BQ_ALL_XMM);
+        __asm__ __volatile__("pcmpeqd %%xmm0, %%xmm0\n\t"
+                             "movdqa %%xmm0, %%xmm1\n\t"
+                             "movdqa %%xmm0, %%xmm2\n\t"
+                             "movdqa %%xmm0, %%xmm3\n\t"
+                             "movdqa %%xmm0, %%xmm4\n\t"
+                             "movdqa %%xmm0, %%xmm5\n\t"
+                             "movdqa %%xmm0, %%xmm6\n\t"
+                             "movdqa %%xmm0, %%xmm7\n\t"
+                             "movdqa %%xmm0, %%xmm8\n\t"
+                             "movdqa %%xmm0, %%xmm9\n\t"
+                             "movdqa %%xmm0, %%xmm10\n\t"
+                             "movdqa %%xmm0, %%xmm11\n\t"
+                             "movdqa %%xmm0, %%xmm12\n\t"
+                             "movdqa %%xmm0, %%xmm13\n\t"
+                             "movdqa %%xmm0, %%xmm14\n\t"
+                             "movdqa %%xmm0, %%xmm15"
+                             :
+                             :
+                             : BQ_ALL_XMM);
     }
 }
 

@@ -8,25 +8,58 @@ const bqCacheDescriptor tableCache[] = {
     {0xEC, 24u << 20},
     {0xEB, 18u << 20},
     {0x4D, 16u << 20},
-    {0xEA, 12u << 20}, {0x4C, 12u << 20},
-    {0x4B, 8u << 20}, {0x47, 8u << 20}, {0xDE, 8u << 20}, {0xE4, 8u << 20},
-    {0x4E, 6u << 20}, {0x4A, 6u << 20},
-    {0x49, 4u << 20}, {0x29, 4u << 20}, {0x46, 4u << 20}, {0xD8, 4u << 20}, {0xDD, 4u << 20},
+    {0xEA, 12u << 20},
+    {0x4C, 12u << 20},
+    {0x4B, 8u << 20},
+    {0x47, 8u << 20},
+    {0xDE, 8u << 20},
+    {0xE4, 8u << 20},
+    {0x4E, 6u << 20},
+    {0x4A, 6u << 20},
+    {0x49, 4u << 20},
+    {0x29, 4u << 20},
+    {0x46, 4u << 20},
+    {0xD8, 4u << 20},
+    {0xDD, 4u << 20},
     {0xE3, 4u << 20},
     {0x48, 3u << 20},
-    {0x25, 2u << 20}, {0x45, 2u << 20}, {0x7D, 2u << 20}, {0x85, 2u << 20}, {0xD2, 2u << 20},
-    {0xD7, 2u << 20}, {0xE2, 2u << 20},
+    {0x25, 2u << 20},
+    {0x45, 2u << 20},
+    {0x7D, 2u << 20},
+    {0x85, 2u << 20},
+    {0xD2, 2u << 20},
+    {0xD7, 2u << 20},
+    {0xE2, 2u << 20},
     {0xDC, 1536u << 10},
-    {0x23, 1u << 20}, {0x24, 1u << 20}, {0x44, 1u << 20}, {0x78, 1u << 20}, {0x7C, 1u << 20},
-    {0x84, 1u << 20}, {0x87, 1u << 20}, {0xD1, 1u << 20}, {0xD6, 1u << 20},
-    {0x22, 512u << 10}, {0x3E, 512u << 10}, {0x43, 512u << 10}, {0x7B, 512u << 10},
-    {0x7F, 512u << 10}, {0x80, 512u << 10}, {0x83, 512u << 10}, {0x86, 512u << 10},
+    {0x23, 1u << 20},
+    {0x24, 1u << 20},
+    {0x44, 1u << 20},
+    {0x78, 1u << 20},
+    {0x7C, 1u << 20},
+    {0x84, 1u << 20},
+    {0x87, 1u << 20},
+    {0xD1, 1u << 20},
+    {0xD6, 1u << 20},
+    {0x22, 512u << 10},
+    {0x3E, 512u << 10},
+    {0x43, 512u << 10},
+    {0x7B, 512u << 10},
+    {0x7F, 512u << 10},
+    {0x80, 512u << 10},
+    {0x83, 512u << 10},
+    {0x86, 512u << 10},
     {0xD0, 512u << 10},
     {0x3D, 384u << 10},
-    {0x21, 256u << 10}, {0x3C, 256u << 10}, {0x42, 256u << 10}, {0x7A, 256u << 10},
+    {0x21, 256u << 10},
+    {0x3C, 256u << 10},
+    {0x42, 256u << 10},
+    {0x7A, 256u << 10},
     {0x82, 256u << 10},
     {0x3A, 192u << 10},
-    {0x79, 128u << 10}, {0x39, 128u << 10}, {0x3B, 128u << 10}, {0x41, 128u << 10},
+    {0x79, 128u << 10},
+    {0x39, 128u << 10},
+    {0x3B, 128u << 10},
+    {0x41, 128u << 10},
     {0, 0},
 };
 
@@ -38,7 +71,7 @@ int ownGetCacheSize(const bqCacheDescriptor* table)
     unsigned char bytes[16];
     int n = 0;
     for (int reg = 0; reg < 4; ++reg) {
-        if (id.m_reg[reg] & 0x80000000u)   // register holds no descriptors
+        if (id.m_reg[reg] & 0x80000000u)  // register holds no descriptors
             continue;
         for (int b = (reg == 0 ? 1 : 0); b < 4; ++b)
             bytes[n++] = static_cast<unsigned char>(id.getBits(reg, b * 8 + 7, b * 8));
@@ -61,7 +94,7 @@ const unsigned kMaxLeaf4Subleaves = 32;
 uint64_t leaf4CacheBytes(CPUID const& id)
 {
     const uint64_t factors[4] = {uint64_t(id.ecx()) + 1, uint64_t(id.getBits(1, 11, 0)) + 1,
-                                 uint64_t(id.getBits(1, 21, 12)) + 1, uint64_t(id.getBits(1, 31, 22)) + 1};
+        uint64_t(id.getBits(1, 21, 12)) + 1, uint64_t(id.getBits(1, 31, 22)) + 1};
     uint64_t size = 1;
     for (uint64_t f : factors)
         if (__builtin_mul_overflow(size, f, &size))
@@ -90,10 +123,10 @@ int leaf4Largest(bool withInstructionCaches)
     return static_cast<int>(largest);
 }
 
-int s_ownStatus = 1;   // 1: not yet determined
+int s_ownStatus = 1;  // 1: not yet determined
 int s_cacheSize = 0;
 
-} // namespace
+}  // namespace
 
 void bqResetCpuFallbacks()
 {

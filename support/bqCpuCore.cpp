@@ -22,18 +22,26 @@ namespace {
 
 TvkCpuType typeByFeatures(bqCpuIdent const& id)
 {
-    if (id.avx) return tvkCpuAVX;
-    if (id.sse42) return tvkCpuSSE42;
-    if (id.sse41) return tvkCpuSSE41;
-    if (id.ssse3) return tvkCpuSSSE3;
-    if (id.sse3) return tvkCpuSSE3;
-    if (id.sse2) return tvkCpuSSE2;
-    if (id.sse) return tvkCpuSSE;
-    if (id.x64) return tvkCpuX8664;
+    if (id.avx)
+        return tvkCpuAVX;
+    if (id.sse42)
+        return tvkCpuSSE42;
+    if (id.sse41)
+        return tvkCpuSSE41;
+    if (id.ssse3)
+        return tvkCpuSSSE3;
+    if (id.sse3)
+        return tvkCpuSSE3;
+    if (id.sse2)
+        return tvkCpuSSE2;
+    if (id.sse)
+        return tvkCpuSSE;
+    if (id.x64)
+        return tvkCpuX8664;
     return tvkCpuUnknown;
 }
 
-} // namespace
+}  // namespace
 
 TvkCpuType bq_tvkGetCpuType()
 {

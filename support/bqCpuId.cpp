@@ -67,20 +67,53 @@ int tvk_max_cpuid_input()
 
 namespace {
 
-bool leaf1Edx(int bit) { return CPUID(1).getBit(3, bit); }
-bool leaf1Ecx(int bit) { return CPUID(1).getBit(2, bit); }
+bool leaf1Edx(int bit)
+{
+    return CPUID(1).getBit(3, bit);
+}
+bool leaf1Ecx(int bit)
+{
+    return CPUID(1).getBit(2, bit);
+}
 
-} // namespace
+}  // namespace
 
-int tvk_is_ssx_extension() { return leaf1Edx(25); }
-int tvk_has_rdtsc() { return leaf1Edx(4); }
-int tvk_is_mmx_extension() { return leaf1Edx(23); }
-int tvk_is_sse2_extension() { return leaf1Edx(26); }
-int tvk_is_sse3_extension() { return leaf1Ecx(0); }
-int tvk_is_ssse3_extension() { return leaf1Ecx(9); }
-int tvk_is_sse41_extension() { return leaf1Ecx(19); }
-int tvk_is_sse42_extension() { return leaf1Ecx(20); }
-int tvk_is_movbe() { return leaf1Ecx(22); }
+int tvk_is_ssx_extension()
+{
+    return leaf1Edx(25);
+}
+int tvk_has_rdtsc()
+{
+    return leaf1Edx(4);
+}
+int tvk_is_mmx_extension()
+{
+    return leaf1Edx(23);
+}
+int tvk_is_sse2_extension()
+{
+    return leaf1Edx(26);
+}
+int tvk_is_sse3_extension()
+{
+    return leaf1Ecx(0);
+}
+int tvk_is_ssse3_extension()
+{
+    return leaf1Ecx(9);
+}
+int tvk_is_sse41_extension()
+{
+    return leaf1Ecx(19);
+}
+int tvk_is_sse42_extension()
+{
+    return leaf1Ecx(20);
+}
+int tvk_is_movbe()
+{
+    return leaf1Ecx(22);
+}
 
 int tvk_is_htt_extension()
 {

@@ -10,10 +10,9 @@ int bqCpuTicker::m_freqMHz = 0;
 
 namespace {
 
-const int nominal_mhz[] = {60,   66,   75,   90,   100,  120,  133,  150,  166,  185,
-                           200,  220,  240,  266,  300,  333,  400,  450,  500,  530,
-                           550,  600,  800,  1000, 1400, 1700, 1800, 1900, 2000, 2200,
-                           2260, 2400, 2500, 2530, 2600, 2660, 2800, 3060};
+const int nominal_mhz[]
+    = {60, 66, 75, 90, 100, 120, 133, 150, 166, 185, 200, 220, 240, 266, 300, 333, 400, 450, 500, 530, 550,
+        600, 800, 1000, 1400, 1700, 1800, 1900, 2000, 2200, 2260, 2400, 2500, 2530, 2600, 2660, 2800, 3060};
 
 // Counter ticks over one window that ends when a whole second has passed.
 uint64_t ticksOverSecond()
@@ -25,7 +24,7 @@ uint64_t ticksOverSecond()
     return tvk_get_cpu_counter() - start;
 }
 
-} // namespace
+}  // namespace
 
 int bqCpuTicker::getFreq()
 {
@@ -52,7 +51,7 @@ int bqSnapToNominalMHz(int estimate)
 
 int estimateCpuFreqMHz()
 {
-    ticksOverSecond();   // only waits for the next change of the second
+    ticksOverSecond();  // only waits for the next change of the second
     uint64_t second = ticksOverSecond();
     uint64_t third = ticksOverSecond();
     float sum = float(second) + float(third);

@@ -2,13 +2,12 @@
 // frequency, estimated once on first use.
 #pragma once
 
-class bqCpuTicker
-{
+class bqCpuTicker {
 public:
     static int getClockFactor() { return 1; }
     static int getFreq();
 
-    static int m_freqMHz;   // 0 until measured
+    static int m_freqMHz;  // 0 until measured
 };
 
 // Measures the frequency in MHz against the wall clock (blocks about three

@@ -8,7 +8,8 @@ namespace {
 
 // Appends src to the field holding used characters, never past its last
 // byte; the field stays terminated.
-void appendBounded(char (&field)[bqException::TextSize], int& used, const char* src) {
+void appendBounded(char (&field)[bqException::TextSize], int& used, const char* src)
+{
     if (src == nullptr)
         return;
     const int room = bqException::TextSize - 1 - used;
@@ -20,7 +21,8 @@ void appendBounded(char (&field)[bqException::TextSize], int& used, const char* 
 
 }  // namespace
 
-bqException::bqException(const bqString& text) {
+bqException::bqException(const bqString& text)
+{
     int infoUsed = 0;
     m_info[0] = '\0';
     appendBounded(m_info, infoUsed, text.c_str());
@@ -30,7 +32,8 @@ bqException::bqException(const bqString& text) {
     appendBounded(m_message, msgUsed, m_info);
 }
 
-bqException::bqException(const char* text) {
+bqException::bqException(const char* text)
+{
     m_info[0] = '\0';
     int msgUsed = 0;
     m_message[0] = '\0';

@@ -96,7 +96,7 @@ bool replaceWith(std::string const& path, char const* data, size_t size)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool bqReplaceFile(bqString const& path, bqString const& text, bool backup)
 {

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct BitName
-{
+struct BitName {
     unsigned value;
     const char* name;
 };
@@ -14,17 +13,16 @@ struct BitName
 const BitName roundingBits87[] = {{0xC00, "Zero "}, {0x800, "Up "}, {0x400, "Down "}, {0, "Near "}};
 const BitName precisionBits87[] = {{0, "24 "}, {0x200, "53 "}, {0x300, "64 "}};
 const BitName exceptionControlBits87[] = {{0x1, "Invalid "}, {0x2, "Denormal "}, {0x4, "Zerodivide "},
-                                          {0x8, "Overflow "}, {0x10, "Underflow "}, {0x20, "Inexact "}};
+    {0x8, "Overflow "}, {0x10, "Underflow "}, {0x20, "Inexact "}};
 const BitName exceptionStatusBits87[] = {{0x1, "?Invalid "}, {0x2, "?Denormal "}, {0x4, "?Zerodivide "},
-                                         {0x8, "?Overflow "}, {0x10, "?Underflow "}, {0x20, "_Inexact "}};
+    {0x8, "?Overflow "}, {0x10, "?Underflow "}, {0x20, "_Inexact "}};
 const BitName roundingBitsSSX[] = {{0x6000, "Zero "}, {0x4000, "Up "}, {0x2000, "Down "}, {0, "Near "}};
 const BitName exceptionControlBitsSSX[] = {{0x80, "Invalid "}, {0x100, "Denormal "}, {0x200, "Zerodivide "},
-                                           {0x400, "Overflow "}, {0x800, "Underflow "}, {0x1000, "Inexact "}};
+    {0x400, "Overflow "}, {0x800, "Underflow "}, {0x1000, "Inexact "}};
 const BitName flushZeroBitSSX[] = {{0x8000, "FlushToZero "}, {0, "NoFlushToZero "}};
 const BitName* const exceptionStatusBitsSSX = exceptionStatusBits87;
 
-template <int N>
-void appendEqual(bqString& s, unsigned field, const BitName (&table)[N])
+template <int N> void appendEqual(bqString& s, unsigned field, const BitName (&table)[N])
 {
     for (BitName const& row : table)
         if (row.value == field) {
@@ -41,9 +39,9 @@ void appendSet(bqString& s, unsigned word, const BitName* table, int n)
 }
 
 const unsigned kDefaultMask87 = 0xF3F;
-const unsigned kDefaultMaskSSX = 0xFFBF;   // every bit but denormals-are-zero
+const unsigned kDefaultMaskSSX = 0xFFBF;  // every bit but denormals-are-zero
 
-} // namespace
+}  // namespace
 
 const char* const notssx = "cpu has not SSX extension";
 

@@ -6,12 +6,11 @@
 
 #include "support/bqString.h"
 
-class ts87Base
-{
+class ts87Base {
 public:
-    static unsigned Precision;   // 53-bit precision control
-    static unsigned Exception;   // all masked but zero-divide
-    static unsigned Rounding;    // round to nearest
+    static unsigned Precision;  // 53-bit precision control
+    static unsigned Exception;  // all masked but zero-divide
+    static unsigned Rounding;   // round to nearest
 
     ts87Base();
 
@@ -28,12 +27,11 @@ public:
     static bqString strSW(unsigned sw);
 };
 
-class tsSSXBase
-{
+class tsSSXBase {
 public:
     static unsigned FlushZero;
-    static unsigned Exception;   // all six masked
-    static unsigned Rounding;    // round to nearest
+    static unsigned Exception;  // all six masked
+    static unsigned Rounding;   // round to nearest
 
     tsSSXBase();
 
@@ -56,8 +54,7 @@ private:
 
 extern const char* const notssx;
 
-class bq87
-{
+class bq87 {
 public:
     bq87();
     ~bq87();
@@ -81,8 +78,7 @@ private:
     unsigned m_sw;
 };
 
-class bqSSX
-{
+class bqSSX {
 public:
     bqSSX();
     ~bqSSX();

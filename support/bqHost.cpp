@@ -34,7 +34,7 @@ namespace {
 bool _bSavedPrio = false;
 int _prio = 0;
 
-} // namespace
+}  // namespace
 
 void bqSetPriority(int p)
 {
@@ -47,10 +47,17 @@ void bqSetPriority(int p)
         return;
     _prio = getpriority(PRIO_PROCESS, 0);
     switch (p) {
-    case 1: setpriority(PRIO_PROCESS, 0, -20); break;
-    case 2: setpriority(PRIO_PROCESS, 0, 0); break;
-    case 3: setpriority(PRIO_PROCESS, 0, 10); break;
-    default: break;
+    case 1:
+        setpriority(PRIO_PROCESS, 0, -20);
+        break;
+    case 2:
+        setpriority(PRIO_PROCESS, 0, 0);
+        break;
+    case 3:
+        setpriority(PRIO_PROCESS, 0, 10);
+        break;
+    default:
+        break;
     }
 }
 

@@ -2,22 +2,20 @@
 // around measured runs.
 #pragma once
 
-class bqOS
-{
+class bqOS {
 public:
     bqOS();
     const char* text() const { return m_text; }
 
-    char m_text[1024];   // "<sysname> (<release>, <machine>)"
+    char m_text[1024];  // "<sysname> (<release>, <machine>)"
 };
 
-class bqHost
-{
+class bqHost {
 public:
     bqHost();
     const char* text() const { return m_text; }
 
-    char m_text[1024];   // host name
+    char m_text[1024];  // host name
 };
 
 int bqGetNumOfProcessors();

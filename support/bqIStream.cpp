@@ -7,21 +7,27 @@
 
 namespace {
 
-std::string keyOf(bqString const& text) { return std::string(text.c_str(), static_cast<size_t>(text.length())); }
+std::string keyOf(bqString const& text)
+{
+    return std::string(text.c_str(), static_cast<size_t>(text.length()));
+}
 
-} // namespace
+}  // namespace
 
-bqDataList::iterator bqDataList::find(bqString name) const {
+bqDataList::iterator bqDataList::find(bqString name) const
+{
     auto found = m_index.find(keyOf(name));
     return found == m_index.end() ? endMarker() : found->second;
 }
 
-void bqDataList::clear() {
+void bqDataList::clear()
+{
     m_index.clear();
     bqList<bqData>::clear();
 }
 
-bool bqDataList::get(bqString name, bqString& value) const {
+bool bqDataList::get(bqString name, bqString& value) const
+{
     iterator it = find(name);
     if (it == endMarker())
         return false;
@@ -29,7 +35,8 @@ bool bqDataList::get(bqString name, bqString& value) const {
     return true;
 }
 
-void bqDataList::set(bqString name, bqString value) {
+void bqDataList::set(bqString name, bqString value)
+{
     name.trim();
     value.trim();
     if (name.isEmpty())
@@ -40,7 +47,8 @@ void bqDataList::set(bqString name, bqString value) {
     m_index[keyOf(name)] = append(bqData{name, value});
 }
 
-bool bqDataList::set(bqString text) {
+bool bqDataList::set(bqString text)
+{
     const int eq = text.find("=");
     if (eq == bqString::npos)
         return false;
@@ -55,9 +63,13 @@ bool bqDataList::set(bqString text) {
 }
 
 bqIStream::bqIStream()
-    : m_input(nullptr), m_ini(nullptr), m_section("Lumetra"), m_iniWrite(false), m_valueSource(NoLookupYet) {}
+        : m_input(nullptr), m_ini(nullptr), m_section("Lumetra"), m_iniWrite(false),
+          m_valueSource(NoLookupYet)
+{
+}
 
-bqIStream::~bqIStream() {
+bqIStream::~bqIStream()
+{
     deleteIStream();
     // Written back by the session's explicit deleteIniFile(); at process exit
     // the model is only released.
@@ -65,27 +77,31 @@ bqIStream::~bqIStream() {
     m_ini = nullptr;
 }
 
-void bqIStream::setIStream(i_stream* input) {
+void bqIStream::setIStream(i_stream* input)
+{
     if (input == m_input)
         return;
     deleteIStream();
     m_input = input;
 }
 
-void bqIStream::deleteIStream() {
+void bqIStream::deleteIStream()
+{
     if (m_input != &c_in)
         delete m_input;
     m_input = nullptr;
 }
 
-bool bqIStream::setIniFile(bqString path, bool write) {
+bool bqIStream::setIniFile(bqString path, bool write)
+{
     deleteIniFile();
     m_ini = new bqIniFile;
     m_iniWrite = write;
     return m_ini->open(bqResolveInPath(path), write);
 }
 
-bool bqIStream::deleteIniFile() {
+bool bqIStream::deleteIniFile()
+{
     bool written = true;
     if (m_ini != nullptr) {
         written = m_ini->close();
@@ -96,13 +112,15 @@ bool bqIStream::deleteIniFile() {
     return written;
 }
 
-bqString bqIStream::setIniSection(bqString section) {
+bqString bqIStream::setIniSection(bqString section)
+{
     bqString previous = m_section;
     m_section = section;
     return previous;
 }
 
-bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, bqString comment) {
+bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, bqString comment)
+{
     bqString result;
     if (prompt.isEmpty())
         prompt = name;
@@ -129,7 +147,8 @@ bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, b
     return result;
 }
 
-void bqIStream::recordValue(bqString name, bqString value, bqString comment, bool replace) {
+void bqIStream::recordValue(bqString name, bqString value, bqString comment, bool replace)
+{
     if (!m_iniWrite || m_ini == nullptr || !bqIniFile::keepsStructure(value))
         return;
     if (!replace && m_ini->valueExist(m_section, name))
@@ -137,7 +156,8 @@ void bqIStream::recordValue(bqString name, bqString value, bqString comment, boo
     m_ini->write(m_section, name, value, comment);
 }
 
-bqString bqIStream::getItemValue(i_stream& input, bqString prompt, bqString def) {
+bqString bqIStream::getItemValue(i_stream& input, bqString prompt, bqString def)
+{
     c_out << bqString("\n ") + prompt + " [" + def + "] = ";
     // The question must be visible before the read waits for the answer.
     fflush(c_out.getFile() ? c_out.getFile() : stdout);

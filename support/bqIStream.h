@@ -92,7 +92,7 @@ public:
 
     int valueSource() const { return m_valueSource; }
 
-    void close() {}
+    void close() { }
 
 private:
     i_stream* m_input;

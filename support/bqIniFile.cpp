@@ -16,48 +16,59 @@ std::string keyOf(bqString const& text)
     return std::string(text.c_str(), static_cast<size_t>(text.length()));
 }
 
-} // namespace
+}  // namespace
 
-bqValueItem* bqValues::exist(bqString key) const {
+bqValueItem* bqValues::exist(bqString key) const
+{
     auto found = m_index.find(keyOf(key));
     return found == m_index.end() ? nullptr : found->second;
 }
 
-void bqValues::add(bqValueItem* item) {
+void bqValues::add(bqValueItem* item)
+{
     append(item);
     m_index.emplace(keyOf(item->key), item);
 }
 
-void bqValues::remove(iterator it) {
+void bqValues::remove(iterator it)
+{
     m_index.erase(keyOf(it->value->key));
     erase(it);
 }
 
-bqSectionItem* bqSections::exist(bqString name) const {
+bqSectionItem* bqSections::exist(bqString name) const
+{
     auto found = m_index.find(keyOf(name));
     return found == m_index.end() ? nullptr : found->second;
 }
 
-void bqSections::add(bqSectionItem* section) {
+void bqSections::add(bqSectionItem* section)
+{
     append(section);
     m_index.emplace(keyOf(section->name), section);
 }
 
-void bqSections::remove(iterator it) {
+void bqSections::remove(iterator it)
+{
     m_index.erase(keyOf(it->value->name));
     erase(it);
 }
 
-void bqSections::clearAll() {
+void bqSections::clearAll()
+{
     m_index.clear();
     clear();
 }
 
-bqIniFile::bqIniFile() : m_write(false), m_refused(false) {}
+bqIniFile::bqIniFile() : m_write(false), m_refused(false) { }
 
-bqIniFile::~bqIniFile() { release(); }
+bqIniFile::~bqIniFile()
+{
+    release();
+}
 
-bool bqIniFile::open(bqString path, bool write) {
+bool bqIniFile::open(bqString path, bool write)
+{
     m_path = path;
     m_write = write;
     m_refused = false;
@@ -92,7 +103,8 @@ bool bqIniFile::open(bqString path, bool write) {
     return false;
 }
 
-bool bqIniFile::readLines(FILE* file) {
+bool bqIniFile::readLines(FILE* file)
+{
     bqTextLines lines(file, kMaxLines, kMaxBytes);
     bqSectionItem* current = nullptr;
     bqString line;
@@ -143,7 +155,8 @@ bool bqIniFile::readLines(FILE* file) {
     return false;
 }
 
-bqString bqIniFile::read(bqString section, bqString key, bqString def) const {
+bqString bqIniFile::read(bqString section, bqString key, bqString def) const
+{
     key.trim();
     if (bqSectionItem* s = m_sections.exist(section))
         if (bqValueItem* item = s->values->exist(key))
@@ -151,19 +164,25 @@ bqString bqIniFile::read(bqString section, bqString key, bqString def) const {
     return def;
 }
 
-bool bqIniFile::sectionExist(bqString section) const { return m_sections.exist(section) != nullptr; }
+bool bqIniFile::sectionExist(bqString section) const
+{
+    return m_sections.exist(section) != nullptr;
+}
 
-bool bqIniFile::valueExist(bqString section, bqString key) const {
+bool bqIniFile::valueExist(bqString section, bqString key) const
+{
     bqSectionItem* s = m_sections.exist(section);
     return s != nullptr && s->values->exist(key) != nullptr;
 }
 
-bqValues* bqIniFile::getSectionValues(bqString section) const {
+bqValues* bqIniFile::getSectionValues(bqString section) const
+{
     bqSectionItem* s = m_sections.exist(section);
     return s ? s->values : nullptr;
 }
 
-void bqIniFile::write(bqString section, bqString key, bqString value, bqString comment) {
+void bqIniFile::write(bqString section, bqString key, bqString value, bqString comment)
+{
     bqSectionItem* s = m_sections.exist(section);
     if (s == nullptr)
         s = addSection(section);
@@ -176,11 +195,18 @@ void bqIniFile::write(bqString section, bqString key, bqString value, bqString c
         s->values->add(new bqValueItem{key, value, comment});
 }
 
-void bqIniFile::write(bqString section) { write(section, bqString(), bqString(), bqString()); }
+void bqIniFile::write(bqString section)
+{
+    write(section, bqString(), bqString(), bqString());
+}
 
-void bqIniFile::write(bqString section, bqString key) { write(section, key, NoValue, bqString()); }
+void bqIniFile::write(bqString section, bqString key)
+{
+    write(section, key, NoValue, bqString());
+}
 
-void bqIniFile::deleteKey(bqString section, bqString key) {
+void bqIniFile::deleteKey(bqString section, bqString key)
+{
     bqSectionItem* s = m_sections.exist(section);
     if (s == nullptr)
         return;
@@ -194,7 +220,8 @@ void bqIniFile::deleteKey(bqString section, bqString key) {
     }
 }
 
-void bqIniFile::eraseSection(bqString section) {
+void bqIniFile::eraseSection(bqString section)
+{
     for (bqSections::iterator it = m_sections.head(); it != m_sections.endMarker(); it = it->next) {
         bqSectionItem* s = it->value;
         if (s->name == section) {
@@ -208,7 +235,8 @@ void bqIniFile::eraseSection(bqString section) {
     }
 }
 
-bool bqIniFile::getSection(bqString line, bqString& name) {
+bool bqIniFile::getSection(bqString line, bqString& name)
+{
     const int open = line.find("[");
     if (open == bqString::npos)
         return false;
@@ -219,7 +247,8 @@ bool bqIniFile::getSection(bqString line, bqString& name) {
     return true;
 }
 
-bool bqIniFile::getValue(bqString line, bqString& key, bqString& value) {
+bool bqIniFile::getValue(bqString line, bqString& key, bqString& value)
+{
     const int eq = line.find("=");
     if (eq == bqString::npos) {
         key = line;
@@ -231,7 +260,8 @@ bool bqIniFile::getValue(bqString line, bqString& key, bqString& value) {
     return true;
 }
 
-bool bqIniFile::keepsStructure(bqString const& text) {
+bool bqIniFile::keepsStructure(bqString const& text)
+{
     for (int i = 0; i < text.length(); ++i)
         if (text[i] == '\n' || text[i] == '\r' || text[i] == '\0')
             return false;
@@ -239,7 +269,8 @@ bool bqIniFile::keepsStructure(bqString const& text) {
     return !getSection(text, name) && text.find("//") == bqString::npos;
 }
 
-bqString bqIniFile::itemLine(bqValueItem const& item) {
+bqString bqIniFile::itemLine(bqValueItem const& item)
+{
     bqString line;
     // A key-less line "=~~~" keeps its '=': written bare it would be an
     // empty line and lost on the next read.
@@ -252,7 +283,8 @@ bqString bqIniFile::itemLine(bqValueItem const& item) {
     return line;
 }
 
-bool bqIniFile::dropsReadLines(bqString const& text) const {
+bool bqIniFile::dropsReadLines(bqString const& text) const
+{
     if (m_readLines.empty())
         return false;
     std::unordered_set<std::string> written;
@@ -271,7 +303,8 @@ bool bqIniFile::dropsReadLines(bqString const& text) const {
     return false;
 }
 
-bool bqIniFile::updateFile() {
+bool bqIniFile::updateFile()
+{
     if (!m_write)
         return true;
 
@@ -289,19 +322,22 @@ bool bqIniFile::updateFile() {
     return true;
 }
 
-bool bqIniFile::close() {
+bool bqIniFile::close()
+{
     const bool written = updateFile();
     release();
     return written;
 }
 
-bqSectionItem* bqIniFile::addSection(bqString name) {
+bqSectionItem* bqIniFile::addSection(bqString name)
+{
     bqSectionItem* s = new bqSectionItem{name, new bqValues};
     m_sections.add(s);
     return s;
 }
 
-void bqIniFile::release() {
+void bqIniFile::release()
+{
     for (bqSectionItem* s : m_sections) {
         for (bqValueItem* item : *s->values)
             delete item;

@@ -15,7 +15,7 @@ bool isStandardFile(FILE* file)
 
 constexpr int lineBufSize = 512;
 
-} // namespace
+}  // namespace
 
 io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m_failed(false)
 {
@@ -48,7 +48,8 @@ io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m
 void reportOpenFailure(bqString const& path, bool read)
 {
     g_ostrm << msgError << "-- Can't open file " << path << (read ? " to read" : " to write") << ": "
-            << getLastErrorMessage() << "\n" << msgEnd;
+            << getLastErrorMessage() << "\n"
+            << msgEnd;
 }
 
 io_stream::~io_stream()
@@ -145,7 +146,8 @@ bool checkWrittenFiles(bqList<o_stream*> const& files)
             reportWriteFailure(file->getPath());
             allWritten = false;
         } else if (bqOutputFileLost(file->getFile(), file->getPath())) {
-            g_ostrm << msgError << "-- Lost file " << file->getPath() << ": deleted or replaced during the run\n"
+            g_ostrm << msgError << "-- Lost file " << file->getPath()
+                    << ": deleted or replaced during the run\n"
                     << msgEnd;
             allWritten = false;
         }

@@ -15,17 +15,13 @@
 #include "support/bqString.h"
 #include "support/bqObject.h"
 
-template <class T>
-struct bqListNode
-{
-    bqListNode* next;   // null in the end marker
-    bqListNode* prev;   // null in the first node
+template <class T> struct bqListNode {
+    bqListNode* next;  // null in the end marker
+    bqListNode* prev;  // null in the first node
     T value;
 };
 
-template <class T>
-class bqList
-{
+template <class T> class bqList {
 public:
     typedef bqListNode<T> Node;
     typedef Node* iterator;
@@ -97,11 +93,9 @@ public:
     void popFront() { erase(m_head); }
 
     // Range-for support over the values.
-    template <class V, class N>
-    class ValueIterator
-    {
+    template <class V, class N> class ValueIterator {
     public:
-        explicit ValueIterator(N* node) : m_node(node) {}
+        explicit ValueIterator(N* node) : m_node(node) { }
         V& operator*() const { return m_node->value; }
         V* operator->() const { return &m_node->value; }
         ValueIterator& operator++()
@@ -111,6 +105,7 @@ public:
         }
         bool operator==(ValueIterator const& other) const { return m_node == other.m_node; }
         bool operator!=(ValueIterator const& other) const { return m_node != other.m_node; }
+
     private:
         N* m_node;
     };
@@ -130,16 +125,13 @@ private:
     Node* m_end;
 };
 
-class bqStringList : public bqList<bqString>
-{
-};
+class bqStringList : public bqList<bqString> { };
 
 // Word splitter behind bqString::parse.  Every character of the separator set
 // separates words; runs of separators never give empty words.  When the set
 // contains the quote character ("), quoted words may hold separators and a
 // doubled quote stands for one quote character.
-class bqParse
-{
+class bqParse {
 public:
     explicit bqParse(bqString text);
 

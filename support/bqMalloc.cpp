@@ -28,19 +28,17 @@ bool AlignByByte = true;
 const int kHeadSlot = 128;
 const size_t kSpare = 256;
 
-struct Address
-{
+struct Address {
     void* base = nullptr;
     void* aligned = nullptr;
     int size = 0;
     bqObject* owner = nullptr;
 };
 
-class AddressList : public bqList<Address>
-{
+class AddressList : public bqList<Address> {
 public:
-    AddressList() : m_cursor(endMarker()) {}
-    iterator m_cursor;   // next record of the walk
+    AddressList() : m_cursor(endMarker()) { }
+    iterator m_cursor;  // next record of the walk
 };
 
 AddressList* pAddressList = nullptr;
@@ -86,7 +84,7 @@ void* walkStep(int* size, void** owner)
     return a.aligned;
 }
 
-} // namespace
+}  // namespace
 
 void* bqMalloc(int len, int misalign, int shift, void* owner)
 {
@@ -103,8 +101,8 @@ void* bqMalloc(int len, int misalign, int shift, void* owner)
 
     uintptr_t rawAddr = reinterpret_cast<uintptr_t>(raw);
     uintptr_t baseAddr = (rawAddr + uintptr_t(ALIGN_BYTES) + kHeadSlot) & uintptr_t(intptr_t(ALIGN_MASK));
-    uintptr_t resultAddr = (baseAddr + uintptr_t(shift) + uintptr_t(BQ_ALIGN_MAX) - 1) &
-                           uintptr_t(intptr_t(misalign - BQ_ALIGN_MAX));
+    uintptr_t resultAddr = (baseAddr + uintptr_t(shift) + uintptr_t(BQ_ALIGN_MAX) - 1)
+        & uintptr_t(intptr_t(misalign - BQ_ALIGN_MAX));
     if (resultAddr < baseAddr || resultAddr + size_t(len) > rawAddr + total) {
         std::free(raw);
         return memoryError(len);
@@ -196,11 +194,35 @@ void bqSetAlignMax(int n)
     ALIGN_MASK = -n;
 }
 
-int bqGetVectorShift() { return VectorShift; }
-void bqSetVectorShift(int shift) { VectorShift = shift; }
-int bqGetVectorAlign() { return VectorAlign; }
-void bqSetVectorAlign(int v) { VectorAlign = normaliseMisalign(v); }
-bool bqGetAlignSrc() { return AlignSrc; }
-void bqSetAlignSrc(bool firstOnly) { AlignSrc = firstOnly; }
-bool bqGetAlignByByte() { return AlignByByte; }
-void bqSetAlignByByte(bool byByte) { AlignByByte = byByte; }
+int bqGetVectorShift()
+{
+    return VectorShift;
+}
+void bqSetVectorShift(int shift)
+{
+    VectorShift = shift;
+}
+int bqGetVectorAlign()
+{
+    return VectorAlign;
+}
+void bqSetVectorAlign(int v)
+{
+    VectorAlign = normaliseMisalign(v);
+}
+bool bqGetAlignSrc()
+{
+    return AlignSrc;
+}
+void bqSetAlignSrc(bool firstOnly)
+{
+    AlignSrc = firstOnly;
+}
+bool bqGetAlignByByte()
+{
+    return AlignByByte;
+}
+void bqSetAlignByByte(bool byByte)
+{
+    AlignByByte = byByte;
+}

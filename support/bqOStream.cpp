@@ -1,8 +1,6 @@
 #include "support/bqOStream.h"
 
-bqOStream::bqOStream() : bqOStream(msgError, msgPerformance)
-{
-}
+bqOStream::bqOStream() : bqOStream(msgError, msgPerformance) { }
 
 bqOStream::bqOStream(OutputLevel outLevel, MessageLevel msgLevel) : m_outLevel(outLevel), m_msgLevel(msgLevel)
 {

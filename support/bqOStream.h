@@ -17,8 +17,7 @@
 #include "support/bqString.h"
 
 // Kind of a message, one bit each; the two negative values are markers.
-enum MessageLevel : int
-{
+enum MessageLevel : int {
     msgError = 1,
     msgWarning = 2,
     msgPerformance = 4,
@@ -34,11 +33,10 @@ enum MessageLevel : int
 typedef int OutputLevel;
 
 // Open flags of io_stream.
-enum : int
-{
+enum : int {
     IO_READ = 0x1,
     IO_WRITE = 0x2,
-    IO_APPEND = 0x4,      // with IO_WRITE
+    IO_APPEND = 0x4,  // with IO_WRITE
     IO_BINARY = 0x8,
     IO_PATH_AS_GIVEN = 0x100,  // skip resolving through the session's directories
 };
@@ -46,8 +44,7 @@ enum : int
 // Holds one C library file handle (null when opening failed) and remembers
 // whether a write, flush or close of it failed, so that a run can tell its
 // caller that an output file is incomplete.
-class io_stream
-{
+class io_stream {
 public:
     // Opens path with the IO_ flags; without IO_PATH_AS_GIVEN the path is
     // first resolved through bqResolveInPath/bqResolveOutPath.  When the open
@@ -56,9 +53,9 @@ public:
     io_stream(bqString path, int flags, bool report);
     // Wraps an already open handle (standard input or output); not owned
     // when it is stdin or stdout.
-    explicit io_stream(FILE* file) : m_file(file), m_failed(false) {}
+    explicit io_stream(FILE* file) : m_file(file), m_failed(false) { }
     // Takes over a file opened elsewhere, under its path.
-    io_stream(FILE* file, bqString path) : m_file(file), m_path(path), m_failed(false) {}
+    io_stream(FILE* file, bqString path) : m_file(file), m_path(path), m_failed(false) { }
     io_stream(io_stream const&) = delete;
     io_stream& operator=(io_stream const&) = delete;
     // Closes the file unless it is null, stdin or stdout.
@@ -83,23 +80,21 @@ protected:
     bool m_failed;
 };
 
-class i_stream : public io_stream
-{
+class i_stream : public io_stream {
 public:
-    i_stream(bqString path, int flags = IO_READ, bool report = true) : io_stream(path, flags, report) {}
-    explicit i_stream(FILE* file) : io_stream(file) {}
+    i_stream(bqString path, int flags = IO_READ, bool report = true) : io_stream(path, flags, report) { }
+    explicit i_stream(FILE* file) : io_stream(file) { }
 
     // Reads one line of any length, without its line feed (carriage returns
     // are kept).  False only at end of file before any character.
     bool getline(bqString& line);
 };
 
-class o_stream : public io_stream
-{
+class o_stream : public io_stream {
 public:
-    o_stream(bqString path, int flags = IO_WRITE, bool report = true) : io_stream(path, flags, report) {}
-    explicit o_stream(FILE* file) : io_stream(file) {}
-    o_stream(FILE* file, bqString path) : io_stream(file, path) {}
+    o_stream(bqString path, int flags = IO_WRITE, bool report = true) : io_stream(path, flags, report) { }
+    explicit o_stream(FILE* file) : io_stream(file) { }
+    o_stream(FILE* file, bqString path) : io_stream(file, path) { }
 };
 
 // Writes the text as it stands; a stream without file writes to stdout, one
@@ -127,8 +122,7 @@ bool checkWrittenFiles(bqList<o_stream*> const& files);
 // The output files of a message or table stream.  Targets attached by the
 // caller (c_out) are not owned; their files are closed when the list is
 // destroyed.  Targets made by addStream are the list's own.
-class bqTargetList : public bqList<o_stream*>
-{
+class bqTargetList : public bqList<o_stream*> {
 public:
     void flush();
     // Closes every target's file; standard output is flushed, never closed.
@@ -149,8 +143,7 @@ private:
 
 // The leveled message stream: writes a text to every target, in attachment
 // order, when the output level and the current message level share a bit.
-class bqOStream : public bqTargetList
-{
+class bqOStream : public bqTargetList {
 public:
     bqOStream();
     bqOStream(OutputLevel outLevel, MessageLevel msgLevel);
@@ -187,8 +180,7 @@ bqOStream& operator<<(bqOStream& out, MessageLevel level);
 bqOStream& operator<<(bqOStream& out, bqString text);
 
 // Writes any value through its bqString text form.
-template <class T>
-bqOStream& tsOutTpl(bqOStream& out, T value)
+template <class T> bqOStream& tsOutTpl(bqOStream& out, T value)
 {
     bqString text;
     text << value;
@@ -199,9 +191,11 @@ bqOStream& tsOutTpl(bqOStream& out, T value)
 // double, ...) is written as text; the stream's own type is kept so that
 // chains on derived streams go on to their own operators.
 template <class S, class T>
-    requires std::derived_from<S, bqOStream> &&
-             (!std::is_same_v<std::decay_t<T const&>, MessageLevel>) &&
-             requires(bqString& s, std::decay_t<T const&> v) { s << v; }
+requires std::derived_from<S, bqOStream> &&(!std::is_same_v<std::decay_t<T const&>, MessageLevel>)&&requires(
+    bqString& s, std::decay_t<T const&> v)
+{
+    s << v;
+}
 S& operator<<(S& out, T const& value)
 {
     tsOutTpl<std::decay_t<T const&>>(out, value);

@@ -5,7 +5,7 @@ namespace {
 // initialiser runs.
 constinit bqObject s_bufferMarker;
 constinit bqObject s_subobjectMarker;
-} // namespace
+}  // namespace
 
 bqObject* const MEM_OBJECT_IS_BUFFER = &s_bufferMarker;
 bqObject* const MEM_OBJECT_IS_SUBOBJECT = &s_subobjectMarker;

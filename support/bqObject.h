@@ -5,8 +5,7 @@
 
 #include "support/bqString.h"
 
-class bqObject
-{
+class bqObject {
 public:
     constexpr bqObject() = default;
 
@@ -14,7 +13,7 @@ public:
     virtual bqString objectInfo() const { return bqString(); }
     virtual bool reserveCopy() { return false; }
     virtual bool setReservedCopy() { return false; }
-    virtual void deleteReservedCopy() {}
+    virtual void deleteReservedCopy() { }
 };
 
 // Owners of memory blocks that belong to no data object: a plain buffer, or

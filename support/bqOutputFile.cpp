@@ -12,8 +12,7 @@
 
 namespace {
 
-struct HeldFile
-{
+struct HeldFile {
     FILE* file;
     dev_t device;
     ino_t inode;
@@ -40,7 +39,7 @@ void refuse(bqString const& path, char const* reason)
     g_ostrm << msgError << "FATAL ERROR: output file " << path << reason << "\n" << msgEnd;
 }
 
-} // namespace
+}  // namespace
 
 FILE* bqOpenOutputFile(bqString const& path, bool append)
 {

@@ -4,9 +4,7 @@ namespace {
 constexpr char quoteChar = '"';
 }
 
-bqParse::bqParse(bqString text) : m_text(text), m_separators(), m_position(0), m_quoteMode(false)
-{
-}
+bqParse::bqParse(bqString text) : m_text(text), m_separators(), m_position(0), m_quoteMode(false) { }
 
 void bqParse::initParse(bqString separators)
 {

@@ -10,7 +10,7 @@ bqString pathAsGiven(bqString path)
 bqPathResolver s_inPath = pathAsGiven;
 bqPathResolver s_outPath = pathAsGiven;
 
-} // namespace
+}  // namespace
 
 bqString bqResolveInPath(bqString path)
 {

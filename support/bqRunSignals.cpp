@@ -14,7 +14,7 @@ void noteInterrupt(int signal)
         s_interrupt = signal;
 }
 
-} // namespace
+}  // namespace
 
 void bqInstallRunSignals()
 {

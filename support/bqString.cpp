@@ -45,8 +45,7 @@ bqString& appendBytes(bqString& s, char const* bytes, int count)
 // number outside the target's range is refused with the error flag, since
 // the scanf forms give no defined value for it: a huge loop count or thread
 // count must not come out as some unrelated small number.
-template <class T>
-void scanInteger(T& value, bqString& text, bool wide)
+template <class T> void scanInteger(T& value, bqString& text, bool wide)
 {
     static_assert(sizeof(long long) == 8 && sizeof(int) == 4, "integer widths");
     char const* start = text.c_str();
@@ -91,7 +90,7 @@ struct NewHandlerInstaller {
     NewHandlerInstaller() { std::set_new_handler(outOfMemoryHandler); }
 } const s_newHandler;
 
-} // namespace
+}  // namespace
 
 void bqOutOfMemory()
 {

@@ -10,8 +10,7 @@
 
 class bqStringList;
 
-class bqString
-{
+class bqString {
 public:
     static constexpr int npos = -1;
 
@@ -122,7 +121,10 @@ bqString& operator<<(bqString& s, double value);
 bqString& operator<<(bqString& s, float value);
 bqString& operator<<(bqString& s, bool value);
 bqString& operator<<(bqString& s, void const* pointer);
-inline bqString& operator<<(bqString& s, void* pointer) { return s << static_cast<void const*>(pointer); }
+inline bqString& operator<<(bqString& s, void* pointer)
+{
+    return s << static_cast<void const*>(pointer);
+}
 
 // Text to value: the left operand is the target; the text's error flag
 // tells whether anything converted.  Each returns the target.

@@ -3,8 +3,8 @@
 #include <cstring>
 
 bqTextLines::bqTextLines(FILE* file, long maxLines, long maxBytes)
-    : m_file(file), m_maxLines(maxLines), m_maxBytes(maxBytes), m_lines(0), m_bytes(0),
-      m_status(file ? Reading : Done), m_pos(0), m_end(0)
+        : m_file(file), m_maxLines(maxLines), m_maxBytes(maxBytes), m_lines(0), m_bytes(0),
+          m_status(file ? Reading : Done), m_pos(0), m_end(0)
 {
 }
 
@@ -67,10 +67,17 @@ bqString bqTextLines::refusal() const
 {
     bqString text;
     switch (m_status) {
-    case NotText:      text << "is not a text file: it holds a zero byte"; break;
-    case TooManyLines: text << "is too long: more than " << m_maxLines << " lines"; break;
-    case TooManyBytes: text << "is too long: more than " << m_maxBytes << " bytes"; break;
-    default: break;
+    case NotText:
+        text << "is not a text file: it holds a zero byte";
+        break;
+    case TooManyLines:
+        text << "is too long: more than " << m_maxLines << " lines";
+        break;
+    case TooManyBytes:
+        text << "is too long: more than " << m_maxBytes << " bytes";
+        break;
+    default:
+        break;
     }
     return text;
 }

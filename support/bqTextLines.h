@@ -26,7 +26,10 @@ public:
     bool next(bqString& line);
 
     Status status() const { return m_status; }
-    bool refused() const { return m_status == NotText || m_status == TooManyLines || m_status == TooManyBytes; }
+    bool refused() const
+    {
+        return m_status == NotText || m_status == TooManyLines || m_status == TooManyBytes;
+    }
     // Why the input was refused, to follow its name in a message:
     // "is not a text file: it holds a zero byte", "is too long: more than
     // 1000000 lines", "... bytes".

@@ -5,7 +5,7 @@
 namespace {
 // Five stars before the indent's own, so the outermost step shows six.
 char const* const traceStars = "*****";
-} // namespace
+}  // namespace
 
 void bqTrace::traceIn(bqString name)
 {

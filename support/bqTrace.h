@@ -7,8 +7,7 @@
 #include "support/bqList.h"
 #include "support/bqString.h"
 
-class bqTrace : public bqList<bqString>
-{
+class bqTrace : public bqList<bqString> {
 public:
     bqTrace() = default;
     bqTrace(bqTrace const&) = delete;

@@ -8,8 +8,9 @@ volatile sig_atomic_t tsSignal::m_code = 0;
 
 tsSignal _g_signal;
 
-tsSignal::tsSignal() {
-    struct sigaction action {};
+tsSignal::tsSignal()
+{
+    struct sigaction action { };
     action.sa_handler = &tsSignal::sig_fpe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
@@ -18,7 +19,8 @@ tsSignal::tsSignal() {
         sigaction(sig, &action, nullptr);
 }
 
-void tsSignal::sig_fpe(int sig) {
+void tsSignal::sig_fpe(int sig)
+{
     m_code = sig;
     sigjmp_buf* point = m_jmpbuf;
     if (point == nullptr || m_thread != gettid()) {
@@ -33,7 +35,8 @@ void tsSignal::sig_fpe(int sig) {
     siglongjmp(*point, -1);
 }
 
-const char* tsSignal::getInfo() {
+const char* tsSignal::getInfo()
+{
     switch (m_code) {
     case SIGILL:
         return "Illegal instruction.";
@@ -46,14 +49,19 @@ const char* tsSignal::getInfo() {
     }
 }
 
-int tsSignal::code() { return m_code; }
+int tsSignal::code()
+{
+    return m_code;
+}
 
-void tsSignalGuard::arm() noexcept {
+void tsSignalGuard::arm() noexcept
+{
     tsSignal::m_thread = gettid();
     tsSignal::m_jmpbuf = &m_point;
 }
 
-void tsSignalGuard::restoreEnclosing() noexcept {
+void tsSignalGuard::restoreEnclosing() noexcept
+{
     // The jump point goes first, so that no signal can pair it with the
     // wrong thread.
     tsSignal::m_jmpbuf = nullptr;
@@ -61,7 +69,8 @@ void tsSignalGuard::restoreEnclosing() noexcept {
     tsSignal::m_jmpbuf = m_enclosing;
 }
 
-void tsSignalGuard::raise() {
+void tsSignalGuard::raise()
+{
     restoreEnclosing();
     throw bqException(tsSignal::getInfo());
 }

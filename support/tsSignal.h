@@ -36,8 +36,7 @@ public:
     static int code();
 
     // Runs body inside a guard of its own.
-    template <class F>
-    static void guarded(F&& body);
+    template <class F> static void guarded(F&& body);
 
     // The innermost armed jump point; null while no guard is armed.
     static sigjmp_buf* volatile m_jmpbuf;
@@ -53,7 +52,7 @@ extern tsSignal _g_signal;
 // that stays active, then arm(); TS_SIGNAL_GUARD does exactly that.
 class tsSignalGuard {
 public:
-    tsSignalGuard() noexcept : m_enclosing(tsSignal::m_jmpbuf), m_enclosingThread(tsSignal::m_thread) {}
+    tsSignalGuard() noexcept : m_enclosing(tsSignal::m_jmpbuf), m_enclosingThread(tsSignal::m_thread) { }
     ~tsSignalGuard() { restoreEnclosing(); }
     tsSignalGuard(const tsSignalGuard&) = delete;
     tsSignalGuard& operator=(const tsSignalGuard&) = delete;
@@ -75,14 +74,14 @@ private:
 
 // The mask is saved with the jump point, so a caught signal does not stay
 // blocked and the next one of its kind is caught as well.
-#define TS_SIGNAL_GUARD(guard)                   \
-    tsSignalGuard guard;                         \
-    if (sigsetjmp(guard.point(), 1) != 0)        \
-        guard.raise();                           \
+#define TS_SIGNAL_GUARD(guard)            \
+    tsSignalGuard guard;                  \
+    if (sigsetjmp(guard.point(), 1) != 0) \
+        guard.raise();                    \
     guard.arm()
 
-template <class F>
-void tsSignal::guarded(F&& body) {
+template <class F> void tsSignal::guarded(F&& body)
+{
     TS_SIGNAL_GUARD(guard);
     body();
 }

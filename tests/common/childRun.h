@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-class ChildRun
-{
+class ChildRun {
 public:
     // args[0] is the program; the child runs in dir with the default action
     // for every signal, whatever the test runner set.
@@ -127,7 +126,8 @@ private:
         if (m_out < 0)
             return false;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd p = {m_out, POLLIN, 0};

@@ -13,9 +13,10 @@
 #include "tvkcore.h"
 
 // X(name) for each pointer tvk_<name>, whose core function is tvk<name>.
-#define LUMETRA_CORE_POINTERS(X)                                                                    \
-    X(GetCpuType) X(GetCpuFeatures) X(GetEnabledCpuFeatures) X(GetNumCoresOnDie) X(GetMaxCacheSizeB) \
-    X(GetStatusString) X(Init) X(InitCpu) X(SetNumThreads) X(GetNumThreads)
+#define LUMETRA_CORE_POINTERS(X)                                                                          \
+    X(GetCpuType)                                                                                         \
+    X(GetCpuFeatures) X(GetEnabledCpuFeatures) X(GetNumCoresOnDie) X(GetMaxCacheSizeB) X(GetStatusString) \
+        X(Init) X(InitCpu) X(SetNumThreads) X(GetNumThreads)
 
 inline void clearCorePointers()
 {
@@ -81,8 +82,8 @@ inline void expectCoreLibraryAnswers()
 {
     ASSERT_EQ(emptyCorePointers(), std::vector<std::string>{});
     // No features, 63 cores, one 768-byte data cache.
-    FakeCpu unlike({FakeCpu::vendorLeaf(fake::KELVO, 4),
-                    {4, 0, 1u | (1u << 5) | (62u << 26), (3u << 22) | 63u, 2, 0}});
+    FakeCpu unlike(
+        {FakeCpu::vendorLeaf(fake::KELVO, 4), {4, 0, 1u | (1u << 5) | (62u << 26), (3u << 22) | 63u, 2, 0}});
 
     EXPECT_EQ(tvk_GetCpuType(), tvkGetCpuType());
 

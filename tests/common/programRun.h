@@ -14,11 +14,11 @@
 #include "tests/common/shellRun.h"
 
 struct ProgramOutput {
-    std::string out;   // console, stdout and stderr
-    int status = -1;   // exit status, -1 when the program did not exit normally
-    std::string txt;   // <title>.txt
-    std::string csv;   // <title>.csv
-    std::string sum;   // <title>_sum.csv
+    std::string out;  // console, stdout and stderr
+    int status = -1;  // exit status, -1 when the program did not exit normally
+    std::string txt;  // <title>.txt
+    std::string csv;  // <title>.csv
+    std::string sum;  // <title>_sum.csv
 };
 
 inline std::string readWholeFile(const std::string& path)
@@ -36,8 +36,8 @@ inline ProgramOutput runBuiltProgram(const std::string& program, const std::stri
     if (!mkdtemp(dir))
         return run;
     const std::string path = std::string(LUMETRA_BINARY_DIR) + "/" + program;
-    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" + path + "' -B -o -r -u '-l" + dir +
-                                    "' " + args + " </dev/null 2>&1");
+    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" + path + "' -B -o -r -u '-l" + dir
+        + "' " + args + " </dev/null 2>&1");
     run.out = shell.out;
     run.status = shell.status;
     const std::string base = std::string(dir) + "/" + program;

@@ -41,7 +41,7 @@ inline void giveSanitizersTheirExitCode()
 inline bool holdsSanitizerReport(const std::string& out)
 {
     for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "SUMMARY: AddressSanitizer",
-                             "SUMMARY: LeakSanitizer", "SUMMARY: UndefinedBehaviorSanitizer", ": runtime error: "})
+             "SUMMARY: LeakSanitizer", "SUMMARY: UndefinedBehaviorSanitizer", ": runtime error: "})
         if (out.find(mark) != std::string::npos)
             return true;
     return false;
@@ -61,6 +61,7 @@ inline ShellRun runShell(const std::string& cmd)
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (run.status == kSanitizerExitCode || holdsSanitizerReport(run.out))
-        ADD_FAILURE() << "sanitizer report (exit status " << run.status << ") from: " << cmd << "\n" << run.out;
+        ADD_FAILURE() << "sanitizer report (exit status " << run.status << ") from: " << cmd << "\n"
+                      << run.out;
     return run;
 }

@@ -31,11 +31,10 @@ enum class CaptureMode {
 
 // Attaches a temporary file to a stream for the lifetime of the object and
 // gives back what reached it.
-template <class Stream>
-class StreamCapture {
+template <class Stream> class StreamCapture {
 public:
     explicit StreamCapture(Stream& stream, CaptureMode mode = CaptureMode::alongside)
-        : m_stream(stream), m_mode(mode), m_file(std::tmpfile()), m_target(m_file)
+            : m_stream(stream), m_mode(mode), m_file(std::tmpfile()), m_target(m_file)
     {
         if (m_mode == CaptureMode::instead) {
             m_saved = m_stream;
@@ -78,7 +77,7 @@ private:
 class OstrmCapture : public StreamCapture<bqOStream> {
 public:
     explicit OstrmCapture(OutputLevel level)
-        : StreamCapture(g_ostrm, CaptureMode::instead), m_outLevel(g_ostrm.getOutLevel())
+            : StreamCapture(g_ostrm, CaptureMode::instead), m_outLevel(g_ostrm.getOutLevel())
     {
         g_ostrm.setOutLevel(level);
     }
@@ -93,7 +92,7 @@ private:
 // capture.
 class CstrmCapture : public StreamCapture<bqCStream> {
 public:
-    CstrmCapture() : StreamCapture(flushed(g_cstrm), CaptureMode::instead) {}
+    CstrmCapture() : StreamCapture(flushed(g_cstrm), CaptureMode::instead) { }
     ~CstrmCapture() { g_cstrm.tableFlush(); }
 
 private:

@@ -25,7 +25,7 @@ public:
     }
     ~TempDir()
     {
-        std::error_code ignored;   // a test may have removed it already
+        std::error_code ignored;  // a test may have removed it already
         if (!m_path.empty())
             std::filesystem::remove_all(m_path, ignored);
     }

@@ -38,7 +38,7 @@ private:
     TvkStatus (*m_saved)(int*);
 };
 
-} // namespace
+}  // namespace
 
 TEST(BqCacheIteratorSize, StepAndJumpShareTheFactorsOfTwo)
 {
@@ -48,7 +48,7 @@ TEST(BqCacheIteratorSize, StepAndJumpShareTheFactorsOfTwo)
         {4, 4, 10, 50, true, 8, 4},
         {2, 8, 10, 50, true, 4, 8},
         {4, 4, 100, 50, true, 4, 2},
-        {3, 7, 50, 50, true, 3, 3}, // equal to the target: shrink
+        {3, 7, 50, 50, true, 3, 3},  // equal to the target: shrink
         // Jumps: 10 x the target is exponent -4, 5 x exponent -3.
         {16, 16, 1000, 100, false, 4, 4},
         {16, 16, 500, 100, false, 8, 4},
@@ -58,8 +58,8 @@ TEST(BqCacheIteratorSize, StepAndJumpShareTheFactorsOfTwo)
         {1, 1, 1, INT_MAX, false, 32768, 32768},
     };
     for (const SizeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " bytes " << c.bytes
-                                        << " target " << c.target << (c.step ? " step" : " jump"));
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " bytes " << c.bytes << " target "
+                                        << c.target << (c.step ? " step" : " jump"));
         TvkiSize s = {c.width, c.height};
         ASSERT_TRUE(bqCacheIteratorSize::updateValue(s, c.bytes, c.target, c.step));
         EXPECT_EQ(s.width, c.newWidth);
@@ -80,7 +80,7 @@ TEST(BqCacheIteratorSize, JumpExponentIsTheIntIteratorsExponent)
             EXPECT_TRUE(!intOk || sizeOk);
             if (intOk && sizeOk) {
                 EXPECT_EQ((long long)s.width * s.height, (long long)v << 10);
-                EXPECT_LE(s.height, s.width); // growth starts with the width
+                EXPECT_LE(s.height, s.width);  // growth starts with the width
             }
         }
     }
@@ -89,18 +89,18 @@ TEST(BqCacheIteratorSize, JumpExponentIsTheIntIteratorsExponent)
 TEST(BqCacheIteratorSize, NoUsableSizeEndsTheFitting)
 {
     const SizeCase cases[] = {
-        {16, 16, 0, 100, false, 0, 0},   // no data measured
-        {16, 16, 100, 0, false, 0, 0},   // no cache size
+        {16, 16, 0, 100, false, 0, 0},  // no data measured
+        {16, 16, 100, 0, false, 0, 0},  // no cache size
         {16, 16, 0, 0, true, 0, 0},
         {16, 16, -5, 100, false, 0, 0},
-        {1, 1, 100, 50, true, 0, 0},     // a side would become 0
+        {1, 1, 100, 50, true, 0, 0},  // a side would become 0
         {2, 2, INT_MAX, 1, false, 0, 0},
-        {1 << 30, 1 << 30, 1, 2, true, 0, 0}, // a side would leave int
+        {1 << 30, 1 << 30, 1, 2, true, 0, 0},  // a side would leave int
         {0, 4, 1, 100, false, 0, 0},
     };
     for (const SizeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " bytes " << c.bytes
-                                        << " target " << c.target);
+        SCOPED_TRACE(testing::Message()
+            << c.width << "x" << c.height << " bytes " << c.bytes << " target " << c.target);
         TvkiSize s = {c.width, c.height};
         EXPECT_FALSE(bqCacheIteratorSize::updateValue(s, c.bytes, c.target, c.step));
         EXPECT_EQ(s.width, c.width);
@@ -172,7 +172,7 @@ TEST(BqCacheIteratorSize, FitsAnImageIntoAndOutOfTheCache)
 
     ASSERT_TRUE(it.nextValue());
     EXPECT_STREQ(it.getComment().c_str(), "outofCache");
-    EXPECT_EQ(size.value().width, 16); // restarted at its first value
+    EXPECT_EQ(size.value().width, 16);  // restarted at its first value
     ASSERT_TRUE(fit(it, size, image, builds));
     bytes = (long long)size.value().width * size.value().height;
     EXPECT_GE(bytes, (long long)((1 << 20) * 1.05));

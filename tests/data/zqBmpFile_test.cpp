@@ -15,7 +15,7 @@
 
 namespace {
 
-typedef std::array<uint8_t, 4> Colour; // blue, green, red, reserved
+typedef std::array<uint8_t, 4> Colour;  // blue, green, red, reserved
 
 // A BMP file built in memory: the headers from the fields, the palette, and
 // each row's pixel bytes padded to 4 bytes with junk.
@@ -26,7 +26,7 @@ struct Bmp {
     std::vector<Colour> palette;
     std::vector<std::vector<uint8_t>> rows;
     bool bigEndian = false;
-    long long offBits = -1; // -1: right after the palette
+    long long offBits = -1;  // -1: right after the palette
     char magic[2] = {'B', 'M'};
 
     int fileStep() const { return (bits * width + 31) / 32 * 4; }
@@ -41,7 +41,7 @@ struct Bmp {
         uint32_t off = offBits >= 0 ? (uint32_t)offBits : 54 + 4 * (uint32_t)palette.size();
         out.push_back((uint8_t)magic[0]);
         out.push_back((uint8_t)magic[1]);
-        put(0, 4);      // bfSize, not used
+        put(0, 4);  // bfSize, not used
         put(0, 2);
         put(0, 2);
         put(off, 4);
@@ -134,7 +134,7 @@ std::string message(const std::string& path, const char* text)
     return "--- Can't load file " + path + ": " + text + "\n";
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZqBmpFile, GreyPaletteGivesOneChannelInFileRowOrder)
 {
@@ -144,7 +144,7 @@ TEST(ZqBmpFile, GreyPaletteGivesOneChannelInFileRowOrder)
     b.palette = greyPalette(256);
     for (int r = 0; r < 3; ++r)
         b.rows.push_back({(uint8_t)(10 * r), (uint8_t)(10 * r + 1), (uint8_t)(10 * r + 2),
-                          (uint8_t)(10 * r + 3), (uint8_t)(10 * r + 4)});
+            (uint8_t)(10 * r + 3), (uint8_t)(10 * r + 4)});
     std::string path = writeFile("grey8", b);
     zqImage im;
     ASSERT_TRUE(im.loadImage(path.c_str(), -1));
@@ -183,14 +183,17 @@ TEST(ZqBmpFile, ColourPaletteGivesBlueGreenRedAndClampsTheIndex)
     };
     expectColour(0, 0, 0);
     expectColour(1, 0, 15);
-    expectColour(2, 0, 15); // index 200 of 16 entries: the last one
+    expectColour(2, 0, 15);  // index 200 of 16 entries: the last one
     expectColour(0, 1, 3);
     expectColour(2, 1, 15);
 }
 
 TEST(ZqBmpFile, PaletteSizeFollowsClrUsed)
 {
-    struct { uint32_t clrUsed; int entries; } rows[] = {{0, 256}, {16, 16}, {300, 256}, {0xFFFFFFFF, 256}};
+    struct {
+        uint32_t clrUsed;
+        int entries;
+    } rows[] = {{0, 256}, {16, 16}, {300, 256}, {0xFFFFFFFF, 256}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.clrUsed);
         Bmp b;
@@ -261,10 +264,19 @@ TEST(ZqBmpFile, OneBitRowsUseBitsFromTheTop)
 
 TEST(ZqBmpFile, DirectColourRowsUseTheFilesRowStep)
 {
-    struct { int bits, width, channels; const char* type; int step; } rows[] = {
-        {16, 3, 2, "_8u_C2", 16},  {16, 8, 2, "_8u_C2", 16}, {24, 3, 3, "_8u_C3", 16},
-        {24, 4, 3, "_8u_C3", 16},  {24, 5, 3, "_8u_C3", 16}, {24, 7, 3, "_8u_C3", 32},
-        {32, 3, 4, "_8u_AC4", 16}, {32, 5, 4, "_8u_AC4", 32},
+    struct {
+        int bits, width, channels;
+        const char* type;
+        int step;
+    } rows[] = {
+        {16, 3, 2, "_8u_C2", 16},
+        {16, 8, 2, "_8u_C2", 16},
+        {24, 3, 3, "_8u_C3", 16},
+        {24, 4, 3, "_8u_C3", 16},
+        {24, 5, 3, "_8u_C3", 16},
+        {24, 7, 3, "_8u_C3", 32},
+        {32, 3, 4, "_8u_AC4", 16},
+        {32, 5, 4, "_8u_AC4", 32},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.bits << " bits, width " << r.width);
@@ -330,17 +342,55 @@ TEST(ZqBmpFile, HeaderFaultsAreNamed)
     };
     const Case cases[] = {
         {"magic", [](Bmp& b) { b.magic[0] = 'X'; }, "Bitmap files are valid only"},
-        {"rle", [](Bmp& b) { b.compression = 1; b.width = 0; }, "Compression is not valid"},
-        {"width0", [](Bmp& b) { b.width = 0; b.height = -10; }, "Bitmap header is corrupted: biWidth is invalid"},
+        {"rle",
+            [](Bmp& b) {
+                b.compression = 1;
+                b.width = 0;
+            },
+            "Compression is not valid"},
+        {"width0",
+            [](Bmp& b) {
+                b.width = 0;
+                b.height = -10;
+            },
+            "Bitmap header is corrupted: biWidth is invalid"},
         {"topdown", [](Bmp& b) { b.height = -10; }, "Bitmap header is corrupted: biHeight is invalid"},
-        {"bits2", [](Bmp& b) { b.bits = 2; b.palette = greyPalette(4); }, "Bitmap header is corrupted: biBitCount is invalid"},
+        {"bits2",
+            [](Bmp& b) {
+                b.bits = 2;
+                b.palette = greyPalette(4);
+            },
+            "Bitmap header is corrupted: biBitCount is invalid"},
         {"bits12", [](Bmp& b) { b.bits = 12; }, "Bitmap header is corrupted: biBitCount is invalid"},
         {"planes", [](Bmp& b) { b.planes = 2; }, "Bitmap header is corrupted: biPlanes is invalid"},
         // Sizes that no int can hold.
-        {"wide", [](Bmp& b) { b.width = 0x7FFFFFFF; b.bits = 32; }, "Bitmap header is corrupted: biWidth is invalid"},
-        {"wide24", [](Bmp& b) { b.width = 0x2AAAAAAB; b.bits = 24; }, "Bitmap header is corrupted: biWidth is invalid"},
-        {"tall", [](Bmp& b) { b.width = 100000; b.height = 100000; b.bits = 24; }, "Bitmap header is corrupted: biHeight is invalid"},
-        {"tall1", [](Bmp& b) { b.width = 0x7FFFFFFF; b.height = 0x7FFFFFFF; b.bits = 1; b.palette = greyPalette(2); }, "Bitmap header is corrupted: biWidth is invalid"},
+        {"wide",
+            [](Bmp& b) {
+                b.width = 0x7FFFFFFF;
+                b.bits = 32;
+            },
+            "Bitmap header is corrupted: biWidth is invalid"},
+        {"wide24",
+            [](Bmp& b) {
+                b.width = 0x2AAAAAAB;
+                b.bits = 24;
+            },
+            "Bitmap header is corrupted: biWidth is invalid"},
+        {"tall",
+            [](Bmp& b) {
+                b.width = 100000;
+                b.height = 100000;
+                b.bits = 24;
+            },
+            "Bitmap header is corrupted: biHeight is invalid"},
+        {"tall1",
+            [](Bmp& b) {
+                b.width = 0x7FFFFFFF;
+                b.height = 0x7FFFFFFF;
+                b.bits = 1;
+                b.palette = greyPalette(2);
+            },
+            "Bitmap header is corrupted: biWidth is invalid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,7 +422,11 @@ TEST(ZqBmpFile, TruncatedFilesAreRefused)
     const std::vector<uint8_t> full = good.bytes();
     const size_t pixels = 54 + 1024;
 
-    struct { const char* name; size_t length; bool named; } cuts[] = {
+    struct {
+        const char* name;
+        size_t length;
+        bool named;
+    } cuts[] = {
         {"empty", 0, true},
         {"inFileHeader", 10, true},
         {"inInfoHeader", 30, true},
@@ -405,7 +459,7 @@ TEST(ZqBmpFile, TruncatedFilesAreRefused)
 
     direct.rows.push_back(std::vector<uint8_t>(15, 3));
     std::vector<uint8_t> far = direct.bytes();
-    far[10] = 0xFF; // bfOffBits 0x7FFFFFFF, far beyond the end
+    far[10] = 0xFF;  // bfOffBits 0x7FFFFFFF, far beyond the end
     far[11] = 0xFF;
     far[12] = 0xFF;
     far[13] = 0x7F;

@@ -57,16 +57,21 @@ TEST(ZqFunc, SplitsNamesIntoParts)
 
 TEST(ZqFunc, TypeTokenLength)
 {
-    struct { const char* text; int len; } rows[] = {
-        {"32f", 3}, {"32fc", 4}, {"16s32f", 3}, {"8u", 2}, {"32", 0}, {"", 0},
-        {"x32f", 0}, {"3x3", 0}, {"24u", 3}, {"32c", 0}, {"64fcx", 4}};
+    struct {
+        const char* text;
+        int len;
+    } rows[] = {{"32f", 3}, {"32fc", 4}, {"16s32f", 3}, {"8u", 2}, {"32", 0}, {"", 0}, {"x32f", 0},
+        {"3x3", 0}, {"24u", 3}, {"32c", 0}, {"64fcx", 4}};
     for (auto& r : rows)
         EXPECT_EQ(lenOfType(r.text), r.len) << r.text;
 }
 
 TEST(ZqFunc, OperandTypes)
 {
-    struct { const char* name; zqType src, src2, dst, dst2; } rows[] = {
+    struct {
+        const char* name;
+        zqType src, src2, dst, dst2;
+    } rows[] = {
         {"tvksFoo_16s32f", 272, 272, 544, 544},
         {"tvksFoo_8u16s32f", 8, 272, 544, 544},
         {"tvkmAdd_mm_64f", 576, 576, 576, 576},
@@ -111,8 +116,15 @@ TEST(ZqFunc, TypeByPosition)
 
 TEST(ZqFunc, ChannelsOfImageDescriptors)
 {
-    struct { const char* name; const char* src; const char* dst; int nsrc, ndst; bool asrc, adst;
-             bool psrc, pdst; int tsrc, tdst; } rows[] = {
+    struct {
+        const char* name;
+        const char* src;
+        const char* dst;
+        int nsrc, ndst;
+        bool asrc, adst;
+        bool psrc, pdst;
+        int tsrc, tdst;
+    } rows[] = {
         {"tvkiCopy_8u_C3P3R", "C3", "P3", 3, 3, false, false, false, true, 3, 6},
         {"tvkiCopy_8u_AC4R", "AC4", "AC4", 4, 4, true, true, false, false, 9, 9},
         {"tvkiCopy_8u_C3R", "C3", "C3", 3, 3, false, false, false, false, 3, 3},
@@ -148,8 +160,10 @@ TEST(ZqFunc, ChannelsOfImageDescriptors)
 
 TEST(ZqFunc, PlaneFlagsFromLetterOrder)
 {
-    struct { const char* descr; bool src, dst; } rows[] = {
-        {"C3R", false, false}, {"P3R", true, true}, {"C3P3R", false, true}, {"P3C3R", true, false}};
+    struct {
+        const char* descr;
+        bool src, dst;
+    } rows[] = {{"C3R", false, false}, {"P3R", true, true}, {"C3P3R", false, true}, {"P3C3R", true, false}};
     for (auto& r : rows) {
         zqFunc f(bqString("tvkiCopy_8u_") + r.descr);
         EXPECT_EQ(f.srcPlane(), r.src) << r.descr;
@@ -174,15 +188,13 @@ TEST(ZqFunc, CompareOrdersNames)
 {
     // Sorted: base first, then type code (real before complex), then the
     // descriptor with in-place and alpha variants last.
-    std::vector<std::string> names = {
-        "tvksAdd_32fc", "tvkiAdd_8u_C1IR", "tvkiAdd_8u_AC4R", "tvkiAdd_8u_C3R",
+    std::vector<std::string> names = {"tvksAdd_32fc", "tvkiAdd_8u_C1IR", "tvkiAdd_8u_AC4R", "tvkiAdd_8u_C3R",
         "tvksAdd_32f", "tvksAdd_16s", "tvkmAdd_mm_32f", "tvksAdd", "tvkiAdd_8u_C1R"};
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return zqFunc(a.c_str()).compare(zqFunc(b.c_str())) < 0;
     });
-    std::vector<std::string> expected = {
-        "tvkiAdd_8u_C1R", "tvkiAdd_8u_C3R", "tvkiAdd_8u_AC4R", "tvkiAdd_8u_C1IR",
-        "tvkmAdd_mm_32f", "tvksAdd", "tvksAdd_16s", "tvksAdd_32f", "tvksAdd_32fc"};
+    std::vector<std::string> expected = {"tvkiAdd_8u_C1R", "tvkiAdd_8u_C3R", "tvkiAdd_8u_AC4R",
+        "tvkiAdd_8u_C1IR", "tvkmAdd_mm_32f", "tvksAdd", "tvksAdd_16s", "tvksAdd_32f", "tvksAdd_32fc"};
     EXPECT_EQ(names, expected);
     // Only the first type token counts.
     EXPECT_EQ(zqFunc::compareTypes("16s32f", "16s64f"), 0);
@@ -191,4 +203,4 @@ TEST(ZqFunc, CompareOrdersNames)
     EXPECT_EQ(zqFunc::compareTypes("8u", "32"), 1);
 }
 
-} // namespace
+}  // namespace

@@ -36,9 +36,17 @@ TEST(ZqImageText, PointAndRectangleTexts)
     out << TvkiPoint{3, -4} << " " << TvkiRect{1, 2, 30, 40};
     EXPECT_STREQ(out.c_str(), "(3,-4) (1,2)30x40");
 
-    struct { const char* text; int x, y; bool error; } points[] = {
-        {"(3,-4)", 3, -4, false}, {"{ 7 , 8 }", 7, 8, false}, {"12", 12, 0, true},
-        {"", 0, 0, true},         {"(a,5)", 0, 5, true},      {"1,2,3", 1, 2, false},
+    struct {
+        const char* text;
+        int x, y;
+        bool error;
+    } points[] = {
+        {"(3,-4)", 3, -4, false},
+        {"{ 7 , 8 }", 7, 8, false},
+        {"12", 12, 0, true},
+        {"", 0, 0, true},
+        {"(a,5)", 0, 5, true},
+        {"1,2,3", 1, 2, false},
     };
     for (auto const& c : points) {
         bqString text(c.text);
@@ -50,10 +58,17 @@ TEST(ZqImageText, PointAndRectangleTexts)
         EXPECT_EQ(text.isError(), c.error) << c.text;
     }
 
-    struct { const char* text; int x, y, w, h; bool error; } rects[] = {
-        {"(1,2)30x40", 1, 2, 30, 40, false}, {"1 2 3 4", 1, 2, 3, 4, false},
-        {"(1,2)0x40", 1, 2, 0, 40, true},    {"(1,2)30", 1, 2, 30, 0, true},
-        {"(1,2)3xq", 1, 2, 3, 0, true},      {"", 0, 0, 0, 0, true},
+    struct {
+        const char* text;
+        int x, y, w, h;
+        bool error;
+    } rects[] = {
+        {"(1,2)30x40", 1, 2, 30, 40, false},
+        {"1 2 3 4", 1, 2, 3, 4, false},
+        {"(1,2)0x40", 1, 2, 0, 40, true},
+        {"(1,2)30", 1, 2, 30, 0, true},
+        {"(1,2)3xq", 1, 2, 3, 0, true},
+        {"", 0, 0, 0, 0, true},
     };
     for (auto const& c : rects) {
         bqString text(c.text);
@@ -68,11 +83,17 @@ TEST(ZqImageText, PointAndRectangleTexts)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZqImage, TypeTextCarriesTheChannelLayout)
 {
-    struct { zqType type; int channels; bool planar; const char* text; int n, actual; } rows[] = {
+    struct {
+        zqType type;
+        int channels;
+        bool planar;
+        const char* text;
+        int n, actual;
+    } rows[] = {
         {zqType8u, 3, false, "_8u_C3", 3, 3},
         {zqType16s, 3, true, "_16s_P3", 3, 3},
         {zqType8u, 4, false, "_8u_AC4", 4, 3},
@@ -108,7 +129,7 @@ TEST(ZqImage, InterleavedRowsArePaddedAndPaddingIsNeverFilled)
     ASSERT_TRUE(blockInfo(im.getDataConst(), size, owner));
     EXPECT_EQ(size, 64);
     EXPECT_EQ(owner, static_cast<void*>(static_cast<bqObject*>(&im)));
-    EXPECT_EQ(byteAt(im, 0, 0), 2); // the default constant
+    EXPECT_EQ(byteAt(im, 0, 0), 2);  // the default constant
 
     im.setConst(9, 0);
     im.setRandom(1, 200);
@@ -139,8 +160,9 @@ TEST(ZqImage, PlanarImageHasOneBlockPerChannel)
         void* owner = nullptr;
         ASSERT_TRUE(blockInfo(im.m_planePtr[i], size, owner));
         EXPECT_EQ(size, 64);
-        EXPECT_EQ(owner, i == 0 ? static_cast<void*>(static_cast<bqObject*>(&im))
-                                : static_cast<void*>(MEM_OBJECT_IS_SUBOBJECT));
+        EXPECT_EQ(owner,
+            i == 0 ? static_cast<void*>(static_cast<bqObject*>(&im))
+                   : static_cast<void*>(MEM_OBJECT_IS_SUBOBJECT));
     }
     EXPECT_EQ(im.m_planePtr[3], nullptr);
     EXPECT_EQ((void*)im.m_planePtr32f, (void*)im.m_planePtr);
@@ -190,7 +212,7 @@ TEST(ZqImage, InterleavedAddressingAndComplexElements)
 {
     zqImage im(zqType16sc, 3, false);
     ASSERT_TRUE(im.createImage(3, 2, 0, -1, false, 0));
-    EXPECT_EQ(im.rowStep(), 48); // 3 x 4 bytes x 3 channels = 36, rounded up
+    EXPECT_EQ(im.rowStep(), 48);  // 3 x 4 bytes x 3 channels = 36, rounded up
     EXPECT_EQ(im.getPointerAt(2, 1, 1), static_cast<char*>(im.m_pData) + 48 + (2 * 3 + 1) * 4);
     im.setImageAt(2, 1, 1, -7, 12);
     double re = 0, im2 = 0;
@@ -301,12 +323,14 @@ TEST(ZqImage, TextHasOneLinePerRowAndPlanesApart)
 
 TEST(ZqImage, GeometryThatCannotBeHeldIsRefused)
 {
-    struct { int width, height, step, bytes; const char* message; } rows[] = {
-        {0, 4, -1, 0, "width 0"},
-        {4, -1, -1, 0, "height -1"},
-        {10, 2, 8, 0, "row step 8"},        // rows would overlap and overrun
-        {10, 2, 32, 40, "block size 40"},   // the rows need 64 bytes
-        {0x7FFFFFF0, 1, -1, 0, "row step"}, // no int step fits
+    struct {
+        int width, height, step, bytes;
+        const char* message;
+    } rows[] = {
+        {0, 4, -1, 0, "width 0"}, {4, -1, -1, 0, "height -1"},
+        {10, 2, 8, 0, "row step 8"},         // rows would overlap and overrun
+        {10, 2, 32, 40, "block size 40"},    // the rows need 64 bytes
+        {0x7FFFFFF0, 1, -1, 0, "row step"},  // no int step fits
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.message);

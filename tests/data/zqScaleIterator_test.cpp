@@ -15,16 +15,19 @@ std::vector<int> steps(zqScaleIterator& it)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZqScaleIterator, ScaledFunctionsStepTheirFactors)
 {
-    struct { const char* name; bool scaled; } rows[] = {
+    struct {
+        const char* name;
+        bool scaled;
+    } rows[] = {
         {"tvkiAdd_8u_C1RSfs", true},
         {"tvkiMul_16s_C3IRSfs", true},
         {"tvksDiv_32s_Fix", true},
         {"tvkiAdd_32f_C1R", false},
-        {"tvkiSfsAdd_32f_C1R", false}, // only the descriptor counts
+        {"tvkiSfsAdd_32f_C1R", false},  // only the descriptor counts
         {"tvkmAdd_mm_32f", false},
     };
     for (const auto& r : rows) {

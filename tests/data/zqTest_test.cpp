@@ -23,8 +23,7 @@ const char* fakeStatusText(TvkStatus status)
 class ProbeTest : public zqTest {
 public:
     explicit ProbeTest(const char* name, const char* info = "ProbeTest//ZQ_REG", double flops = -1)
-        : zqTest(nullptr, nullptr, nullptr, nullptr, name, "dir/p_probe_qx.cpp", info),
-          m_flops(flops)
+            : zqTest(nullptr, nullptr, nullptr, nullptr, name, "dir/p_probe_qx.cpp", info), m_flops(flops)
     {
     }
     bool canStart() override
@@ -71,10 +70,10 @@ TEST_F(ZqTestStatus, LinesResultsAndOutputLevels)
         {1, 0, "tvkmAdd_mm_32f", "", BQ_RES_OK, BQ_RES_UNDEFINED},
         {7, 0, "tvkmAdd_mm_32f", "", BQ_RES_OK, BQ_RES_UNDEFINED},
         {1, -8, "tvkmInvert_ma_32f", "--TVK ERROR. status = -8 in tvkmInvert_ma_32f: Null pointer\n",
-         BQ_RES_FUNCFAIL, BQ_RES_FUNCFAIL},
+            BQ_RES_FUNCFAIL, BQ_RES_FUNCFAIL},
         {1, 3, "tvkmEigen_m_64f", "", BQ_RES_FUNCWRN, BQ_RES_OK},
         {2, 3, "tvkmEigen_m_64f", "--TVK WARNING. status = 3 in tvkmEigen_m_64f: Not converged\n",
-         BQ_RES_FUNCWRN, BQ_RES_FUNCWRN},
+            BQ_RES_FUNCWRN, BQ_RES_FUNCWRN},
         {3, 3, "", "--TVK WARNING. status = 3: Not converged\n", BQ_RES_FUNCWRN, BQ_RES_FUNCWRN},
         // A status the core library has no text for prints an empty text.
         {7, -1, "f", "--TVK ERROR. status = -1 in f: \n", BQ_RES_FUNCFAIL, BQ_RES_FUNCFAIL},
@@ -138,7 +137,10 @@ TEST(ZqTest, RunStartsFromSeedSeven)
 
 TEST(ZqTest, NameColumnsOfThePerformanceTable)
 {
-    struct { const char* name; const char* line; } rows[] = {
+    struct {
+        const char* name;
+        const char* line;
+    } rows[] = {
         {"tvkmAdd_vava_32f_P", "tvkmAdd_vava,32f,P\n"},
         {"tvkmAdd_vava_32f", "tvkmAdd_vava,32f,-\n"},
         {"tvkiCopy_8u_C3R", "tvkiCopy,8u,C3R\n"},
@@ -186,7 +188,7 @@ TEST(ZqTest, MemoryDump)
 {
     ProbeTest t("tvkmAdd_mm_32f");
     {
-        OstrmCapture quiet(31); // everything but memory and data
+        OstrmCapture quiet(31);  // everything but memory and data
         zqVector v(zqType8u);
         ASSERT_TRUE(v.createVector(2, -1));
         t.printAllMemoryBlocks("before function calls");
@@ -203,25 +205,25 @@ TEST(ZqTest, MemoryDump)
     std::memset(buffer, 0xAB, 3);
     void* part = bqMalloc(4, 0, 0, MEM_OBJECT_IS_SUBOBJECT);
     zqmMatrice m(zqType32f, zqmLayoutL);
-    ASSERT_TRUE(m.createMatrice(1, 1, 1, 0, -1)); // its pointer array has no owner
+    ASSERT_TRUE(m.createMatrice(1, 1, 1, 0, -1));  // its pointer array has no owner
     m.setValue(0, 0, 0, 1.5);
 
     OstrmCapture out(64);
     int depth = g_ostrm.levelDepth();
     EXPECT_EQ(t.dumpMemoryBlocks("after function calls"), 3);
-    std::string expected =
-        "======== OBJECTS OUTPUT START === after function calls === OBJECTS OUTPUT START ========\n"
-        "======== Object 1: Vector 8u len=2\n"
-        "   2   2\n"
-        "\n"
-        "======== Object 2: \n"
-        " AB AB AB\n"
-        "\n"
-        "======== Object 3: mVector 32f_L length=1 stride2=4\n" +
-        std::string(m.getString().c_str()) +
-        "\n"
-        "\n"
-        "======== OBJECTS OUTPUT END === after function calls === OBJECTS OUTPUT END ========\n";
+    std::string expected
+        = "======== OBJECTS OUTPUT START === after function calls === OBJECTS OUTPUT START ========\n"
+          "======== Object 1: Vector 8u len=2\n"
+          "   2   2\n"
+          "\n"
+          "======== Object 2: \n"
+          " AB AB AB\n"
+          "\n"
+          "======== Object 3: mVector 32f_L length=1 stride2=4\n"
+        + std::string(m.getString().c_str())
+        + "\n"
+          "\n"
+          "======== OBJECTS OUTPUT END === after function calls === OBJECTS OUTPUT END ========\n";
     EXPECT_EQ(out.text(), expected);
     EXPECT_EQ(g_ostrm.levelDepth(), depth);
     bqFree(part);
@@ -276,4 +278,4 @@ TEST(ZqTestCacheParm, SizeParameterIsWrappedOnlyOnceAndOnlyInCacheMode)
     bqTest::m_cache = saved;
 }
 
-} // namespace
+}  // namespace

@@ -30,9 +30,9 @@ TEST(ZqVectorFill, SequenceFromSeedSeven)
     zqVector::m_seed = 7;
     std::unique_ptr<zqVector> v(make(zqType64f, 8));
     v->setRandom(-1, 1);
-    const double expected[8] = {-0.5480098221451053,  -0.7399064591154467, -0.12650976423174162,
-                                -0.6439508134499202,  0.15619631111621882, -0.418579367920757,
-                                -0.45025139721110535, 0.12243856443092246};
+    const double expected[8]
+        = {-0.5480098221451053, -0.7399064591154467, -0.12650976423174162, -0.6439508134499202,
+            0.15619631111621882, -0.418579367920757, -0.45025139721110535, 0.12243856443092246};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(v->getIndex(i), expected[i]) << i;
     EXPECT_EQ(zqVector::m_seed, 3392750990u);
@@ -41,8 +41,9 @@ TEST(ZqVectorFill, SequenceFromSeedSeven)
     zqVector::m_seed = 7;
     std::unique_ptr<zqVector> m(make(zqType64f, 4));
     m->setVector(SET_RANDOM, -1000, 1000);
-    EXPECT_EQ(values(*m), (std::vector<double>{-548.0098221451053, -739.9064591154468,
-                                               -126.50976423174163, -643.9508134499202}));
+    EXPECT_EQ(values(*m),
+        (std::vector<double>{
+            -548.0098221451053, -739.9064591154468, -126.50976423174163, -643.9508134499202}));
     EXPECT_EQ(zqVector::m_seed, 2224443505u);
 }
 
@@ -92,7 +93,10 @@ TEST(ZqVectorFill, EmptyFillsLeaveTheSeed)
 
 TEST(ZqVectorFill, DefaultRandomRangePerType)
 {
-    struct { zqType type; double a, b; } rows[] = {
+    struct {
+        zqType type;
+        double a, b;
+    } rows[] = {
         {zqType32f, -1, 1},
         {zqType64fc, -1, 1},
         {zqType16s, -32768, 32767},
@@ -288,7 +292,10 @@ TEST(ZqVectorFill, OneElement)
 
 TEST(ZqVectorFill, Limits)
 {
-    struct { zqType type; double lo, hi, minAbs; } rows[] = {
+    struct {
+        zqType type;
+        double lo, hi, minAbs;
+    } rows[] = {
         {zqType8u, 0, 255, 1},
         {zqType16uc, 0, 65535, 1},
         {zqType32u, 0, 4294967295.0, 1},
@@ -297,7 +304,7 @@ TEST(ZqVectorFill, Limits)
         {zqType32s, -2147483648.0, 2147483647.0, 1},
         {zqType64sc, -9223372036854775808.0, 9223372036854775808.0, 1},
         {zqType32fc, -std::bit_cast<double>(UINT64_C(0x43D999998CCCCCCA)),
-         std::bit_cast<double>(UINT64_C(0x43D999998CCCCCCA)), 1.1754943508222875e-38},
+            std::bit_cast<double>(UINT64_C(0x43D999998CCCCCCA)), 1.1754943508222875e-38},
         {zqType64f, -5.3631231719770384e153, 5.3631231719770384e153, 2.2250738585072014e-308},
         {800, 0, 1, 0},
         {zqTypeUndef, 0, 1, 0},
@@ -313,4 +320,4 @@ TEST(ZqVectorFill, Limits)
     EXPECT_EQ(zqVector(zqTypeUndef).maxValue(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -22,9 +22,8 @@ template <class T> T raw(const zqVector& v, int i)
 // Pointers of the seventeen aliases, in declaration order.
 void* const* aliases(const zqVector& v, void* out[17])
 {
-    void* p[17] = {v.m_p8u,  v.m_p16u,  v.m_p32u,  v.m_p64u,  v.m_p8s,  v.m_p16s,
-                   v.m_p32s, v.m_p64s,  v.m_p8sc,  v.m_p16sc, v.m_p16uc, v.m_p32sc,
-                   v.m_p64sc, v.m_p32f, v.m_p64f, v.m_p32fc, v.m_p64fc};
+    void* p[17] = {v.m_p8u, v.m_p16u, v.m_p32u, v.m_p64u, v.m_p8s, v.m_p16s, v.m_p32s, v.m_p64s, v.m_p8sc,
+        v.m_p16sc, v.m_p16uc, v.m_p32sc, v.m_p64sc, v.m_p32f, v.m_p64f, v.m_p32fc, v.m_p64fc};
     std::memcpy(out, p, sizeof p);
     return out;
 }
@@ -51,8 +50,9 @@ TEST_F(ZqVectorTest, ZeroLengthIsAMemoryError)
     zqVector u;
     EXPECT_STREQ(u.m_typeText.c_str(), "_undef_");
     EXPECT_FALSE(u.createVector(4, -1));
-    EXPECT_EQ(out.text(), "-- Memory error: can't allocate 0 bytes\n"
-                          "-- Memory error: can't allocate 0 bytes\n");
+    EXPECT_EQ(out.text(),
+        "-- Memory error: can't allocate 0 bytes\n"
+        "-- Memory error: can't allocate 0 bytes\n");
 }
 
 TEST_F(ZqVectorTest, NewVectorHoldsTheDefaultConstant)
@@ -95,8 +95,10 @@ TEST_F(ZqVectorTest, DeleteKeepsTheType)
 
 TEST_F(ZqVectorTest, ElementSizesFollowTheTypeText)
 {
-    struct { const char* text; int bytes; } rows[] = {
-        {"_8u_", 1}, {"_16sc_", 4}, {"_64fc_", 16}, {"_32f_C3", 4}, {"_undef_", 0}, {"", 0}};
+    struct {
+        const char* text;
+        int bytes;
+    } rows[] = {{"_8u_", 1}, {"_16sc_", 4}, {"_64fc_", 16}, {"_32f_C3", 4}, {"_undef_", 0}, {"", 0}};
     for (auto& r : rows)
         EXPECT_EQ(zqVector::item(zqFunc(r.text)), r.bytes) << r.text;
     zqVector v(zqType16sc);
@@ -125,29 +127,17 @@ TEST_F(ZqVectorTest, DoubleToElementConversions)
     struct Row {
         zqType type;
         double value;
-        uint64_t expected; // raw bits of the stored element, zero-extended
+        uint64_t expected;  // raw bits of the stored element, zero-extended
     } rows[] = {
-        {zqType8u, 300.7, 44},
-        {zqType8u, -1.9, 255},
-        {zqType16u, -1.5, 65535},
-        {zqType8s, 200, 0xC8},
-        {zqType16s, -32769, 0x7FFF},
-        {zqType32s, -7.9, 0xFFFFFFF9},
-        {zqType32s, 1e10, 0x7FFFFFFF},
-        {zqType32s, -1e10, 0x80000000},
-        {zqType32u, 4294967295.0, 0xFFFFFFFF},
-        {zqType32u, -1, 0xFFFFFFFF},
+        {zqType8u, 300.7, 44}, {zqType8u, -1.9, 255}, {zqType16u, -1.5, 65535}, {zqType8s, 200, 0xC8},
+        {zqType16s, -32769, 0x7FFF}, {zqType32s, -7.9, 0xFFFFFFF9}, {zqType32s, 1e10, 0x7FFFFFFF},
+        {zqType32s, -1e10, 0x80000000}, {zqType32u, 4294967295.0, 0xFFFFFFFF}, {zqType32u, -1, 0xFFFFFFFF},
         {zqType32u, 1e30, 0xFFFFFFFF},  // saturates in the 64-bit intermediate
-        {zqType64s, two63, 0x7FFFFFFFFFFFFFFF},
-        {zqType64s, 1e30, 0x7FFFFFFFFFFFFFFF},
-        {zqType64s, -1e30, 0x8000000000000000},
-        {zqType64s, nan, 0},
-        {zqType64u, two63, 0x8000000000000000},
-        {zqType64u, 1.5 * two63, 0xC000000000000000},
-        {zqType64u, 1e30, 0xFFFFFFFFFFFFFFFF},
-        {zqType64u, 12345.9, 12345},
-        {zqType8u, nan, 0},
-        {zqType16s, 1e12, 0xFFFF},      // 32-bit intermediate saturates, low bits kept
+        {zqType64s, two63, 0x7FFFFFFFFFFFFFFF}, {zqType64s, 1e30, 0x7FFFFFFFFFFFFFFF},
+        {zqType64s, -1e30, 0x8000000000000000}, {zqType64s, nan, 0}, {zqType64u, two63, 0x8000000000000000},
+        {zqType64u, 1.5 * two63, 0xC000000000000000}, {zqType64u, 1e30, 0xFFFFFFFFFFFFFFFF},
+        {zqType64u, 12345.9, 12345}, {zqType8u, nan, 0},
+        {zqType16s, 1e12, 0xFFFF},  // 32-bit intermediate saturates, low bits kept
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << zqFunc::typeToString(r.type).c_str() << " " << r.value);
@@ -304,4 +294,4 @@ TEST_F(ZqVectorTest, BlocksAreRegisteredWithTheVector)
         EXPECT_NE(p, block);
 }
 
-} // namespace
+}  // namespace

@@ -35,7 +35,7 @@ struct DecompCase {
     int minStride;
 };
 
-class ZqmDecompMatrice : public ZqmFixture, public ::testing::WithParamInterface<DecompCase> {};
+class ZqmDecompMatrice : public ZqmFixture, public ::testing::WithParamInterface<DecompCase> { };
 
 // Every matrix of the array, in every layout, becomes the worked example.
 TEST_P(ZqmDecompMatrice, ThreeByThreeGivesTheKnownMatrix)
@@ -61,14 +61,11 @@ TEST_P(ZqmDecompMatrice, ThreeByThreeGivesTheKnownMatrix)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ZqmDecompMatrice,
-                         ::testing::Values(DecompCase{zqType32f, zqmLayoutStd, 0},
-                                           DecompCase{zqType32f, zqmLayoutL, 12},
-                                           DecompCase{zqType32f, zqmLayoutP, 0},
-                                           DecompCase{zqType64f, zqmLayoutStd, 24},
-                                           DecompCase{zqType64f, zqmLayoutL, 0},
-                                           DecompCase{zqType64f, zqmLayoutP, 16}));
+    ::testing::Values(DecompCase{zqType32f, zqmLayoutStd, 0}, DecompCase{zqType32f, zqmLayoutL, 12},
+        DecompCase{zqType32f, zqmLayoutP, 0}, DecompCase{zqType64f, zqmLayoutStd, 24},
+        DecompCase{zqType64f, zqmLayoutL, 0}, DecompCase{zqType64f, zqmLayoutP, 16}));
 
-class ZqmDecompFailure : public ZqmFixture {};
+class ZqmDecompFailure : public ZqmFixture { };
 
 TEST_F(ZqmDecompFailure, NonSquareChangesNothingAndPrintsNothing)
 {
@@ -96,4 +93,4 @@ TEST_F(ZqmDecompFailure, LibraryErrorIsReportedAndFails)
     bqTest::m_currentResult = BQ_RES_UNDEFINED;
 }
 
-} // namespace
+}  // namespace

@@ -83,7 +83,7 @@ const Shape kSquareShapes[] = {
     {zqType32f, zqmLayoutStd, 6, 1},
 };
 
-} // namespace
+}  // namespace
 
 TEST(ZqmGenerators, SingleRotationIsOrthogonalInEveryLayout)
 {
@@ -236,8 +236,7 @@ TEST(ZqmGenerators, DiagonalProductReachesDetWhateverItsSign)
                 // The spread of the magnitudes (the condition) is kept.
                 double s = std::fabs(raw.getValue(0, 0, k) / m.getValue(0, 0, k));
                 for (int j = 1; j < n; ++j)
-                    EXPECT_NEAR(std::fabs(raw.getValue(j, j, k) / m.getValue(j, j, k)), s,
-                                1e-12 * s);
+                    EXPECT_NEAR(std::fabs(raw.getValue(j, j, k) / m.getValue(j, j, k)), s, 1e-12 * s);
             }
         }
     }
@@ -281,7 +280,10 @@ TEST(ZqmGenerators, ConditionedMatricesHaveTheDeterminantAndSpread)
 
 TEST(ZqmGenerators, ConditionedMatricesOfOtherShapesAndTypes)
 {
-    struct { int w, h; zqmDataType kind; } rows[] = {{3, 5, 0}, {5, 3, 1}, {3, 5, 2}, {5, 3, 3}};
+    struct {
+        int w, h;
+        zqmDataType kind;
+    } rows[] = {{3, 5, 0}, {5, 3, 1}, {3, 5, 2}, {5, 3, 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.w << "x" << row.h << " kind " << row.kind);
         zqmMatrice m(zqType32f, zqmLayoutStd);

@@ -11,9 +11,8 @@ namespace {
 
 TEST(ZqmGrammar, ObjectListInIndexOrder)
 {
-    const char* const expected[24] = {"",   "c",  "m",   "t",   "v",    "m2",  "m2x2", "m3",
-                                      "m3x3", "m4", "m4x4", "v2", "v3", "v4", "ca", "ma",
-                                      "ta", "va", "m2a", "m3a", "m4a", "v2a", "v3a", "v4a"};
+    const char* const expected[24] = {"", "c", "m", "t", "v", "m2", "m2x2", "m3", "m3x3", "m4", "m4x4", "v2",
+        "v3", "v4", "ca", "ma", "ta", "va", "m2a", "m3a", "m4a", "v2a", "v3a", "v4a"};
     for (int i = 0; i < 24; ++i) {
         EXPECT_STREQ(objlist[i], expected[i]) << i;
         EXPECT_EQ(objectToInt(expected[i]), i) << i;
@@ -59,15 +58,18 @@ TEST(ZqmGrammar, SplitsNamesIntoFourTexts)
 
 TEST(ZqmGrammar, ThreeObjectsLongestFirst)
 {
-    struct { const char* descr; const char* o[3]; } rows[] = {
+    struct {
+        const char* descr;
+        const char* o[3];
+    } rows[] = {
         {"tama", {"ta", "ma", ""}},
         {"m4a", {"m4a", "", ""}},
         {"m4x4v4", {"m4x4", "v4", ""}},
         {"mm4x4", {"m", "m4x4", ""}},
         {"vva", {"v", "va", ""}},
         {"v2", {"v2", "", ""}},
-        {"mvmvx", {"m", "v", "m"}},      // text after the third object is ignored
-        {"xm", {"", "", ""}},            // no match: the position stays
+        {"mvmvx", {"m", "v", "m"}},  // text after the third object is ignored
+        {"xm", {"", "", ""}},        // no match: the position stays
         {"", {"", "", ""}},
     };
     for (auto& r : rows) {
@@ -80,9 +82,11 @@ TEST(ZqmGrammar, ThreeObjectsLongestFirst)
 
 TEST(ZqmGrammar, LayoutTexts)
 {
-    struct { const char* text; zqmLayout src, dst; } rows[] = {
-        {"", 1, 1}, {"S", 1, 1}, {"L", 2, 2}, {"P", 4, 4}, {"SP", 1, 4},
-        {"PL", 4, 2}, {"SLP", 0, 0}, {"X", 0, 0}, {"SX", 1, 0}};
+    struct {
+        const char* text;
+        zqmLayout src, dst;
+    } rows[] = {{"", 1, 1}, {"S", 1, 1}, {"L", 2, 2}, {"P", 4, 4}, {"SP", 1, 4}, {"PL", 4, 2}, {"SLP", 0, 0},
+        {"X", 0, 0}, {"SX", 1, 0}};
     for (auto& r : rows) {
         zqmLayout src = -1, dst = -1;
         zqmParseDescr(r.text, src, dst);
@@ -93,7 +97,7 @@ TEST(ZqmGrammar, LayoutTexts)
 
 struct ShapeRow {
     const char* name;
-    const char* objects; // the three objects after repetition; "-" for none
+    const char* objects;  // the three objects after repetition; "-" for none
     bool isVector, useCount, isPointer, useStride, isQuad;
     unsigned fixedSize;
     zqmLayout src, dst;
@@ -157,25 +161,22 @@ TEST(ZqmGrammar, TransposedObjectsAreMatrices)
 
 TEST(ZqmGrammar, SortOrderOfMatrixNames)
 {
-    std::vector<std::string> names = {"tvkmAdd_mm_64f", "tvkmAdd_mm_32f_P", "tvkmAdd_mm_32f",
-                                      "tvkmAdd_tm_32f"};
-    auto less = [](const std::string& a, const std::string& b) {
-        return zqmCompareFunc(a.c_str(), b.c_str()) < 0;
-    };
+    std::vector<std::string> names
+        = {"tvkmAdd_mm_64f", "tvkmAdd_mm_32f_P", "tvkmAdd_mm_32f", "tvkmAdd_tm_32f"};
+    auto less
+        = [](const std::string& a, const std::string& b) { return zqmCompareFunc(a.c_str(), b.c_str()) < 0; };
     std::sort(names.begin(), names.end(), less);
-    EXPECT_EQ(names, (std::vector<std::string>{"tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P",
-                                               "tvkmAdd_mm_64f", "tvkmAdd_tm_32f"}));
+    EXPECT_EQ(names,
+        (std::vector<std::string>{"tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P", "tvkmAdd_mm_64f", "tvkmAdd_tm_32f"}));
 
     // Objects by list index: absent < constant < matrix < transposed < vector
     // < fixed sizes < arrays; the base decides before everything.
     std::vector<std::string> byObject = {"tvkmAdd_vava_32f", "tvkmAdd_m_32f", "tvkmAdd_mc_32f",
-                                         "tvkmAdd_m4_32f", "tvkmAdd_mv_32f", "tvkmAbs_va_64f",
-                                         "tvkmAdd_mt_32f", "tvkmAdd_32f"};
+        "tvkmAdd_m4_32f", "tvkmAdd_mv_32f", "tvkmAbs_va_64f", "tvkmAdd_mt_32f", "tvkmAdd_32f"};
     std::sort(byObject.begin(), byObject.end(), less);
-    EXPECT_EQ(byObject, (std::vector<std::string>{"tvkmAbs_va_64f", "tvkmAdd_32f",
-                                                  "tvkmAdd_m_32f", "tvkmAdd_mc_32f",
-                                                  "tvkmAdd_mt_32f", "tvkmAdd_mv_32f",
-                                                  "tvkmAdd_m4_32f", "tvkmAdd_vava_32f"}));
+    EXPECT_EQ(byObject,
+        (std::vector<std::string>{"tvkmAbs_va_64f", "tvkmAdd_32f", "tvkmAdd_m_32f", "tvkmAdd_mc_32f",
+            "tvkmAdd_mt_32f", "tvkmAdd_mv_32f", "tvkmAdd_m4_32f", "tvkmAdd_vava_32f"}));
     EXPECT_EQ(zqmCompareFunc("tvkmAdd_mm_32f", "tvkmAdd_mm_32f"), 0);
     EXPECT_LT(zqmCompareFunc("tvkmAdd_mm_32f_L", "tvkmAdd_mm_32f_P"), 0);
 }
@@ -190,4 +191,4 @@ TEST(ZqmGrammar, CompareTypesByCode)
     EXPECT_EQ(compareTypes("32", "16s"), -1);  // digits only: no type
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,10 @@
 
 namespace {
 
-const bqStringList* registeredHotList() { return g_pHotList; }
+const bqStringList* registeredHotList()
+{
+    return g_pHotList;
+}
 
 class ZqmHotList : public ZqmFixture {
 protected:
@@ -113,15 +116,15 @@ TEST_F(ZqmHotList, HotLinesAreSmallSquareSizesAtCount250)
         {"tvkmAdd_vava_32f", 6, 1, 50, false},
         {"tvkmInvert_ma_32f", 4, 4, 250, true},
         {"tvkmInvert_ma_32f", 4, 4, 10, false},
-        {"tvkmMul_mam_32f", 5, 6, 250, false},   // not square
+        {"tvkmMul_mam_32f", 5, 6, 250, false},  // not square
         {"tvkmMul_mam_32f", 2, 2, 250, false},
         {"tvkmMul_mva_32f", 6, 6, 250, true},
         {"tvkmAdd_vava_64f", 4, 1, 250, false},  // not on the list
         {"tvkmMul_mm_32f", 4, 4, 1, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.name) + " " + std::to_string(row.width) + "x" +
-                     std::to_string(row.height) + " count " + std::to_string(row.count));
+        SCOPED_TRACE(std::string(row.name) + " " + std::to_string(row.width) + "x"
+            + std::to_string(row.height) + " count " + std::to_string(row.count));
         ProbeTest test(row.name, 2);
         test.parseFunction();
         gm_width = gm_length = gm_widthHeight = row.width;
@@ -145,4 +148,4 @@ TEST_F(ZqmHotList, DefaultParametersGiveFourHotLinesPerStride)
     EXPECT_EQ(hot, 8);
 }
 
-} // namespace
+}  // namespace

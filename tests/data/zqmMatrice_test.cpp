@@ -61,8 +61,8 @@ const StrideRow kStrides[] = {
 TEST(ZqmMatrice, StridesSizesAndPointerArrays)
 {
     for (const StrideRow& r : kStrides) {
-        SCOPED_TRACE(testing::Message() << "layout " << r.layout << " " << r.width << "x"
-                                        << r.height << " count " << r.count);
+        SCOPED_TRACE(testing::Message()
+            << "layout " << r.layout << " " << r.width << "x" << r.height << " count " << r.count);
         zqmMatrice m(r.type, r.layout);
         ASSERT_TRUE(m.createMatrice(r.width, r.height, r.count, r.minStride, -1));
         EXPECT_EQ(m.m_stride0, r.stride0);
@@ -92,8 +92,7 @@ TEST(ZqmMatrice, StridesSizesAndPointerArrays)
         } else {
             for (int row = 0; row < r.height; ++row)
                 for (int col = 0; col < r.width; ++col)
-                    EXPECT_EQ(m.m_ptrArray[row * r.width + col],
-                              base + row * r.stride1 + col * r.stride2);
+                    EXPECT_EQ(m.m_ptrArray[row * r.width + col], base + row * r.stride1 + col * r.stride2);
         }
     }
 }
@@ -135,7 +134,12 @@ TEST(ZqmMatrice, ElementAddressingPerLayout)
 
 TEST(ZqmMatrice, Descriptions)
 {
-    struct { zqType type; zqmLayout layout; int w, h, count, minStride; const char* text; } rows[] = {
+    struct {
+        zqType type;
+        zqmLayout layout;
+        int w, h, count, minStride;
+        const char* text;
+    } rows[] = {
         {zqType32f, zqmLayoutP, 4, 4, 10, 0, "mMatrixArray 32f_P size=4x4 count=10 stride0=4"},
         {zqType64f, zqmLayoutStd, 5, 1, 1, 0, "mVector 64f length=5 stride2=8"},
         {zqType32f, zqmLayoutL, 3, 3, 1, 0, "mMatrix 32f_L size=3x3 stride2=4"},
@@ -157,8 +161,8 @@ TEST(ZqmMatrice, DataTextOneRowPerLine)
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c)
                 m.setValue(c, r, k, 10 * k + 2 * r + c);
-    std::string expected = g14(0) + g14(1) + "\n" + g14(2) + g14(3) + "\n\n" + g14(10) + g14(11) +
-                           "\n" + g14(12) + g14(13) + "\n";
+    std::string expected = g14(0) + g14(1) + "\n" + g14(2) + g14(3) + "\n\n" + g14(10) + g14(11) + "\n"
+        + g14(12) + g14(13) + "\n";
     EXPECT_EQ(std::string(m.getString().c_str()), expected);
 
     // Spaced elements print one by one, still one row per line.
@@ -180,9 +184,8 @@ TEST(ZqmMatrice, PointerLayoutTextListsOnePositionPerLine)
             for (int r = 0; r < 2; ++r)
                 for (int c = 0; c < 2; ++c)
                     m.setValue(c, r, k, 100 * r + 10 * c + k);
-        std::string expected = g14(0) + g14(1) + g14(2) + "\n" + g14(10) + g14(11) + g14(12) +
-                               "\n\n" + g14(100) + g14(101) + g14(102) + "\n" + g14(110) +
-                               g14(111) + g14(112) + "\n";
+        std::string expected = g14(0) + g14(1) + g14(2) + "\n" + g14(10) + g14(11) + g14(12) + "\n\n"
+            + g14(100) + g14(101) + g14(102) + "\n" + g14(110) + g14(111) + g14(112) + "\n";
         EXPECT_EQ(std::string(m.getString().c_str()), expected) << minStride;
     }
     // A single P matrix prints like a standard one.
@@ -276,24 +279,27 @@ TEST(ZqmMatrice, TransposeInPlaceAndIntoAnother)
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c)
                 EXPECT_EQ(b.getValue(c, r, k), a.getValue(r, c, k));
-    EXPECT_EQ(b.getValue(2, 0, 0), 0); // outside the leading square
+    EXPECT_EQ(b.getValue(2, 0, 0), 0);  // outside the leading square
     TransposeMatrix(a, a);
     EXPECT_EQ(a.getValue(1, 0, 1), 110);
     EXPECT_EQ(a.getValue(0, 1, 1), 101);
-    EXPECT_EQ(a.getValue(2, 1, 0), 12); // untouched
+    EXPECT_EQ(a.getValue(2, 1, 0), 12);  // untouched
 }
 
 TEST(ZqmMatrice, OversizedGeometryIsRefusedWithItsByteCount)
 {
     int before = registeredBlocks();
-    struct { zqmLayout layout; int w, h, count; const char* bytes; } rows[] = {
-        {zqmLayoutStd, 1000000, 1000, 1, "4000000000"},
-        {zqmLayoutP, 1000, 1000, 1000000, "4000000000000"},
-        {zqmLayoutL, INT_MAX, INT_MAX, INT_MAX, nullptr}, // beyond 64 bits
+    struct {
+        zqmLayout layout;
+        int w, h, count;
+        const char* bytes;
+    } rows[] = {
+        {zqmLayoutStd, 1000000, 1000, 1, "4000000000"}, {zqmLayoutP, 1000, 1000, 1000000, "4000000000000"},
+        {zqmLayoutL, INT_MAX, INT_MAX, INT_MAX, nullptr},  // beyond 64 bits
     };
     for (auto const& row : rows) {
         zqmMatrice m(zqType32f, row.layout);
-        ASSERT_TRUE(m.createMatrice(2, 2, 2, 0, -1)); // replaced data goes too
+        ASSERT_TRUE(m.createMatrice(2, 2, 2, 0, -1));  // replaced data goes too
         OstrmCapture out(1);
         EXPECT_FALSE(m.createMatrice(row.w, row.h, row.count, 0, -1));
         EXPECT_EQ(m.m_ptrArray, nullptr);
@@ -347,7 +353,7 @@ TEST(ZqmMatrice, GeneratorMembersForwardToTheGenerators)
                         return false;
         return true;
     };
-    zqmMatrice& ra = a; // through the virtual table
+    zqmMatrice& ra = a;  // through the virtual table
     ASSERT_TRUE(ra.setOrthogonalMatrice());
     ASSERT_TRUE(setOrthogonalMatrice(b));
     EXPECT_TRUE(same());
@@ -368,4 +374,4 @@ TEST(ZqmMatrice, GeneratorMembersForwardToTheGenerators)
     EXPECT_EQ(wide.getValue(1, 1, 0), before);
 }
 
-} // namespace
+}  // namespace

@@ -116,7 +116,7 @@ TEST_F(ZqmMiniSuite, ParameterCellsAndNames)
     EXPECT_EQ(s_names["tvkmIdentity_m4_32f"].at(3), "size");
 
     EXPECT_EQ(column("tvkmMul_mata_32f", 3),
-              (std::set<std::string>{"3x3", "4x4", "5x5", "6x6", "10x10", "10x20", "20x10", "20x20"}));
+        (std::set<std::string>{"3x3", "4x4", "5x5", "6x6", "10x10", "10x20", "20x10", "20x20"}));
     EXPECT_EQ(column("tvkmMul_mata_32f", 4), (std::set<std::string>{"2", "10", "50", "250"}));
     EXPECT_EQ(column("tvkmMul_mata_32f", 5), (std::set<std::string>{"4", "8"}));
     const Row& names = s_names["tvkmMul_mata_64f_L"];
@@ -131,7 +131,7 @@ TEST_F(ZqmMiniSuite, ParameterCellsAndNames)
 TEST_F(ZqmMiniSuite, NarrowedSizeIsRestoredForTheNextTest)
 {
     EXPECT_EQ(column("tvkmMul_mata_64f_L", 3),
-              (std::set<std::string>{"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"}));
+        (std::set<std::string>{"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"}));
     size_t identity = s_out.find("| Function  : tvkmIdentity_m4_32f");
     size_t square = s_out.find("| Function  : tvkmMul_mata_64f_L");
     ASSERT_NE(identity, std::string::npos);
@@ -158,7 +158,8 @@ TEST_F(ZqmMiniSuite, HotRowsAreSmallSquaresAtCount250)
 TEST_F(ZqmMiniSuite, DecompositionSetUpGivesTheWorkedExample)
 {
     int status = -1;
-    std::string out = runSuite("-B -LPERF -dMethod=Manual -dNumLoops=1 -ftvkmMul_mata_64f_L -dwidthHeight=3 -dcount=2", status);
+    std::string out = runSuite(
+        "-B -LPERF -dMethod=Manual -dNumLoops=1 -ftvkmMul_mata_64f_L -dwidthHeight=3 -dcount=2", status);
     EXPECT_EQ(status, 0) << out;
     std::regex example(
         " decompMatrix:\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n");
@@ -167,4 +168,4 @@ TEST_F(ZqmMiniSuite, DecompositionSetUpGivesTheWorkedExample)
         << out;
 }
 
-} // namespace
+}  // namespace

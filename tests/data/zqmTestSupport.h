@@ -20,8 +20,8 @@
 class ProbeTest : public zqmTest {
 public:
     explicit ProbeTest(const char* name, int sources = 1)
-        : zqmTest(nullptr, nullptr, nullptr, nullptr, name, "tests/data/probe.cpp", "ProbeTest//ZQ_REG"),
-          m_sources(sources)
+            : zqmTest(nullptr, nullptr, nullptr, nullptr, name, "tests/data/probe.cpp", "ProbeTest//ZQ_REG"),
+              m_sources(sources)
     {
     }
     int useSrcCount() override { return m_sources; }

@@ -19,13 +19,13 @@ using Names = std::vector<std::string>;
 struct ParmRow {
     const char* name;
     int sources;
-    Names parms;          // size, count, stride ("" = placeholder)
-    bqParameter* size;    // the shared object appended for the size
-    bool stride64;        // the stride entry is the 64f parameter
-    int combinations;     // with the default values
+    Names parms;        // size, count, stride ("" = placeholder)
+    bqParameter* size;  // the shared object appended for the size
+    bool stride64;      // the stride entry is the 64f parameter
+    int combinations;   // with the default values
 };
 
-class ZqmTestParms : public ZqmFixture {};
+class ZqmTestParms : public ZqmFixture { };
 
 TEST_F(ZqmTestParms, NameChoosesParametersAndRowCount)
 {
@@ -49,8 +49,9 @@ TEST_F(ZqmTestParms, NameChoosesParametersAndRowCount)
         EXPECT_EQ(test.m_parmList.head()->value, row.size);
         bqParameter* stride = test.m_parmList.endMarker()->prev->value;
         if (!row.parms[2].empty()) {
-            EXPECT_EQ(stride, row.stride64 ? static_cast<bqParameter*>(&gm_minStrideParm_64f)
-                                           : static_cast<bqParameter*>(&gm_minStrideParm_32f));
+            EXPECT_EQ(stride,
+                row.stride64 ? static_cast<bqParameter*>(&gm_minStrideParm_64f)
+                             : static_cast<bqParameter*>(&gm_minStrideParm_32f));
         }
         EXPECT_EQ(forEachCombination(test), row.combinations);
         test.flushStart();
@@ -61,8 +62,7 @@ TEST_F(ZqmTestParms, DefaultValueLists)
 {
     EXPECT_EQ(values(gm_lengthParm), (std::vector<unsigned>{3, 4, 5, 6, 10, 20, 80, 160}));
     EXPECT_EQ(values(gm_widthHeightParm), (std::vector<unsigned>{3, 4, 5, 6, 10, 20}));
-    EXPECT_STREQ(gm_sizeParm.defaultString().c_str(),
-                 "3x3; 4x4; 5x5; 6x6; 10x10; 10x20; 20x10; 20x20");
+    EXPECT_STREQ(gm_sizeParm.defaultString().c_str(), "3x3; 4x4; 5x5; 6x6; 10x10; 10x20; 20x10; 20x20");
     std::vector<int> counts;
     for (bool on = gm_countParm.firstValue(); on; on = gm_countParm.nextValue())
         counts.push_back(gm_countParm.m_value);
@@ -114,7 +114,7 @@ public:
 
 TEST_F(ZqmTestParms, NarrowedSizesComeBackWhenATestEndsByAnException)
 {
-    gm_lengthParm.translate("7; 9");   // as an input left them
+    gm_lengthParm.translate("7; 9");  // as an input left them
     ThrowingProbe fixed("tvkmAdd_v3_32f", 2);
     {
         OstrmCapture out(1);
@@ -144,7 +144,7 @@ public:
 TEST_F(ZqmTestParms, ATestClassNarrowsASharedParameterForItselfOnly)
 {
     ASSERT_TRUE(gm_lengthParm.firstValue());
-    ASSERT_TRUE(gm_lengthParm.nextValue());   // at 4
+    ASSERT_TRUE(gm_lengthParm.nextValue());  // at 4
     LengthThreeTest test("tvkmAdd_vava_32f", 2);
     ASSERT_TRUE(test.canStart());
     std::vector<unsigned> lengths;
@@ -224,9 +224,12 @@ TEST_F(ZqmTestParms, StrideBelowTheElementSizeIsRefused)
         bool accepted;
     };
     const Row rows[] = {
-        {&gm_minStrideParm_32f, "2", false},         {&gm_minStrideParm_32f, "4; 3", false},
-        {&gm_minStrideParm_32f, "4294967295", false}, {&gm_minStrideParm_32f, "0; 4; 5; 12", true},
-        {&gm_minStrideParm_64f, "4", false},         {&gm_minStrideParm_64f, "8; 12", true},
+        {&gm_minStrideParm_32f, "2", false},
+        {&gm_minStrideParm_32f, "4; 3", false},
+        {&gm_minStrideParm_32f, "4294967295", false},
+        {&gm_minStrideParm_32f, "0; 4; 5; 12", true},
+        {&gm_minStrideParm_64f, "4", false},
+        {&gm_minStrideParm_64f, "8; 12", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -253,7 +256,7 @@ TEST_F(ZqmTestParms, StrideBelowTheElementSizeIsRefused)
     test.flushStart();
 }
 
-class ZqmTestData : public ZqmFixture {};
+class ZqmTestData : public ZqmFixture { };
 
 TEST_F(ZqmTestData, VectorArraysOfTwoSources)
 {
@@ -311,7 +314,7 @@ TEST_F(ZqmTestData, ShapesOfTransposedConstantAndDestination)
         EXPECT_EQ(gm_pSrc1.m_height, 10);
         EXPECT_EQ(gm_pSrc2.m_width, 10);
         EXPECT_EQ(gm_pSrc2.m_height, 20);
-        EXPECT_EQ(gm_pDst.m_width, 20);   // always max(W, H) square
+        EXPECT_EQ(gm_pDst.m_width, 20);  // always max(W, H) square
         EXPECT_EQ(gm_pDst.m_height, 20);
         test.flushData();
     });
@@ -429,10 +432,8 @@ TEST_F(ZqmTestData, OversizedCombinationsAreMemoryErrors)
         bool buffer;
     };
     const Row rows[] = {
-        {"tvkmAdd_vv_32f", "length", "4294967295", false},
-        {"tvkmAdd_vv_32f", "length", "2147483648", false},
-        {"tvkmAdd_mm_32f", "size", "70000x70000", false},
-        {"tvkmAdd_mama_32f", "count", "2000000000", false},
+        {"tvkmAdd_vv_32f", "length", "4294967295", false}, {"tvkmAdd_vv_32f", "length", "2147483648", false},
+        {"tvkmAdd_mm_32f", "size", "70000x70000", false}, {"tvkmAdd_mama_32f", "count", "2000000000", false},
         {"tvkmAdd_vava_32f_P", "count", "1000000000", false},
         {"tvkmInvert_m_32f", "size", "20x20", true},  // buffer with count below
     };
@@ -511,4 +512,4 @@ TEST_F(ZqmTestData, SortOrderOfMatrixNames)
     EXPECT_EQ(c.compareFunc(&c), 0);
 }
 
-} // namespace
+}  // namespace

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int kCache = 1 << 20;          // the faked largest cache: 1 MiB
-constexpr int kInLow = 104857;           // 0.1 of it
-constexpr int kInHigh = 943718;          // 0.9 of it
-constexpr int kOutLow = 1101004;         // 1.05 of it
+constexpr int kCache = 1 << 20;   // the faked largest cache: 1 MiB
+constexpr int kInLow = 104857;    // 0.1 of it
+constexpr int kInHigh = 943718;   // 0.9 of it
+constexpr int kOutLow = 1101004;  // 1.05 of it
 
 int s_fakeCache = 0;
 TvkStatus fakeCacheQuery(int* bytes)
@@ -21,7 +21,7 @@ TvkStatus fakeCacheQuery(int* bytes)
 // A data object whose size follows an int parameter (or is fixed).
 class CountObject : public bqObject {
 public:
-    CountObject(bqDefault_NSC<int> const* parm, int bytesPerCount) : m_parm(parm), m_unit(bytesPerCount) {}
+    CountObject(bqDefault_NSC<int> const* parm, int bytesPerCount) : m_parm(parm), m_unit(bytesPerCount) { }
     int objectSize() const override { return m_fixed >= 0 ? m_fixed : m_parm->value() * m_unit; }
 
     bqDefault_NSC<int> const* m_parm;
@@ -32,7 +32,7 @@ public:
 // A registered data block of a given size for the length of a case.
 class Block {
 public:
-    explicit Block(int bytes) : m_p(bqMalloc(bytes, 0, 0, MEM_OBJECT_IS_BUFFER)) {}
+    explicit Block(int bytes) : m_p(bqMalloc(bytes, 0, 0, MEM_OBJECT_IS_BUFFER)) { }
     ~Block() { bqFree(m_p); }
 
 private:
@@ -71,18 +71,17 @@ TEST(CacheScaling, PowersOfTwoTowardsTheTarget)
         bool ok;
         int expected;
     } const cases[] = {
-        {12, 3000, 1000, false, true, 3},        // three times the bound: / 4
-        {16, 4000, 1000, false, true, 2},        // exactly four times: / 8
-        {10, 300, 1000, false, true, 20},        // 0.3 of the bound: x 2
-        {10, 1000, 1000, false, true, 5},        // equal to the target: halved
-        {1, 1, 1 << 30, false, true, 1 << 29},   // 2^29 is the largest power below
-        {10, 600, 1000, true, true, 20},         // step mode grows by one factor
-        {10, 1600, 1000, true, true, 5},         // and shrinks by one
-        {1, 1600, 1000, true, false, 1},         // halving 1 leaves nothing
-        {7, 0, 1000, false, false, 7},           // no size: no power of two fits
-        {7, 1000, 0, false, false, 7},           // no target
-        {7, 0, 0, true, false, 7},
-        {1 << 30, 1, 1 << 30, false, false, 1 << 30},  // would leave the int range
+        {12, 3000, 1000, false, true, 3},       // three times the bound: / 4
+        {16, 4000, 1000, false, true, 2},       // exactly four times: / 8
+        {10, 300, 1000, false, true, 20},       // 0.3 of the bound: x 2
+        {10, 1000, 1000, false, true, 5},       // equal to the target: halved
+        {1, 1, 1 << 30, false, true, 1 << 29},  // 2^29 is the largest power below
+        {10, 600, 1000, true, true, 20},        // step mode grows by one factor
+        {10, 1600, 1000, true, true, 5},        // and shrinks by one
+        {1, 1600, 1000, true, false, 1},        // halving 1 leaves nothing
+        {7, 0, 1000, false, false, 7},          // no size: no power of two fits
+        {7, 1000, 0, false, false, 7},          // no target
+        {7, 0, 0, true, false, 7}, {1 << 30, 1, 1 << 30, false, false, 1 << 30},  // would leave the int range
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.size << " " << c.target << " " << c.step);
@@ -173,10 +172,10 @@ TEST_F(CacheIterator, TooMuchDataShrinksByThePowerBelowTheBound)
 TEST_F(CacheIterator, SmallObjectOutOfCacheDoublesThenStepsPastTheBound)
 {
     setValues(m_count, "count", {10});
-    CountObject object(&m_count, kOutLow * 3 / 100);   // 0.3 of the bound at 10
+    CountObject object(&m_count, kOutLow * 3 / 100);  // 0.3 of the bound at 10
     bqCacheIteratorInt it(m_count, &object, nullptr);
     it.firstValue();
-    ASSERT_TRUE(it.nextValue());   // outofCache
+    ASSERT_TRUE(it.nextValue());  // outofCache
     EXPECT_FALSE(it.validateSize());
     EXPECT_NE(it.m_report.find("outofCache try: cacheParm=10 objectSize="), bqString::npos);
     EXPECT_TRUE(it.repeatValue());
@@ -212,7 +211,8 @@ TEST_F(CacheIterator, SmallObjectAmongTooMuchDataLowersTheFloorOnce)
     EXPECT_FALSE(it.validateSize());
     EXPECT_DOUBLE_EQ(it.m_lowFactor, 0.01);
     EXPECT_EQ(it.m_report.find("      inCache try: cacheParm=12 objectSize=100 < 104857\n"
-                               "      inCache try: cacheParm=12 totalSize="), 0);
+                               "      inCache try: cacheParm=12 totalSize="),
+        0);
     EXPECT_TRUE(it.repeatValue());
     EXPECT_EQ(s_lastSize, 2 * kInHigh);
     EXPECT_EQ(s_lastTarget, kInHigh);
@@ -265,8 +265,9 @@ TEST_F(CacheIterator, UnknownCacheSizeFailsInCacheAndFitsAnythingOutOfCache)
 class CacheSizedTest : public bqTest {
 public:
     explicit CacheSizedTest(int bytesPerCount)
-        : bqTest(call0, nullptr, loop1000, stat1000, "tvkmCache_v_32f", "p_cache_qx.cpp", "TimmCache//ZQ_REG"),
-          m_object(&m_count, bytesPerCount), m_unit(bytesPerCount)
+            : bqTest(
+                call0, nullptr, loop1000, stat1000, "tvkmCache_v_32f", "p_cache_qx.cpp", "TimmCache//ZQ_REG"),
+              m_object(&m_count, bytesPerCount), m_unit(bytesPerCount)
     {
     }
     bool canStart() override
@@ -300,7 +301,7 @@ public:
     std::vector<std::pair<std::string, int>> m_measured;
 };
 
-class CacheRun : public CacheFixture {};
+class CacheRun : public CacheFixture { };
 
 TEST_F(CacheRun, EachCombinationIsTimedInAndOutOfCache)
 {
@@ -329,8 +330,8 @@ TEST_F(CacheRun, UnknownCacheSizeFailsInCacheCleanly)
     EXPECT_NE(text.find("      inCache try: cacheParm=1 totalSize=1000 > 0\n"
                         "inCache:count=1 \n"
                         "-- Fail to allocate inCache data\n"),
-              std::string::npos)
+        std::string::npos)
         << text;
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,7 @@
 namespace {
 
 // Runs translate and gives back the exception's info text ("" when none).
-template <class P>
-std::string translateError(P& parm, char const* text)
+template <class P> std::string translateError(P& parm, char const* text)
 {
     try {
         parm.translate(text);
@@ -29,9 +28,15 @@ struct IntCase {
 TEST(bqDefaultInt, AcceptsDecimalAndHexAndRejectsNonNumbers)
 {
     IntCase const cases[] = {
-        {"12", true, 12},       {"-7", true, -7},      {"0x1F", true, 31},
-        {"0X1f", true, 31},     {" 42", true, 42},     {"12abc", true, 12},
-        {"abc", false, 0},      {"x12", false, 0},     {"-", false, 0},
+        {"12", true, 12},
+        {"-7", true, -7},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {" 42", true, 42},
+        {"12abc", true, 12},
+        {"abc", false, 0},
+        {"x12", false, 0},
+        {"-", false, 0},
     };
     for (IntCase const& c : cases) {
         bqDefault<int> parm(99, "NumLoops", "");
@@ -98,10 +103,10 @@ TEST(bqTextForms, SizeAcceptsTheFourFormsAndRejectsTheRest)
         {"(10,20)", true, 10, 20},
         {"{10, 20}", true, 10, 20},
         {" 3x3 ", true, 3, 3},
-        {"4x5x6", true, 4, 5},        // further words are ignored
-        {"3X3", false, 3, 0},         // upper-case X is no separator: one word
+        {"4x5x6", true, 4, 5},  // further words are ignored
+        {"3X3", false, 3, 0},   // upper-case X is no separator: one word
         {"7", false, 7, 0},
-        {"0x5", false, 0, 5},         // splits into 0 and 5: width not above 0
+        {"0x5", false, 0, 5},  // splits into 0 and 5: width not above 0
         {"5x0", false, 5, 0},
         {"-2x5", false, -2, 5},
         {"ax5", false, 0, 5},
@@ -144,7 +149,12 @@ TEST_F(MethodParm, SelectsTheFirstNameThatBeginsWithTheText)
         char const* text;
         int value;
     } const cases[] = {
-        {"s", 2}, {"AUTO", 0}, {"iter", 3}, {"MaN", 1}, {"Statistic", 2}, {"", 0},
+        {"s", 2},
+        {"AUTO", 0},
+        {"iter", 3},
+        {"MaN", 1},
+        {"Statistic", 2},
+        {"", 0},
     };
     for (auto const& c : cases) {
         method.m_value = 1;
@@ -168,7 +178,7 @@ TEST_F(MethodParm, TextsNameTheValues)
     EXPECT_STREQ("Manual", method.valueString().c_str());
     EXPECT_STREQ("Manual", method.defaultString().c_str());
     EXPECT_STREQ("Method {Auto|Manual|Statistic|Iterative}", method.prompt().c_str());
-    method.m_value = 7;   // not in the table
+    method.m_value = 7;  // not in the table
     EXPECT_STREQ("", method.valueString().c_str());
 }
 
@@ -231,7 +241,7 @@ TEST(bqDefaultDeprecation, MatchesTheCurrentValueByText)
 // A setting that bounds its value the way the alignment settings do.
 class ModuloSetting : public bqDefault<int> {
 public:
-    ModuloSetting() : bqDefault<int>(0, "VectorAlign", "") {}
+    ModuloSetting() : bqDefault<int>(0, "VectorAlign", "") { }
     int validItem(bqString text) override { return bqDefault<int>::validItem(text) % 64; }
 };
 
@@ -244,4 +254,4 @@ TEST(bqDefaultInt, TranslateGoesThroughTheOverridableItemCheck)
     EXPECT_EQ(1, parm.value());
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,8 @@ namespace {
 
 bool acceptByName(bqConditions& c, bqTest const* t)
 {
-    return c.m_mustContain.empty() ||
-           std::string(t->m_funcName.c_str()).find(c.m_mustContain) != std::string::npos;
+    return c.m_mustContain.empty()
+        || std::string(t->m_funcName.c_str()).find(c.m_mustContain) != std::string::npos;
 }
 
 // Swaps in a library function list of its own for one case (null: none).
@@ -79,13 +79,13 @@ TEST_F(EnumList, NumbersOnlyTheSelectedTests)
         SCOPED_TRACE(mode);
         bqReportList list(m_list, add, mode);
         EXPECT_EQ(console(list),
-                  "   #\tFunction\tTest\tSource\t\n"
-                  "   1\ttvkmAdd_mm_32f\tTimmAdd\tp_madd_qx.cpp\t\n"
-                  "   2\ttvkmAdd_vv_64f\tTimmAdd\tp_madd_qx.cpp\t\n");
+            "   #\tFunction\tTest\tSource\t\n"
+            "   1\ttvkmAdd_mm_32f\tTimmAdd\tp_madd_qx.cpp\t\n"
+            "   2\ttvkmAdd_vv_64f\tTimmAdd\tp_madd_qx.cpp\t\n");
         EXPECT_EQ(table(list),
-                  "   #,Function,Test,Source\n"
-                  "   1,tvkmAdd_mm_32f,TimmAdd,p_madd_qx.cpp\n"
-                  "   2,tvkmAdd_vv_64f,TimmAdd,p_madd_qx.cpp\n");
+            "   #,Function,Test,Source\n"
+            "   1,tvkmAdd_mm_32f,TimmAdd,p_madd_qx.cpp\n"
+            "   2,tvkmAdd_vv_64f,TimmAdd,p_madd_qx.cpp\n");
     }
 }
 
@@ -96,8 +96,8 @@ TEST_F(EnumList, InformationTestFirstAndHeaderAloneWhenNothingIsSelected)
     bqReportList list(m_list, all, 0);
     std::string const text = console(list);
     EXPECT_EQ(text.substr(0, text.find("\n   2")),
-              "   #\tFunction\tTest\tSource\t\n"
-              "   1\t__bqKelvoCpu\t__bqKelvoCpuTest\tbqSession.cpp\t");
+        "   #\tFunction\tTest\tSource\t\n"
+        "   1\t__bqKelvoCpu\t__bqKelvoCpuTest\tbqSession.cpp\t");
 
     bqConditions nothing;
     nothing.m_mustContain = "tvkmInvert";
@@ -111,36 +111,36 @@ TEST_F(EnumList, ConsoleFormFollowsTheMessageLevel)
     bqConditions all;
     bqReportList list(m_list, all, 0);
     StreamCapture<bqOStream> out(g_ostrm);
-    g_ostrm << msgPerformance << list << msgEnd;   // output level 1: not shown
+    g_ostrm << msgPerformance << list << msgEnd;  // output level 1: not shown
     EXPECT_EQ(out.text(), "");
 }
 
 TEST_F(EnumList, LibraryFunctionsMarkedByCoverage)
 {
-    std::vector<char const*> const names = {
-        "tvkmAdd_mm_32f", "tvkmInit", "tvkmMalloc_32f", "tvkmGetLibVersion", "tvkmGet_Row_32f",
-        "tvkmSetValue_32f", "tvkmSet_Diag_64f", "tvkmSub_mm_32f", "tvkmCopy_m_64f", "tvkmSub_mm_32f"};
+    std::vector<char const*> const names
+        = {"tvkmAdd_mm_32f", "tvkmInit", "tvkmMalloc_32f", "tvkmGetLibVersion", "tvkmGet_Row_32f",
+            "tvkmSetValue_32f", "tvkmSet_Diag_64f", "tvkmSub_mm_32f", "tvkmCopy_m_64f", "tvkmSub_mm_32f"};
     LibFuncSwap funcs(&names);
     bqConditions all;
 
     bqReportList marked(m_list, all, 1);
     EXPECT_EQ(table(marked),
-              "Exist,Function\n"
-              "+,tvkmAdd_mm_32f\n"
-              "-,tvkmGet_Row_32f\n"
-              "-,tvkmSet_Diag_64f\n"
-              "-,tvkmSub_mm_32f\n"
-              "+,tvkmCopy_m_64f\n"
-              "-,tvkmSub_mm_32f\n");
+        "Exist,Function\n"
+        "+,tvkmAdd_mm_32f\n"
+        "-,tvkmGet_Row_32f\n"
+        "-,tvkmSet_Diag_64f\n"
+        "-,tvkmSub_mm_32f\n"
+        "+,tvkmCopy_m_64f\n"
+        "-,tvkmSub_mm_32f\n");
     EXPECT_EQ(console(marked).find("Exist\tFunction\t\n+\ttvkmAdd_mm_32f\t\n-\t"), 0u);
 
     bqReportList missing(m_list, all, -1);
     EXPECT_EQ(table(missing),
-              "Exist,Function\n"
-              "-,tvkmGet_Row_32f\n"
-              "-,tvkmSet_Diag_64f\n"
-              "-,tvkmSub_mm_32f\n"
-              "-,tvkmSub_mm_32f\n");
+        "Exist,Function\n"
+        "-,tvkmGet_Row_32f\n"
+        "-,tvkmSet_Diag_64f\n"
+        "-,tvkmSub_mm_32f\n"
+        "-,tvkmSub_mm_32f\n");
 
     bqReportList numbered(m_list, all, 0);
     EXPECT_EQ(table(numbered).substr(0, 25), "   #,Function,Test,Source");
@@ -166,4 +166,4 @@ TEST_F(EnumList, SummaryTableFormSeparatesEveryString)
     EXPECT_EQ(sum.text(), "   #,Function,Test,Source,\n,   1,tvkmCopy_m_64f,TimmCopy,p_mcopy_qx.cpp,\n");
 }
 
-} // namespace
+}  // namespace

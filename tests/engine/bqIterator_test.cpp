@@ -9,8 +9,7 @@
 
 namespace {
 
-template <class P>
-std::string translateError(P& parm, char const* text)
+template <class P> std::string translateError(P& parm, char const* text)
 {
     try {
         parm.translate(text);
@@ -21,8 +20,7 @@ std::string translateError(P& parm, char const* text)
 }
 
 // Every value of one pass: firstValue(), then nextValue() until false.
-template <class T, class P>
-std::vector<T> pass(P& parm, int limit = 1000)
+template <class T, class P> std::vector<T> pass(P& parm, int limit = 1000)
 {
     std::vector<T> values;
     for (bool more = parm.firstValue(); more && limit-- > 0; more = parm.nextValue())
@@ -79,13 +77,9 @@ struct ListCase {
 TEST(bqIteratorList, TranslateSplitsAtSemicolonsOnly)
 {
     ListCase const cases[] = {
-        {"3; 4; 5", {3, 4, 5}},
-        {"3;;4", {3, 4}},
-        {"3 4 5", {3}},              // blanks do not separate items
-        {"5; 5; 0x10", {5, 5, 16}},  // duplicates kept, order kept
-        {" -1 ;", {-1}},
-        {"7", {7}},
-        {"8; 16x", {8, 16}},         // an item converts its leading number
+        {"3; 4; 5", {3, 4, 5}}, {"3;;4", {3, 4}}, {"3 4 5", {3}},  // blanks do not separate items
+        {"5; 5; 0x10", {5, 5, 16}},                                // duplicates kept, order kept
+        {" -1 ;", {-1}}, {"7", {7}}, {"8; 16x", {8, 16}},          // an item converts its leading number
     };
     for (ListCase const& c : cases) {
         bqIterator<int> parm;
@@ -138,7 +132,7 @@ TEST(bqIteratorList, TranslateRestartsTheIteration)
     ASSERT_TRUE(parm.nextValue());
     EXPECT_EQ(2, parm.value());
 
-    parm.translate("7; 8");   // the node of 2 is freed here
+    parm.translate("7; 8");  // the node of 2 is freed here
     EXPECT_FALSE(parm.m_hasValue);
     EXPECT_EQ(bqIterator<int>::kNoPosition, parm.m_current);
     EXPECT_EQ(2, parm.value()) << "the value itself is left as it was";
@@ -171,7 +165,7 @@ TEST(bqIteratorList, CopyTakesValuesAndPositionButNoNodes)
     EXPECT_EQ(1, assigned.m_current);
     EXPECT_STREQ("length", assigned.m_name.c_str());
 
-    length.reset();   // frees the source's nodes
+    length.reset();  // frees the source's nodes
     EXPECT_EQ((Uints{3, 4, 5, 6, 10, 20, 80, 160}), pass<unsigned>(copy));
     EXPECT_EQ((Uints{3, 4, 5, 6, 10, 20, 80, 160}), pass<unsigned>(assigned));
 }
@@ -184,10 +178,10 @@ TEST(bqIteratorList, ACopyContinuesWhereItsSourceWas)
     bqIterator<unsigned> length = lengthParm();
     ASSERT_TRUE(length.firstValue());
     ASSERT_TRUE(length.nextValue());
-    ASSERT_TRUE(length.nextValue());   // at 5
+    ASSERT_TRUE(length.nextValue());  // at 5
 
     bqIterator<unsigned> saved = length;
-    length.init("length");             // narrowed meanwhile
+    length.init("length");  // narrowed meanwhile
     length.add(3);
     ASSERT_TRUE(length.firstValue());
     EXPECT_FALSE(length.nextValue());
@@ -290,7 +284,7 @@ TEST(bqStepIterator, BadStepFormsKeepThePreviousForm)
         {"a; 5; +1", "Invalid first value = a"},
         {"1; b; +1", "Invalid last value = b"},
         {"1; 5; +z", "Invalid step = z"},
-        {"2; 250; x5", "Invalid value of count = x5"},   // no step form: list item fails
+        {"2; 250; x5", "Invalid value of count = x5"},  // no step form: list item fails
         {"", "Empty iterator definition"},
     };
     for (auto const& c : cases) {
@@ -315,7 +309,7 @@ TEST(bqStepIterator, ListFormAndBackToStepForm)
     EXPECT_STREQ("count = 3; 4", count.description().c_str());
     EXPECT_STREQ("count", count.prompt().c_str());
 
-    count.translate("3 4 5");   // three words, but "5" is no operation
+    count.translate("3 4 5");  // three words, but "5" is no operation
     EXPECT_FALSE(count.isStepForm());
     EXPECT_EQ((Ints{3}), pass<int>(count));
 
@@ -374,11 +368,16 @@ TEST(bqStepIterator, ValidateSetsTheDirection)
         bool ok;
         bool descending;
     } const cases[] = {
-        {1, 5, 1, STEP_ADD, true, false},   {5, 1, -1, STEP_ADD, true, true},
-        {5, 1, 2, STEP_SUB, true, true},    {1, 5, -2, STEP_SUB, true, false},
-        {1, 5, 2, STEP_MUL, true, false},   {-1, -5, 2, STEP_MUL, true, true},
-        {1, 5, 0, STEP_ADD, false, false},  {5, 1, 0, STEP_SUB, false, true},
-        {1, -5, 2, STEP_MUL, false, true},  {5, 1, 2, STEP_MUL, false, true},
+        {1, 5, 1, STEP_ADD, true, false},
+        {5, 1, -1, STEP_ADD, true, true},
+        {5, 1, 2, STEP_SUB, true, true},
+        {1, 5, -2, STEP_SUB, true, false},
+        {1, 5, 2, STEP_MUL, true, false},
+        {-1, -5, 2, STEP_MUL, true, true},
+        {1, 5, 0, STEP_ADD, false, false},
+        {5, 1, 0, STEP_SUB, false, true},
+        {1, -5, 2, STEP_MUL, false, true},
+        {5, 1, 2, STEP_MUL, false, true},
         {5, 1, 0, STEP_NONE, true, true},
     };
     for (auto const& c : cases) {
@@ -395,4 +394,4 @@ TEST(bqStepIterator, ValidateSetsTheDirection)
     }
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ protected:
 // Raises a floating-point signal while its text is applied.
 class FaultingParm : public bqDefault<int> {
 public:
-    FaultingParm() : bqDefault<int>(4, "faulty", "") {}
+    FaultingParm() : bqDefault<int>(4, "faulty", "") { }
     void translate(bqString text) override
     {
         std::raise(SIGFPE);
@@ -39,8 +39,8 @@ TEST_F(FromIStreamSignal, SignalDuringLookupBecomesAReportedError)
     // this file for that block.
     parm.fromIStream(g_istrm);
     EXPECT_EQ(4, parm.value());
-    EXPECT_EQ("-FP error, such as overflow, division by zero, invalid operation.\n faulty = 4\n",
-              capture.text());
+    EXPECT_EQ(
+        "-FP error, such as overflow, division by zero, invalid operation.\n faulty = 4\n", capture.text());
     EXPECT_EQ(enclosing, tsSignal::m_jmpbuf) << "the reader's guard must give way when it returns";
 
     // A second signal of the same kind is caught as well.
@@ -48,4 +48,4 @@ TEST_F(FromIStreamSignal, SignalDuringLookupBecomesAReportedError)
     EXPECT_EQ(4, parm.value());
 }
 
-} // namespace
+}  // namespace

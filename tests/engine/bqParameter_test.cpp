@@ -22,14 +22,14 @@ std::string cell(bqCStream& csv, int index)
 // A parameter whose value text is fixed, to show the table forms.
 class TextParm : public bqParameter {
 public:
-    TextParm(char const* name, char const* value) : bqParameter(name, ""), m_text(value) {}
+    TextParm(char const* name, char const* value) : bqParameter(name, ""), m_text(value) { }
     bqString valueString() const override { return m_text; }
     bqString m_text;
 };
 
 class FixedColumnParm : public TextParm {
 public:
-    FixedColumnParm() : TextParm("fixed", "F") {}
+    FixedColumnParm() : TextParm("fixed", "F") { }
     int colmIndex() const override { return 5; }
 };
 
@@ -170,7 +170,7 @@ TEST_F(FromIStream, RestoresTheOutputLevel)
 // Records the output level in force while its text is applied.
 class LevelProbe : public bqDefault<int> {
 public:
-    LevelProbe() : bqDefault<int>(1, "NumCalls", "") {}
+    LevelProbe() : bqDefault<int>(1, "NumCalls", "") { }
     void translate(bqString text) override
     {
         m_levelSeen = g_ostrm.getOutLevel();
@@ -184,7 +184,7 @@ TEST_F(FromIStream, ConsoleAnswerIsReadAtOutputLevelSeven)
     FILE* answers = std::tmpfile();
     std::fputs("7\n", answers);
     std::rewind(answers);
-    g_istrm.setIStream(new i_stream(answers));   // owned by g_istrm from here
+    g_istrm.setIStream(new i_stream(answers));  // owned by g_istrm from here
     g_ostrm.setOutLevel(1);
 
     LevelProbe parm;
@@ -197,4 +197,4 @@ TEST_F(FromIStream, ConsoleAnswerIsReadAtOutputLevelSeven)
     EXPECT_EQ(1, g_ostrm.getOutLevel());
 }
 
-} // namespace
+}  // namespace

@@ -52,4 +52,4 @@ TEST(bqRegLibFunc, EmptyNameIsRefusedAndRepeatsAreKept)
     EXPECT_EQ(before + 2, g_pLibFuncList->count());
 }
 
-} // namespace
+}  // namespace

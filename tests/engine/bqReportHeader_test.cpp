@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr time_t kStart = 1700000000;   // Tue Nov 14 22:13:20 2023 UTC
-char const* const kRule =
-    "+-----------------------------------------------------------------------------+\n";
+constexpr time_t kStart = 1700000000;  // Tue Nov 14 22:13:20 2023 UTC
+char const* const kRule = "+-----------------------------------------------------------------------------+\n";
 
 std::vector<std::string> strings(bqList<bqString> const& list)
 {
@@ -76,7 +75,10 @@ bqString namedCpu(TvkCpuType type)
     return "Kelvo Test";
 }
 
-TvkCpuType cpuType23() { return static_cast<TvkCpuType>(0x23); }
+TvkCpuType cpuType23()
+{
+    return static_cast<TvkCpuType>(0x23);
+}
 
 TEST(CpuLine, CountFrequencyAndCache)
 {
@@ -109,8 +111,8 @@ TEST_F(ReportHeader, ProcessorLineTakesItsNameThroughTheHook)
     bqString const line = cpuInfo();
     tvk_GetCpuType = saved;
     EXPECT_EQ(s_askedType, 0x23);
-    EXPECT_STREQ(line.c_str(),
-                 bqCpuLine("Kelvo Test", bqGetNumOfProcessors(), 2400, bqGetMaxCacheSizeB()).c_str());
+    EXPECT_STREQ(
+        line.c_str(), bqCpuLine("Kelvo Test", bqGetNumOfProcessors(), 2400, bqGetMaxCacheSizeB()).c_str());
 
     // Before the core-library pointers are filled the own query answers.
     tvk_GetCpuType = nullptr;
@@ -124,11 +126,11 @@ TEST_F(ReportHeader, PairsInOrderWithOneLibraryPairPerDistinctLine)
     bqCpuTicker::m_freqMHz = 2400;
     bqCpuNameHook = namedCpu;
     {
-        LibInfoSwap libs({"tvkm, 1.0.0, Jan 1 2026", "tvkm, 1.0.0, Jan 1 2026", "tvkcore, 1.0.0, Jan 1 2026"});
+        LibInfoSwap libs(
+            {"tvkm, 1.0.0, Jan 1 2026", "tvkm, 1.0.0, Jan 1 2026", "tvkcore, 1.0.0, Jan 1 2026"});
         bqReportTitle title(m_list);
-        std::vector<std::string> const expected = {
-            "CPU", cpuInfo().c_str(), "OS", bqOS().text(), "Computer", bqHost().text(),
-            "Library", "tvkm, 1.0.0, Jan 1 2026", "Library", "tvkcore, 1.0.0, Jan 1 2026",
+        std::vector<std::string> const expected = {"CPU", cpuInfo().c_str(), "OS", bqOS().text(), "Computer",
+            bqHost().text(), "Library", "tvkm, 1.0.0, Jan 1 2026", "Library", "tvkcore, 1.0.0, Jan 1 2026",
             "Start", "Tue Nov 14 22:13:20 2023"};
         EXPECT_EQ(strings(title), expected);
     }
@@ -152,15 +154,15 @@ TEST_F(ReportHeader, HeaderBox)
     g_ostrm << title;
     EXPECT_EQ(g_ostrm.levelDepth(), depth) << "the level pushed for the box is popped";
     EXPECT_EQ(out.text(),
-              std::string(kRule) +
-                  "| CPU      : Kelvo Test 2 Duo, 4x2.93 GHz, Max cache size 8192 K              |\n"
-                  "| OS       : Linux (6.1.0, x86_64)                                            |\n"
-                  "| Computer : bench-host                                                       |\n"
-                  "| Library  : tvkm, 1.0.0, Jan 1 2026                                          |\n"
-                  "| Library  : tvkcore, 1.0.0, Jan 1 2026                                       |\n"
-                  "| Test     : Timing                                                           |\n"
-                  "|                                                     Tue Nov 14 22:13:20 2023|\n" +
-                  kRule);
+        std::string(kRule)
+            + "| CPU      : Kelvo Test 2 Duo, 4x2.93 GHz, Max cache size 8192 K              |\n"
+              "| OS       : Linux (6.1.0, x86_64)                                            |\n"
+              "| Computer : bench-host                                                       |\n"
+              "| Library  : tvkm, 1.0.0, Jan 1 2026                                          |\n"
+              "| Library  : tvkcore, 1.0.0, Jan 1 2026                                       |\n"
+              "| Test     : Timing                                                           |\n"
+              "|                                                     Tue Nov 14 22:13:20 2023|\n"
+            + kRule);
 }
 
 TEST_F(ReportHeader, BoxWithoutStartEndsWithTheTestLine)
@@ -171,8 +173,9 @@ TEST_F(ReportHeader, BoxWithoutStartEndsWithTheTestLine)
     StreamCapture<bqOStream> out(g_ostrm);
     g_ostrm << title;
     std::string const text = out.text();
-    std::string const tail = "| Test     : Timing                                                           |\n" +
-                             std::string(kRule);
+    std::string const tail
+        = "| Test     : Timing                                                           |\n"
+        + std::string(kRule);
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
@@ -182,13 +185,12 @@ TEST_F(ReportHeader, TableRowsAndSummaryTableLines)
     bqCpuTicker::m_freqMHz = 2400;
     bqReportTitle title(m_list);
     fixedFacts(title, true);
-    std::string const lines =
-        "CPU,Kelvo Test 2 Duo, 4x2.93 GHz, Max cache size 8192 K\n"
-        "OS,Linux (6.1.0, x86_64)\n"
-        "Computer,bench-host\n"
-        "Library,tvkm, 1.0.0, Jan 1 2026\n"
-        "Library,tvkcore, 1.0.0, Jan 1 2026\n"
-        "Start,Tue Nov 14 22:13:20 2023\n";
+    std::string const lines = "CPU,Kelvo Test 2 Duo, 4x2.93 GHz, Max cache size 8192 K\n"
+                              "OS,Linux (6.1.0, x86_64)\n"
+                              "Computer,bench-host\n"
+                              "Library,tvkm, 1.0.0, Jan 1 2026\n"
+                              "Library,tvkcore, 1.0.0, Jan 1 2026\n"
+                              "Start,Tue Nov 14 22:13:20 2023\n";
     {
         StreamCapture<bqCStream> csv(g_cstrm);
         g_cstrm << title;
@@ -201,4 +203,4 @@ TEST_F(ReportHeader, TableRowsAndSummaryTableLines)
     }
 }
 
-} // namespace
+}  // namespace

@@ -5,7 +5,10 @@
 
 namespace {
 
-std::string str(bqString const& s) { return s.c_str(); }
+std::string str(bqString const& s)
+{
+    return s.c_str();
+}
 
 TEST(ReportFormat, RuleAndEmptyLine)
 {
@@ -81,7 +84,7 @@ TEST(ReportFormat, WordWrapping)
     EXPECT_TRUE(f.getPieceItem(text, piece, 11));
     EXPECT_STREQ(piece.c_str(), "alpha beta");
     EXPECT_STREQ(text.c_str(), "gamma");
-    EXPECT_FALSE(f.getPieceItem(text, piece, 10));   // fits already
+    EXPECT_FALSE(f.getPieceItem(text, piece, 10));  // fits already
 
     bqString one("unbreakable");
     EXPECT_FALSE(f.getPieceItem(one, piece, 4));
@@ -90,15 +93,14 @@ TEST(ReportFormat, WordWrapping)
 
 // ---------------------------------------------------------------------------
 
-constexpr time_t kStart = 1700000000;   // Tue Nov 14 22:13:20 2023 UTC
-char const* const kRule =
-    "+-----------------------------------------------------------------------------+\n";
+constexpr time_t kStart = 1700000000;  // Tue Nov 14 22:13:20 2023 UTC
+char const* const kRule = "+-----------------------------------------------------------------------------+\n";
 
 class TestRecords : public EngineRunFixture {
 protected:
     TestRecords()
-        : m_test(call0, nullptr, loop1000, stat1000, "tvkmAdd_mm_32f", "suites/p_madd_qx.cpp",
-                 "TimmAdd/Add matrices/ZQ_REG")
+            : m_test(call0, nullptr, loop1000, stat1000, "tvkmAdd_mm_32f", "suites/p_madd_qx.cpp",
+                "TimmAdd/Add matrices/ZQ_REG")
     {
         m_test.m_startTime = kStart;
         m_test.m_endTime = kStart;
@@ -132,15 +134,16 @@ TEST_F(TestRecords, ErrorsOnlyOutputShowsOneBorderedLineEach)
 TEST_F(TestRecords, FullOutputShowsTheBoxes)
 {
     g_ostrm.setOutLevel(7);
-    EXPECT_EQ(title(), std::string(kRule) +
-                           "| Function  : tvkmAdd_mm_32f                          Tue Nov 14 22:13:20 2023|\n"
-                           "| Test      : TimmAdd                                                         |\n"
-                           "| Source    : p_madd_qx.cpp                                                   |\n"
-                           "| Description : Add matrices                                                  |\n" +
-                           kRule);
-    EXPECT_EQ(result(), std::string(kRule) +
-                            "| -OK         tvkmAdd_mm_32f                          Tue Nov 14 22:13:20 2023|\n" +
-                            kRule);
+    EXPECT_EQ(title(),
+        std::string(kRule)
+            + "| Function  : tvkmAdd_mm_32f                          Tue Nov 14 22:13:20 2023|\n"
+              "| Test      : TimmAdd                                                         |\n"
+              "| Source    : p_madd_qx.cpp                                                   |\n"
+              "| Description : Add matrices                                                  |\n"
+            + kRule);
+    EXPECT_EQ(result(),
+        std::string(kRule)
+            + "| -OK         tvkmAdd_mm_32f                          Tue Nov 14 22:13:20 2023|\n" + kRule);
 }
 
 TEST_F(TestRecords, NoDescriptionLineWhenItIsEmpty)
@@ -164,8 +167,8 @@ TEST_F(TestRecords, ResultWords)
     struct Case {
         int r;
         char const* word;
-    } cases[] = {{0, "UNDEFINED"}, {1, "OK"}, {3, "BADSTSWRN"}, {8, "DATAFAIL"},
-                 {10, "EXCPTFAIL"}, {11, "FAIL"}, {12, "UNKNOWN"}};
+    } cases[] = {{0, "UNDEFINED"}, {1, "OK"}, {3, "BADSTSWRN"}, {8, "DATAFAIL"}, {10, "EXCPTFAIL"},
+        {11, "FAIL"}, {12, "UNKNOWN"}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.r);
         m_test.m_result = static_cast<bqResult>(c.r);
@@ -184,13 +187,13 @@ TEST_F(TestRecords, SummaryTableRow)
         std::string row;
     } cases[] = {
         {"tvkmAdd_mm_32f", false, false, 0,
-         "tvkmAdd_mm_32f,Timing,-,-,-,-,TimmAdd,0,p_madd_qx.cpp,OK,lumetra\n"},
+            "tvkmAdd_mm_32f,Timing,-,-,-,-,TimmAdd,0,p_madd_qx.cpp,OK,lumetra\n"},
         {"tvkmAdd_mm_32f", true, false, 75,
-         "tvkmAdd_mm_32f,Timing,-,?,-,-,TimmAdd,75,p_madd_qx.cpp,OK,lumetra\n"},
+            "tvkmAdd_mm_32f,Timing,-,?,-,-,TimmAdd,75,p_madd_qx.cpp,OK,lumetra\n"},
         {"tvkmAdd_mm_32f", false, true, 1,
-         "tvkmAdd_mm_32f,Timing,-,-,-,?,TimmAdd,1,p_madd_qx.cpp,OK,lumetra\n"},
+            "tvkmAdd_mm_32f,Timing,-,-,-,?,TimmAdd,1,p_madd_qx.cpp,OK,lumetra\n"},
         {"__bqKelvoCpu", false, false, 0,
-         "__bqKelvoCpu,Information,-,-,-,-,TimmAdd,0,p_madd_qx.cpp,OK,lumetra\n"},
+            "__bqKelvoCpu,Information,-,-,-,-,TimmAdd,0,p_madd_qx.cpp,OK,lumetra\n"},
         {"x__bq", false, false, 0, "x__bq,Timing,-,-,-,-,TimmAdd,0,p_madd_qx.cpp,OK,lumetra\n"},
     };
     for (Case const& c : cases) {
@@ -214,8 +217,9 @@ TEST_F(TestRecords, HeaderRecordOfTheSummaryTable)
     EXPECT_STREQ(header.m_resultWord.c_str(), "");
     StreamCapture<bqUStream> table(g_ustrm);
     g_ustrm << header;
-    EXPECT_EQ(table.text(), "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),"
-                            "SrcName,Result,ExeName\n");
+    EXPECT_EQ(table.text(),
+        "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),"
+        "SrcName,Result,ExeName\n");
 }
 
 TEST_F(TestRecords, ARunWritesBothRecordsToConsoleAndSummary)
@@ -234,4 +238,4 @@ TEST_F(TestRecords, ARunWritesBothRecordsToConsoleAndSummary)
     EXPECT_EQ(table.text().substr(0, 31), "tvkmRun,Timing,-,-,-,-,TimmTwo,");
 }
 
-} // namespace
+}  // namespace

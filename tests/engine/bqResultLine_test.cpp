@@ -11,9 +11,18 @@ TEST(ResultLineFormat, ClockFigures)
         double x;
         char const* text;
     } cases[] = {
-        {0.00005, "5.000e-05"}, {0.0005, "0.000500"}, {0.005, "0.00500"}, {0.05, "0.0500"},
-        {0.5, "0.500"},         {5.0, "5.00"},        {12.34, "12.3"},    {100, "100"},
-        {10000000, "10000000"}, {20000000, "2.000e+07"}, {0, ""},         {-1, ""},
+        {0.00005, "5.000e-05"},
+        {0.0005, "0.000500"},
+        {0.005, "0.00500"},
+        {0.05, "0.0500"},
+        {0.5, "0.500"},
+        {5.0, "5.00"},
+        {12.34, "12.3"},
+        {100, "100"},
+        {10000000, "10000000"},
+        {20000000, "2.000e+07"},
+        {0, ""},
+        {-1, ""},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.x);
@@ -47,7 +56,7 @@ protected:
 
 class DividedTest : public TwoParmTest {
 public:
-    DividedTest() : TwoParmTest("tvkmDiv", {1}, {10}) {}
+    DividedTest() : TwoParmTest("tvkmDiv", {1}, {10}) { }
     double getDivisor() override { return 16; }
 };
 
@@ -57,7 +66,7 @@ TEST_F(ResultLine, ResultStringOfTheAutoMethod)
     measured(test, 1234.5, BQ_TIMING_AUTO, "nLps=512");
     test.m_tool.m_accuracy = 0.006;
     EXPECT_STREQ(test.testResultString().c_str(),
-                 "  acc=0.6%   nLps=512    perf= 1.23e+03/       16=     77.2 clocks");
+        "  acc=0.6%   nLps=512    perf= 1.23e+03/       16=     77.2 clocks");
 }
 
 TEST_F(ResultLine, SuccessWritesOnlyTheRowAtErrorsOnlyOutput)
@@ -80,17 +89,17 @@ TEST_F(ResultLine, ConsoleLinesOfSuccessWarningAndError)
         char const* row;
     } cases[] = {
         {BQ_RES_OK, "  nLps=10     perf=    1e+03/        1=     1000 clocks\n",
-         "tvkmLines,1,10,nLps=10,1000, ,1,-\n"},
+            "tvkmLines,1,10,nLps=10,1000, ,1,-\n"},
         {BQ_RES_FUNCWRN,
-         "-- lib function warning on test parameters:\n"
-         "A=1 B=10 \n"
-         "-- performance:\n"
-         "  nLps=10     perf=    1e+03/        1=     1000 clocks\n",
-         "tvkmLines,1,10,nLps=10,1000, ,1,-\n"},
+            "-- lib function warning on test parameters:\n"
+            "A=1 B=10 \n"
+            "-- performance:\n"
+            "  nLps=10     perf=    1e+03/        1=     1000 clocks\n",
+            "tvkmLines,1,10,nLps=10,1000, ,1,-\n"},
         {BQ_RES_FUNCFAIL,
-         "-- lib function error on test parameters:\n"
-         "A=1 B=10 \n",
-         ""},
+            "-- lib function error on test parameters:\n"
+            "A=1 B=10 \n",
+            ""},
         {BQ_RES_UNDEFINED, "", ""},
     };
     for (Case const& c : cases) {
@@ -110,14 +119,14 @@ TEST_F(ResultLine, ParameterLineAtItsLevel)
     TwoParmTest test("tvkmParms", {3}, {7});
     measured(test, 1000, BQ_TIMING_MANUAL, "nLps=10");
     StreamCapture<bqOStream> out(g_ostrm);
-    test.putTextParms(msgPerformance);   // not shown at errors-only output
+    test.putTextParms(msgPerformance);  // not shown at errors-only output
     test.putTextParms(msgError);
     EXPECT_EQ(out.text(), "A=3 B=7 \n");
 }
 
 class FlopTest : public TwoParmTest {
 public:
-    FlopTest() : TwoParmTest("tvkmFlop", {1}, {2}) {}
+    FlopTest() : TwoParmTest("tvkmFlop", {1}, {2}) { }
     double getFlops() override { return 2000; }
     bqString getUnit() override { return "e"; }
 };
@@ -146,7 +155,7 @@ TEST_F(ResultLine, ParameterNameRow)
     StreamCapture<bqCStream> csv(g_cstrm);
     StreamCapture<bqCStream> names(g_qstrm);
 
-    test.putTableName();   // name mode 0: nothing
+    test.putTableName();  // name mode 0: nothing
     bqSessionLink::nameMode = [] { return 1; };
     test.putTableName();
     EXPECT_EQ(csv.text(), "tvkmNames,A,B,parmNames,-,-,-,-\n");
@@ -178,23 +187,23 @@ TEST_F(ResultLine, RegistrationText)
         char const* text;
     } cases[] = {
         {call0, nullptr, loop1000, stat1000, "T//ZQ_REG", BQ_TIMING_STATISTIC, false,
-         "   Test has been registered by ZQ_REG macro with loopMethod, statMethod, funcCall.\n"
-         "   statMethod is called for measuring."},
+            "   Test has been registered by ZQ_REG macro with loopMethod, statMethod, funcCall.\n"
+            "   statMethod is called for measuring."},
         {call0, nullptr, loop1000, stat1000, "T//ZQ_REG", BQ_TIMING_MANUAL, false,
-         "   Test has been registered by ZQ_REG macro with loopMethod, statMethod, funcCall.\n"
-         "   loopMethod is called for measuring."},
+            "   Test has been registered by ZQ_REG macro with loopMethod, statMethod, funcCall.\n"
+            "   loopMethod is called for measuring."},
         {call0, call0, loop1000, nullptr, "T", BQ_TIMING_AUTO, true,
-         "   Test has been registered with loopMethod, funcCall, funcInit.\n"
-         "   funcCall with Set&Use is called for measuring."},
+            "   Test has been registered with loopMethod, funcCall, funcInit.\n"
+            "   funcCall with Set&Use is called for measuring."},
         {call0, nullptr, nullptr, nullptr, "T", BQ_TIMING_AUTO, false,
-         "   Test has been registered with funcCall.\n"
-         "   funcCall is called for measuring."},
+            "   Test has been registered with funcCall.\n"
+            "   funcCall is called for measuring."},
         {nullptr, nullptr, loop1000, nullptr, "T", BQ_TIMING_STATISTIC, false,
-         "   Test has been registered with loopMethod.\n"
-         "   loopMethod is called for measuring."},
+            "   Test has been registered with loopMethod.\n"
+            "   loopMethod is called for measuring."},
         {nullptr, call0, nullptr, nullptr, "T", BQ_TIMING_AUTO, false,
-         "   Test has been registered without any function to call.\n"
-         " No standard timing method is available"},
+            "   Test has been registered without any function to call.\n"
+            " No standard timing method is available"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.text);
@@ -205,4 +214,4 @@ TEST_F(ResultLine, RegistrationText)
     }
 }
 
-} // namespace
+}  // namespace

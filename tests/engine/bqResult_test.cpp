@@ -13,13 +13,20 @@ struct ResultCase {
 TEST(bqResult, TextAndWordOfEveryCode)
 {
     ResultCase const cases[] = {
-        {0, "was not run", "UNDEFINED"},          {1, "successfully", "OK"},
-        {2, "wrong measure accuracy", "ACCURWRN"}, {3, "modified control status", "BADSTSWRN"},
-        {4, "test data warning", "DATAWRN"},       {5, "lib function warning", "FUNCWRN"},
-        {6, "warning", "WARNING"},                 {7, "accuracy error", "ACCURFAIL"},
-        {8, "test data error", "DATAFAIL"},        {9, "lib function error", "FUNCFAIL"},
-        {10, "exception", "EXCPTFAIL"},            {11, "error", "FAIL"},
-        {12, "unknown result", "UNKNOWN"},         {-1, "unknown result", "UNKNOWN"},
+        {0, "was not run", "UNDEFINED"},
+        {1, "successfully", "OK"},
+        {2, "wrong measure accuracy", "ACCURWRN"},
+        {3, "modified control status", "BADSTSWRN"},
+        {4, "test data warning", "DATAWRN"},
+        {5, "lib function warning", "FUNCWRN"},
+        {6, "warning", "WARNING"},
+        {7, "accuracy error", "ACCURFAIL"},
+        {8, "test data error", "DATAFAIL"},
+        {9, "lib function error", "FUNCFAIL"},
+        {10, "exception", "EXCPTFAIL"},
+        {11, "error", "FAIL"},
+        {12, "unknown result", "UNKNOWN"},
+        {-1, "unknown result", "UNKNOWN"},
     };
     for (ResultCase const& c : cases) {
         bqResult const r = static_cast<bqResult>(c.code);
@@ -35,7 +42,7 @@ TEST(bqResult, CombinesByMaximum)
 
     bqResult r = BQ_RES_UNDEFINED;
     bqResultRaise(r, BQ_RES_BADSTSWRN);
-    bqResultRaise(r, BQ_RES_OK);   // a later success never lowers a warning
+    bqResultRaise(r, BQ_RES_OK);  // a later success never lowers a warning
     EXPECT_EQ(BQ_RES_BADSTSWRN, r);
 }
 
@@ -65,4 +72,4 @@ TEST(bqTestInfo, SplitsAtTheFirstTwoSlashes)
     }
 }
 
-} // namespace
+}  // namespace

@@ -104,7 +104,10 @@ inline bqResult stat1000(int* count, long long* clocks)
     return BQ_RES_OK;
 }
 
-inline int call0() { return 0; }
+inline int call0()
+{
+    return 0;
+}
 
 // An int list parameter with the given values.
 inline void setValues(bqIterator<int>& parm, char const* name, std::vector<int> const& values)
@@ -118,11 +121,10 @@ inline void setValues(bqIterator<int>& parm, char const* name, std::vector<int> 
 // hooks let a case make a step fail in its own way.
 class TwoParmTest : public bqTest {
 public:
-    TwoParmTest(bqString name, std::vector<int> a, std::vector<int> b,
-                funcLoop loop = loop1000)
-        : bqTest(call0, nullptr, loop, stat1000, name, "src/dir/p_two_qx.cpp",
-                 "TimmTwo/two parameters/ZQ_REG"),
-          m_aValues(std::move(a)), m_bValues(std::move(b))
+    TwoParmTest(bqString name, std::vector<int> a, std::vector<int> b, funcLoop loop = loop1000)
+            : bqTest(call0, nullptr, loop, stat1000, name, "src/dir/p_two_qx.cpp",
+                "TimmTwo/two parameters/ZQ_REG"),
+              m_aValues(std::move(a)), m_bValues(std::move(b))
     {
     }
 
@@ -159,7 +161,7 @@ public:
 class NoParmTest : public bqTest {
 public:
     explicit NoParmTest(bqString name)
-        : bqTest(call0, nullptr, loop1000, stat1000, name, "p_none_qx.cpp", "TimmNone//ZQ_REG")
+            : bqTest(call0, nullptr, loop1000, stat1000, name, "p_none_qx.cpp", "TimmNone//ZQ_REG")
     {
     }
     bool initData() override

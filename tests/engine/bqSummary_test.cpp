@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr time_t kStart = 1700000000;   // Tue Nov 14 22:13:20 2023 UTC
-char const* const kRule =
-    "+-----------------------------------------------------------------------------+\n";
+constexpr time_t kStart = 1700000000;  // Tue Nov 14 22:13:20 2023 UTC
+char const* const kRule = "+-----------------------------------------------------------------------------+\n";
 
 std::vector<std::string> values(bqReportEnd const& summary)
 {
@@ -23,7 +22,10 @@ std::vector<std::string> values(bqReportEnd const& summary)
     return v;
 }
 
-bqString exeInBench() { return "/opt/bench/lumetra"; }
+bqString exeInBench()
+{
+    return "/opt/bench/lumetra";
+}
 
 class Summary : public EngineRunFixture {
 protected:
@@ -40,7 +42,7 @@ TEST_F(Summary, CountsFollowTheHierarchyOfLabels)
 {
     // Successes 1; warnings 3 and 5; errors 8 and 10; undefined 11, 6, 0.
     for (bqResult r : {BQ_RES_OK, BQ_RES_OK, BQ_RES_BADSTSWRN, BQ_RES_FUNCWRN, BQ_RES_DATAFAIL,
-                       BQ_RES_EXCPTFAIL, BQ_RES_FAIL, BQ_RES_WARNING, BQ_RES_UNDEFINED})
+             BQ_RES_EXCPTFAIL, BQ_RES_FAIL, BQ_RES_WARNING, BQ_RES_UNDEFINED})
         m_list.plus(r);
     bqReportEnd summary(m_list);
     std::vector<std::string> const expected = {"9", "2", "4", "2", "1", "1", "2", "1", "1", "3", "01:02:05"};
@@ -50,20 +52,21 @@ TEST_F(Summary, CountsFollowTheHierarchyOfLabels)
     int const depth = g_ostrm.levelDepth();
     g_ostrm << summary;
     EXPECT_EQ(g_ostrm.levelDepth(), depth);
-    EXPECT_EQ(out.text(), std::string(kRule) +
-                              "| BQ Summary                                                                  |\n"
-                              "| .Number of tests : 9                                                        |\n"
-                              "| .Successes       : 2                                                        |\n"
-                              "| .Failures        : 4                                                        |\n"
-                              "| ...Fails         : 2                                                        |\n"
-                              "| .....-FAIL       : 1                                                        |\n"
-                              "| .....-EXCPTFAIL  : 1                                                        |\n"
-                              "| ...Warnings      : 2                                                        |\n"
-                              "| .....-WARNING    : 1                                                        |\n"
-                              "| .....-BADSTSWRN  : 1                                                        |\n"
-                              "| ...Undefined     : 3                                                        |\n"
-                              "| .Total time      : 01:02:05                                                 |\n" +
-                              kRule);
+    EXPECT_EQ(out.text(),
+        std::string(kRule)
+            + "| BQ Summary                                                                  |\n"
+              "| .Number of tests : 9                                                        |\n"
+              "| .Successes       : 2                                                        |\n"
+              "| .Failures        : 4                                                        |\n"
+              "| ...Fails         : 2                                                        |\n"
+              "| .....-FAIL       : 1                                                        |\n"
+              "| .....-EXCPTFAIL  : 1                                                        |\n"
+              "| ...Warnings      : 2                                                        |\n"
+              "| .....-WARNING    : 1                                                        |\n"
+              "| .....-BADSTSWRN  : 1                                                        |\n"
+              "| ...Undefined     : 3                                                        |\n"
+              "| .Total time      : 01:02:05                                                 |\n"
+            + kRule);
 }
 
 TEST_F(Summary, SingleResultsLandInTheirOwnCounts)
@@ -96,9 +99,9 @@ TEST_F(Summary, SummaryTableFileInItsOrder)
 {
     bqSessionLink::exePath = exeInBench;
     bqTest info(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), "__bqKelvoCpu",
-                "session/bqSession.cpp", "__bqKelvoCpuTest/Kelvo CPU information");
+        "session/bqSession.cpp", "__bqKelvoCpuTest/Kelvo CPU information");
     bqTest add(call0, nullptr, loop1000, stat1000, "tvkmAdd_mm_32f", "suites/p_madd_qx.cpp",
-               "TimmAdd/Add matrices/ZQ_REG");
+        "TimmAdd/Add matrices/ZQ_REG");
     info.m_startTime = info.m_endTime = kStart;
     info.m_result = BQ_RES_OK;
     add.m_startTime = kStart + 1;
@@ -129,26 +132,26 @@ TEST_F(Summary, SummaryTableFileInItsOrder)
     g_ustrm << summary;
 
     EXPECT_EQ(sum.text(),
-              "CPU,Kelvo Test, 2.4 GHz, \n"
-              "OS,Linux (6.1.0, x86_64)\n"
-              "Computer,bench-host\n"
-              "Library,tvkm, 1.0.0, Jan 1 2026\n"
-              "Start,Tue Nov 14 22:13:20 2023\n"
-              "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,Result,ExeName\n"
-              "__bqKelvoCpu,Information,-,-,-,-,__bqKelvoCpuTest,0,bqSession.cpp,OK,lumetra\n"
-              "tvkmAdd_mm_32f,Timing,-,-,-,?,TimmAdd,3,p_madd_qx.cpp,DATAFAIL,lumetra\n"
-              "END_DATA\n"
-              ".Number of tests,2\n"
-              ".Successes      ,1\n"
-              ".Failures       ,1\n"
-              "...Fails        ,1\n"
-              ".....-FAIL      ,1\n"
-              ".....-EXCPTFAIL ,0\n"
-              "...Warnings     ,0\n"
-              ".....-WARNING   ,0\n"
-              ".....-BADSTSWRN ,0\n"
-              "...Undefined    ,0\n"
-              ".Total time     ,01:02:05\n");
+        "CPU,Kelvo Test, 2.4 GHz, \n"
+        "OS,Linux (6.1.0, x86_64)\n"
+        "Computer,bench-host\n"
+        "Library,tvkm, 1.0.0, Jan 1 2026\n"
+        "Start,Tue Nov 14 22:13:20 2023\n"
+        "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,Result,ExeName\n"
+        "__bqKelvoCpu,Information,-,-,-,-,__bqKelvoCpuTest,0,bqSession.cpp,OK,lumetra\n"
+        "tvkmAdd_mm_32f,Timing,-,-,-,?,TimmAdd,3,p_madd_qx.cpp,DATAFAIL,lumetra\n"
+        "END_DATA\n"
+        ".Number of tests,2\n"
+        ".Successes      ,1\n"
+        ".Failures       ,1\n"
+        "...Fails        ,1\n"
+        ".....-FAIL      ,1\n"
+        ".....-EXCPTFAIL ,0\n"
+        "...Warnings     ,0\n"
+        ".....-WARNING   ,0\n"
+        ".....-BADSTSWRN ,0\n"
+        "...Undefined    ,0\n"
+        ".Total time     ,01:02:05\n");
 }
 
 TEST_F(Summary, TableStreamFormHasTheSameRows)
@@ -162,4 +165,4 @@ TEST_F(Summary, TableStreamFormHasTheSameRows)
     EXPECT_NE(text.find("\n.Total time     ,01:02:05\n"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -11,11 +11,11 @@ namespace {
 class PresetTest : public bqTest {
 public:
     PresetTest(bqString name, bqResult r, bqResult stored)
-        : bqTest(call0, nullptr, loop1000, stat1000, name, "p.cpp", "Preset"), m_preset(r),
-          m_stored(stored)
+            : bqTest(call0, nullptr, loop1000, stat1000, name, "p.cpp", "Preset"), m_preset(r),
+              m_stored(stored)
     {
     }
-    PresetTest(bqString name, bqResult r) : PresetTest(name, r, r) {}
+    PresetTest(bqString name, bqResult r) : PresetTest(name, r, r) { }
     bqResult run() override
     {
         ++m_runs;
@@ -29,11 +29,8 @@ public:
 // Orders by the first character only, so "a_2" and "a_1" compare equal.
 class FirstLetterTest : public PresetTest {
 public:
-    explicit FirstLetterTest(bqString name) : PresetTest(name, BQ_RES_OK) {}
-    int compareFunc(bqTest const* other) const override
-    {
-        return m_funcName[0] - other->m_funcName[0];
-    }
+    explicit FirstLetterTest(bqString name) : PresetTest(name, BQ_RES_OK) { }
+    int compareFunc(bqTest const* other) const override { return m_funcName[0] - other->m_funcName[0]; }
 };
 
 std::vector<std::string> names(bqTestList& list)
@@ -48,8 +45,7 @@ std::vector<std::string> names(bqTestList& list)
 struct OwnedList {
     bqTestList list;
     std::vector<std::unique_ptr<bqTest>> tests;
-    template <class T>
-    T* add(T* test)
+    template <class T> T* add(T* test)
     {
         tests.emplace_back(test);
         list.append(test);
@@ -59,10 +55,11 @@ struct OwnedList {
 
 bool acceptByName(bqConditions& c, bqTest const* t)
 {
-    return c.m_mustContain.empty() || std::string(t->m_funcName.c_str()).find(c.m_mustContain) != std::string::npos;
+    return c.m_mustContain.empty()
+        || std::string(t->m_funcName.c_str()).find(c.m_mustContain) != std::string::npos;
 }
 
-class TestList : public EngineRunFixture {};
+class TestList : public EngineRunFixture { };
 
 TEST_F(TestList, SortIsStableByFunctionName)
 {
@@ -93,15 +90,21 @@ TEST_F(TestList, SourceFilesFollowInDescendingByteOrderEachInItsRegistrationOrde
     // Registered in the build's order; "p_m3d_src1_qx" and "p_m3d_src10" differ
     // in the byte after "src1", "P_upper" sorts below every lower-case name.
     const std::pair<char const*, char const*> tests[] = {
-        {"z_first", "p_m3d_dst_qx"}, {"a_1", "p_msquare_qx"},   {"m_1", "p_m3d_src1_qx"},
-        {"y_second", "p_m3d_dst_qx"}, {"b_2", "p_msquare_qx"},  {"u", "P_upper"},
-        {"x_third", "p_m3d_dst_qx"}, {"m_2", "p_m3d_src10"},    {"m_3", "p_m3d_src1_qx"},
+        {"z_first", "p_m3d_dst_qx"},
+        {"a_1", "p_msquare_qx"},
+        {"m_1", "p_m3d_src1_qx"},
+        {"y_second", "p_m3d_dst_qx"},
+        {"b_2", "p_msquare_qx"},
+        {"u", "P_upper"},
+        {"x_third", "p_m3d_dst_qx"},
+        {"m_2", "p_m3d_src10"},
+        {"m_3", "p_m3d_src1_qx"},
     };
     for (auto const& t : tests)
         l.add(new FileTest(t.first, t.second));
     l.list.orderBySourceFile();
-    EXPECT_EQ(names(l.list), (std::vector<std::string>{"a_1", "b_2", "m_1", "m_3", "m_2", "z_first",
-                                                       "y_second", "x_third", "u"}));
+    EXPECT_EQ(names(l.list),
+        (std::vector<std::string>{"a_1", "b_2", "m_1", "m_3", "m_2", "z_first", "y_second", "x_third", "u"}));
 }
 
 TEST_F(TestList, InformationTestsMoveToTheFrontInTheirOrder)
@@ -152,7 +155,7 @@ TEST_F(TestList, ATestWithoutItsIniSectionIsNotCounted)
 // A test during which the run is told to stop, as the signal handler does.
 class InterruptedDuringTest : public PresetTest {
 public:
-    explicit InterruptedDuringTest(bqString name) : PresetTest(name, BQ_RES_OK) {}
+    explicit InterruptedDuringTest(bqString name) : PresetTest(name, BQ_RES_OK) { }
     bqResult run() override
     {
         bqSetInterruptSignal(SIGTERM);
@@ -185,15 +188,14 @@ TEST_F(TestList, ConditionsAndTheStartFunction)
     } cases[] = {
         {"", "", {1, 1, 1}},
         {"Add", "", {1, 0, 1}},
-        {"", "Mul", {0, 1, 1}},         // tests after the first match run unfiltered
+        {"", "Mul", {0, 1, 1}},  // tests after the first match run unfiltered
         {"", "Nothing", {0, 0, 0}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.condition) + "/" + c.startFunc);
         OwnedList l;
         PresetTest* t[3] = {l.add(new PresetTest("tvkmAdd_a", BQ_RES_OK)),
-                            l.add(new PresetTest("tvkmMul_b", BQ_RES_OK)),
-                            l.add(new PresetTest("tvkmAdd_c", BQ_RES_OK))};
+            l.add(new PresetTest("tvkmMul_b", BQ_RES_OK)), l.add(new PresetTest("tvkmAdd_c", BQ_RES_OK))};
         bqConditions cond;
         cond.m_mustContain = c.condition;
         bqTestList::m_startFunc = c.startFunc;
@@ -223,7 +225,7 @@ TEST_F(TestList, CommonParametersKeepOnlyTheUsedOnes)
     class SharedTest : public bqTest {
     public:
         SharedTest(bqString name, std::vector<bqParameter*> parms)
-            : bqTest(call0, nullptr, loop1000, stat1000, name, "p.cpp", "Shared"), m_parms(parms)
+                : bqTest(call0, nullptr, loop1000, stat1000, name, "p.cpp", "Shared"), m_parms(parms)
         {
         }
         bool canStart() override
@@ -259,9 +261,9 @@ TEST_F(TestList, CommonParametersKeepOnlyTheUsedOnes)
     EXPECT_EQ(kept, (std::vector<std::string>{"size", "count"}));
     EXPECT_EQ(a->m_starts, 1);
     EXPECT_EQ(b->m_starts, 1);
-    EXPECT_EQ(c->m_starts, 1);     // layout was never found, so the walk went on
+    EXPECT_EQ(c->m_starts, 1);  // layout was never found, so the walk went on
     EXPECT_EQ(c->m_flushes, 1);
     EXPECT_TRUE(c->m_parmList.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using Combos = std::vector<std::pair<int, int>>;
 
-class TestRun : public EngineRunFixture {};
+class TestRun : public EngineRunFixture { };
 
 TEST_F(TestRun, StepsOverEveryCombinationLastParameterFastest)
 {
@@ -26,12 +26,12 @@ TEST_F(TestRun, StepsOverEveryCombinationLastParameterFastest)
     EXPECT_EQ(test.m_flushStarts, 1);
     EXPECT_EQ(test.m_endTests, 1);
     EXPECT_EQ(csv.text(),
-              "tvkmTwo,1,10,nLps=10,1000, ,1,-\n"
-              "tvkmTwo,1,20,nLps=10,1000, ,1,-\n"
-              "tvkmTwo,1,30,nLps=10,1000, ,1,-\n"
-              "tvkmTwo,2,10,nLps=10,1000, ,1,-\n"
-              "tvkmTwo,2,20,nLps=10,1000, ,1,-\n"
-              "tvkmTwo,2,30,nLps=10,1000, ,1,-\n");
+        "tvkmTwo,1,10,nLps=10,1000, ,1,-\n"
+        "tvkmTwo,1,20,nLps=10,1000, ,1,-\n"
+        "tvkmTwo,1,30,nLps=10,1000, ,1,-\n"
+        "tvkmTwo,2,10,nLps=10,1000, ,1,-\n"
+        "tvkmTwo,2,20,nLps=10,1000, ,1,-\n"
+        "tvkmTwo,2,30,nLps=10,1000, ,1,-\n");
 }
 
 TEST_F(TestRun, WithoutParametersMeasuresOnce)
@@ -89,8 +89,7 @@ TEST_F(TestRun, FirstErrorStopsTheLoopAfterItsDataRelease)
     EXPECT_EQ(test.m_flushStarts, 1);
     // The error is text only; the good combination has its row.
     EXPECT_EQ(csv.text(), "tvkmFail,1,10,nLps=10,1000, ,1,-\n");
-    EXPECT_NE(out.text().find("-- lib function error on test parameters:\nA=1 B=20 \n"),
-              std::string::npos);
+    EXPECT_NE(out.text().find("-- lib function error on test parameters:\nA=1 B=20 \n"), std::string::npos);
 }
 
 TEST_F(TestRun, WarningsCountAsSuccessAtErrorsOnlyOutput)
@@ -118,8 +117,8 @@ TEST_F(TestRun, DuplicateRowsGiveADataWarning)
         StreamCapture<bqOStream> out(g_ostrm);
         EXPECT_EQ(test.run(), level == 1 ? BQ_RES_OK : BQ_RES_DATAWRN);
         std::string text = out.text();
-        bool shown = text.find("-- Warning: duplicate lines in performance table (csv-file)\n") !=
-                     std::string::npos;
+        bool shown
+            = text.find("-- Warning: duplicate lines in performance table (csv-file)\n") != std::string::npos;
         EXPECT_EQ(shown, level > 1);
     }
 }
@@ -132,19 +131,19 @@ TEST_F(TestRun, ExceptionEndsTheTestWithItsStepNameAndRunsTheEndSteps)
     EXPECT_EQ(test.run(), BQ_RES_EXCPTFAIL);
     EXPECT_EQ(test.m_result, BQ_RES_EXCPTFAIL);
     EXPECT_EQ(test.m_dataBuilt, 1);
-    EXPECT_EQ(test.m_dataReleased, 1);   // the data release still ran
-    EXPECT_EQ(test.m_flushStarts, 1);    // and so did flushStart
+    EXPECT_EQ(test.m_dataReleased, 1);  // the data release still ran
+    EXPECT_EQ(test.m_flushStarts, 1);   // and so did flushStart
     EXPECT_EQ(test.m_endTests, 1);
     std::string text = out.text();
     EXPECT_NE(text.find("--TVK. Exception: bad data in initData\n"), std::string::npos);
-    EXPECT_STREQ(g_trace.getCurName().c_str(), "");   // no step left open
+    EXPECT_STREQ(g_trace.getCurName().c_str(), "");  // no step left open
     EXPECT_NE(text.find("| -EXCPTFAIL  tvkmThrow"), std::string::npos);
 }
 
 // Throws from the step named in m_throwIn.
 class ThrowingSteps : public TwoParmTest {
 public:
-    explicit ThrowingSteps(std::string step) : TwoParmTest("tvkmSteps", {1, 2}, {1}), m_throwIn(step) {}
+    explicit ThrowingSteps(std::string step) : TwoParmTest("tvkmSteps", {1, 2}, {1}), m_throwIn(step) { }
     bool canStart() override
     {
         TwoParmTest::canStart();
@@ -190,8 +189,8 @@ TEST_F(TestRun, EveryWayOutRunsTheEndStepsOnce)
         EXPECT_EQ(test.m_dataReleased, c.dataBuilt);
         EXPECT_EQ(test.m_flushStarts, 1);
         EXPECT_EQ(test.m_endTests, 1);
-        EXPECT_NE(out.text().find(std::string("--TVK. Exception: stop in ") + c.step + "\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            out.text().find(std::string("--TVK. Exception: stop in ") + c.step + "\n"), std::string::npos)
             << out.text();
         // An end step that throws leaves no trace step open for later tests.
         EXPECT_STREQ(g_trace.getCurName().c_str(), "");
@@ -203,7 +202,7 @@ TEST_F(TestRun, EveryWayOutRunsTheEndStepsOnce)
 // own leaves neither the message level pushed nor its trace step open.
 class CutShort : public TwoParmTest {
 public:
-    explicit CutShort(bool inStart) : TwoParmTest("tvkmCutShort", {1}, {1}), m_inStart(inStart) {}
+    explicit CutShort(bool inStart) : TwoParmTest("tvkmCutShort", {1}, {1}), m_inStart(inStart) { }
     bool canStart() override
     {
         TwoParmTest::canStart();
@@ -285,7 +284,7 @@ bqResult loopX87Fault(int n, long long* clocks)
 
 TEST_F(TestRun, SegvInsideATestEndsItAndTheNextTestRunsNormally)
 {
-    for (int round = 0; round < 2; ++round) {   // a second signal is caught too
+    for (int round = 0; round < 2; ++round) {  // a second signal is caught too
         SCOPED_TRACE(round);
         TwoParmTest faulty("tvkmSegv", {1, 2}, {10});
         faulty.m_onInitData = [](TwoParmTest&) { raiseSegv(); };
@@ -293,8 +292,7 @@ TEST_F(TestRun, SegvInsideATestEndsItAndTheNextTestRunsNormally)
         EXPECT_EQ(faulty.run(), BQ_RES_EXCPTFAIL);
         EXPECT_EQ(faulty.m_dataReleased, 1);
         EXPECT_EQ(faulty.m_flushStarts, 1);
-        EXPECT_NE(out.text().find("--TVK. Signal: Illegal storage access. in initData\n"),
-                  std::string::npos);
+        EXPECT_NE(out.text().find("--TVK. Signal: Illegal storage access. in initData\n"), std::string::npos);
 
         TwoParmTest next("tvkmNext", {1, 2}, {10, 20});
         EXPECT_EQ(next.run(), BQ_RES_OK);
@@ -314,14 +312,15 @@ TEST_F(TestRun, X87DivideByZeroInATimedCallEndsTheTestWithAnException)
         EXPECT_EQ(faulty.m_flushStarts, 1);
         EXPECT_NE(out.text().find("--TVK. Signal: FP error, such as overflow, division by zero, "
                                   "invalid operation. in "),
-                  std::string::npos);
+            std::string::npos);
 
         TwoParmTest next("tvkmNext", {3}, {4, 5});
         StreamCapture<bqCStream> csv(g_cstrm);
         EXPECT_EQ(next.run(), BQ_RES_OK);
         EXPECT_EQ(next.m_combinations, (Combos{{3, 4}, {3, 5}}));
-        EXPECT_EQ(csv.text(), "tvkmNext,3,4,nLps=10,1000, ,1,-\n"
-                              "tvkmNext,3,5,nLps=10,1000, ,1,-\n");
+        EXPECT_EQ(csv.text(),
+            "tvkmNext,3,4,nLps=10,1000, ,1,-\n"
+            "tvkmNext,3,5,nLps=10,1000, ,1,-\n");
     }
 }
 
@@ -340,12 +339,12 @@ TEST_F(TestRun, NoResultFromTimingIsAnInternalError)
     // test without entry points returns 0.
     class Bare : public bqTest {
     public:
-        Bare() : bqTest(static_cast<funcLoop>(nullptr), nullptr, "tvkmBare", "x.cpp", "Bare") {}
+        Bare() : bqTest(static_cast<funcLoop>(nullptr), nullptr, "tvkmBare", "x.cpp", "Bare") { }
     } test;
     StreamCapture<bqOStream> out(g_ostrm);
     EXPECT_EQ(test.run(), BQ_RES_FAIL);
     EXPECT_NE(out.text().find("-- Internal test problem: runTiming() function returns undefined result\n"),
-              std::string::npos);
+        std::string::npos);
 }
 
 TEST_F(TestRun, HotOnlyModeSkipsMeasuringOutsideTheHotList)
@@ -391,7 +390,7 @@ TEST_F(TestRun, StartAndStopReportsAnExceptionAndFlushesStart)
 {
     class Throwing : public TwoParmTest {
     public:
-        Throwing() : TwoParmTest("tvkmQuietThrow", {1}, {1}) {}
+        Throwing() : TwoParmTest("tvkmQuietThrow", {1}, {1}) { }
         bool canStart() override
         {
             TwoParmTest::canStart();
@@ -408,7 +407,10 @@ TEST_F(TestRun, StartAndStopReportsAnExceptionAndFlushesStart)
 
 class IniFile {
 public:
-    explicit IniFile(char const* text) : m_path(m_dir.file("engine_run.ini")) { std::ofstream(m_path) << text; }
+    explicit IniFile(char const* text) : m_path(m_dir.file("engine_run.ini"))
+    {
+        std::ofstream(m_path) << text;
+    }
     ~IniFile() { g_istrm.deleteIniFile(); }
     TempDir m_dir;
     std::string m_path;
@@ -423,7 +425,7 @@ TEST_F(TestRun, PressingModeRunsOnlyTestsWithAnIniSection)
     TwoParmTest missing("tvkmMissing", {1}, {2});
     StreamCapture<bqOStream> out(g_ostrm);
     EXPECT_EQ(missing.run(), BQ_RES_UNDEFINED);
-    EXPECT_EQ(missing.m_result, BQ_RES_OK);   // tells the list not to count it
+    EXPECT_EQ(missing.m_result, BQ_RES_OK);  // tells the list not to count it
     EXPECT_EQ(missing.m_canStarts, 0);
     EXPECT_EQ(out.text(), "");
 
@@ -453,7 +455,7 @@ TEST_F(TestRun, CacheModeWithoutCacheSupportDoesNotMeasure)
     EXPECT_EQ(test.m_flushStarts, 1);
     EXPECT_NE(out.text().find("-- Can't run In-Outof-Cache timing: no program support for function "
                               "tvkmNoCache\n"),
-              std::string::npos);
+        std::string::npos);
     bqTest::m_cache = false;
 }
 
@@ -483,7 +485,7 @@ TEST_F(TestRun, OutputLevel3IsRaisedTo7WhileTiming)
 bqResult loopSseDivideByZero(int n, long long* clocks)
 {
     volatile double zero = 0.0;
-    volatile double r = 1.0 / zero;   // masked in MXCSR: only the flag is raised
+    volatile double r = 1.0 / zero;  // masked in MXCSR: only the flag is raised
     (void)r;
     *clocks = 1000LL * n;
     return BQ_RES_OK;
@@ -501,7 +503,7 @@ TEST_F(TestRun, BadSseStatusGivesAStatusWarning)
     std::string text = out.text();
     EXPECT_NE(text.find("-- Status    SSX: "), std::string::npos) << text;
     EXPECT_NE(text.find("-- modified control status on test parameters:\nA=1 B=1 \n"), std::string::npos);
-    EXPECT_EQ(csv.text(), "tvkmSse,1,1,nLps=10,1000, ,1,-\n");   // warnings keep their row
+    EXPECT_EQ(csv.text(), "tvkmSse,1,1,nLps=10,1000, ,1,-\n");  // warnings keep their row
 }
 
 TEST_F(TestRun, CleanMeasurementLeavesTheStatusFlagsAlone)
@@ -521,7 +523,7 @@ TEST_F(TestRun, DataBlockShiftWrapsBelow32K)
     int savedShift = bqGetVectorShift();
     struct Case {
         int shift;
-        std::vector<int> expected;   // shift applied to blocks 1, 2, 3, ...
+        std::vector<int> expected;  // shift applied to blocks 1, 2, 3, ...
     };
     for (Case c : {Case{16384, {0, 16384, 0, 16384}}, Case{12288, {0, 12288, 24576, 0, 12288}}}) {
         SCOPED_TRACE(c.shift);
@@ -558,4 +560,4 @@ TEST_F(TestRun, MisalignmentAppliesToTheFirstBlockOnly)
     bqSetAlignSrc(savedSrc);
 }
 
-} // namespace
+}  // namespace

@@ -29,26 +29,31 @@ namespace {
 
 class Capture {
 public:
-    explicit Capture(OutputLevel level) : m_oldLevel(g_ostrm.getOutLevel()) {
+    explicit Capture(OutputLevel level) : m_oldLevel(g_ostrm.getOutLevel())
+    {
         m_file = open_memstream(&m_buf, &m_len);
         m_target = new o_stream(m_file);
         m_node = g_ostrm.append(m_target);
         g_ostrm.setOutLevel(level);
     }
-    ~Capture() {
+    ~Capture()
+    {
         g_ostrm.erase(m_node);
         g_ostrm.setOutLevel(m_oldLevel);
         delete m_target;  // closes the memory stream
         free(m_buf);
     }
-    std::string text() {
+    std::string text()
+    {
         fflush(m_file);
         return std::string(m_buf, m_len);
     }
-    int count(const std::string& what) {
+    int count(const std::string& what)
+    {
         const std::string t = text();
         int n = 0;
-        for (size_t p = t.find(what); p != std::string::npos; p = t.find(what, p + 1)) ++n;
+        for (size_t p = t.find(what); p != std::string::npos; p = t.find(what, p + 1))
+            ++n;
         return n;
     }
 
@@ -69,33 +74,38 @@ struct Script {
     std::vector<double> perCall{100.0};
     std::vector<long long> counts;
     bqResult result = BQ_RES_OK;
-    int statExtra = 0;           // calls a statistic run adds to the request
-    int statCountOverride = 1;   // 1: none; else written back as the count
+    int statExtra = 0;          // calls a statistic run adds to the request
+    int statCountOverride = 1;  // 1: none; else written back as the count
     std::vector<long long> statMinClocks;
-    int underflowFrom = INT_MAX; // raise an SSE underflow in runs of this count and up
+    int underflowFrom = INT_MAX;  // raise an SSE underflow in runs of this count and up
     int inits = 0;
 };
 Script g_s;
 
-double perCallOf(size_t run) {
+double perCallOf(size_t run)
+{
     return g_s.perCall[std::min(run, g_s.perCall.size() - 1)];
 }
 
-void raiseUnderflow() {
+void raiseUnderflow()
+{
     volatile double tiny = 1e-300;
     volatile double r = tiny * 1e-300;
     (void)r;
 }
 
-bqResult scriptedLoop(int n, long long* clocks) {
+bqResult scriptedLoop(int n, long long* clocks)
+{
     const size_t run = g_s.counts.size();
     g_s.counts.push_back(n);
-    if (n >= g_s.underflowFrom) raiseUnderflow();
+    if (n >= g_s.underflowFrom)
+        raiseUnderflow();
     *clocks = std::llround(perCallOf(run) * n);
     return g_s.result;
 }
 
-bqResult scriptedStat(int* count, long long* clocks) {
+bqResult scriptedStat(int* count, long long* clocks)
+{
     const size_t run = g_s.counts.size();
     g_s.counts.push_back(*count);
     g_s.statMinClocks.push_back(*clocks);
@@ -105,22 +115,27 @@ bqResult scriptedStat(int* count, long long* clocks) {
     return g_s.result;
 }
 
-int countingInit() {
+int countingInit()
+{
     ++g_s.inits;
     return 0;
 }
 
 // A known busy loop timed with the real counter, as a suite writes it.
 volatile double g_sink;
-void busyCall() {
+void busyCall()
+{
     double x = g_sink;
-    for (int i = 0; i < 50; ++i) x = x * 1.0000001 + 1e-9;
+    for (int i = 0; i < 50; ++i)
+        x = x * 1.0000001 + 1e-9;
     g_sink = x;
 }
-bqResult busyLoop(int n, long long* clocks) {
+bqResult busyLoop(int n, long long* clocks)
+{
     busyCall();
     const uint64_t t0 = tvk_get_cpu_counter();
-    for (int i = 0; i < n; ++i) busyCall();
+    for (int i = 0; i < n; ++i)
+        busyCall();
     const uint64_t t1 = tvk_get_cpu_counter();
     *clocks = static_cast<long long>(t1 - t0);
     return BQ_RES_OK;
@@ -129,7 +144,8 @@ bqResult busyLoop(int n, long long* clocks) {
 // Call entry point with a scripted status sequence (the last one repeats).
 std::vector<int> g_statuses{0};
 int g_calls = 0;
-int scriptedCall() {
+int scriptedCall()
+{
     const int s = g_statuses[std::min<size_t>(g_calls, g_statuses.size() - 1)];
     ++g_calls;
     busyCall();
@@ -138,7 +154,8 @@ int scriptedCall() {
 
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_s = Script();
         g_statuses = {0};
         g_calls = 0;
@@ -147,7 +164,8 @@ protected:
         g_ctrl87.init();
         g_ssx.init();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         bqTool::setStatBracketClocks(-1.0);
         bqTool::m_priority = 0;
         g_ctrl87.init();
@@ -158,7 +176,8 @@ protected:
 
 // ---- configuration ------------------------------------------------------------
 
-TEST_F(ToolTest, DefaultsAndReset) {
+TEST_F(ToolTest, DefaultsAndReset)
+{
     EXPECT_EQ(tool.m_result, BQ_RES_UNDEFINED);
     EXPECT_EQ(tool.m_method, BQ_TIMING_AUTO);
     EXPECT_DOUBLE_EQ(tool.m_accuracyTarget, 0.05);
@@ -188,7 +207,8 @@ TEST_F(ToolTest, DefaultsAndReset) {
     EXPECT_EQ(tool.m_funcLoop, nullptr);
 }
 
-TEST_F(ToolTest, CopyTakesEverySetting) {
+TEST_F(ToolTest, CopyTakesEverySetting)
+{
     g_tool.setMethodBest(3, 100, 5000);
     g_tool.m_accuracyTarget = 0.02;
     g_tool.m_setAndUse = true;
@@ -205,7 +225,8 @@ TEST_F(ToolTest, CopyTakesEverySetting) {
     g_tool = bqTool();
 }
 
-TEST_F(ToolTest, SettersApplyTheirBounds) {
+TEST_F(ToolTest, SettersApplyTheirBounds)
+{
     tool.setMethodLoop(0);
     int n = 0;
     EXPECT_TRUE(tool.getMethodLoop(n));
@@ -214,8 +235,15 @@ TEST_F(ToolTest, SettersApplyTheirBounds) {
     EXPECT_TRUE(tool.getMethodLoop(n));
     EXPECT_EQ(n, 25);
 
-    struct { int min, max; int wantMin, wantMax; } best[] = {
-        {4, 10, 4, 32}, {4, 40, 4, 40}, {0, 5, 1, 5}, {-2, 3, 1, 3}, {1, 8, 1, 8},
+    struct {
+        int min, max;
+        int wantMin, wantMax;
+    } best[] = {
+        {4, 10, 4, 32},
+        {4, 40, 4, 40},
+        {0, 5, 1, 5},
+        {-2, 3, 1, 3},
+        {1, 8, 1, 8},
         {INT_MAX, 0, INT_MAX, bqTool::kMaxLoopCount},
     };
     for (auto& b : best) {
@@ -248,9 +276,16 @@ TEST_F(ToolTest, SettersApplyTheirBounds) {
     EXPECT_EQ(clocks, 10000);
 }
 
-TEST_F(ToolTest, LoopFactorOverrides) {
-    struct { int k, start, max; } cases[] = {
-        {0, 0, 0}, {-1, 2, 4096}, {-3, 8, 16384}, {2, 0, 512}, {34, 0, 512},
+TEST_F(ToolTest, LoopFactorOverrides)
+{
+    struct {
+        int k, start, max;
+    } cases[] = {
+        {0, 0, 0},
+        {-1, 2, 4096},
+        {-3, 8, 16384},
+        {2, 0, 512},
+        {34, 0, 512},
         {-30, 1 << 30, bqTool::kMaxLoopCount},
     };
     for (auto& c : cases) {
@@ -260,33 +295,54 @@ TEST_F(ToolTest, LoopFactorOverrides) {
     }
 }
 
-TEST(ToolTexts, AccuracyAndClockStrings) {
-    struct { double a; const char* want; } acc[] = {
-        {0.05, "5.0%"}, {0.0005, "0.05%"}, {0.001, "0.1%"}, {0.0009, "0.09%"}, {0.073, "7.3%"},
-        {0.0, "0.00%"}, {NAN, "nan%"},
+TEST(ToolTexts, AccuracyAndClockStrings)
+{
+    struct {
+        double a;
+        const char* want;
+    } acc[] = {
+        {0.05, "5.0%"},
+        {0.0005, "0.05%"},
+        {0.001, "0.1%"},
+        {0.0009, "0.09%"},
+        {0.073, "7.3%"},
+        {0.0, "0.00%"},
+        {NAN, "nan%"},
     };
-    for (auto& c : acc) EXPECT_STREQ(bqTool::getAccuracyStr(c.a).c_str(), c.want) << c.a;
+    for (auto& c : acc)
+        EXPECT_STREQ(bqTool::getAccuracyStr(c.a).c_str(), c.want) << c.a;
 
-    struct { long long c; const char* want; } clk[] = {
-        {0, "0"}, {10000, "10000"}, {2147483647LL, "2147483647"}, {2147483648LL, "2147483640"},
-        {100000000000LL, "1000000000" "00"},
+    struct {
+        long long c;
+        const char* want;
+    } clk[] = {
+        {0, "0"},
+        {10000, "10000"},
+        {2147483647LL, "2147483647"},
+        {2147483648LL, "2147483640"},
+        {100000000000LL,
+            "1000000000"
+            "00"},
     };
-    for (auto& c : clk) EXPECT_STREQ(clockStr(c.c).c_str(), c.want) << c.c;
+    for (auto& c : clk)
+        EXPECT_STREQ(clockStr(c.c).c_str(), c.want) << c.c;
 }
 
 // ---- entry points and fallbacks --------------------------------------------
 
-TEST_F(ToolTest, NoEntryPointIsAnInternalProblem) {
+TEST_F(ToolTest, NoEntryPointIsAnInternalProblem)
+{
     Capture cap(1);
     EXPECT_EQ(tool.timing(nullptr, nullptr, nullptr, &countingInit), BQ_RES_FAIL);
     EXPECT_EQ(cap.text(),
-              " Internal test problem: The test cannot execute standard timing.\n"
-              " No one of funcLoop, funcStat or funcCall is registered in the test.\n");
+        " Internal test problem: The test cannot execute standard timing.\n"
+        " No one of funcLoop, funcStat or funcCall is registered in the test.\n");
     EXPECT_EQ(g_s.inits, 0);
     EXPECT_EQ(tool.timing(static_cast<funcOld>(nullptr)), BQ_RES_FAIL);
 }
 
-TEST_F(ToolTest, UnknownMethodIsAnInternalError) {
+TEST_F(ToolTest, UnknownMethodIsAnInternalError)
+{
     Capture cap(1);
     tool.m_method = static_cast<bqTimingMethod>(7);
     EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), BQ_RES_FAIL);
@@ -294,7 +350,8 @@ TEST_F(ToolTest, UnknownMethodIsAnInternalError) {
     EXPECT_TRUE(g_s.counts.empty());
 }
 
-TEST_F(ToolTest, ManualMethodRunsOnceWithItsCount) {
+TEST_F(ToolTest, ManualMethodRunsOnceWithItsCount)
+{
     Capture cap(1 | 8);
     g_s.perCall = {250.0};
     tool.setMethodLoop(10);
@@ -305,13 +362,14 @@ TEST_F(ToolTest, ManualMethodRunsOnceWithItsCount) {
     EXPECT_DOUBLE_EQ(tool.m_accuracy, 0.0);
     EXPECT_STREQ(tool.m_methodText.c_str(), "nLps=10");
     EXPECT_EQ(cap.text(),
-              "    Manual method: \n"
-              "        numLoops   = 10\n"
-              "        funcClocks = 250\n"
-              "        result     = successfully\n");
+        "    Manual method: \n"
+        "        numLoops   = 10\n"
+        "        funcClocks = 250\n"
+        "        result     = successfully\n");
 }
 
-TEST_F(ToolTest, ManualWithOnlyStatisticFallsBackOnce) {
+TEST_F(ToolTest, ManualWithOnlyStatisticFallsBackOnce)
+{
     Capture cap(1);
     tool.setMethodLoop(7);
     for (int combination = 0; combination < 2; ++combination) {
@@ -324,11 +382,12 @@ TEST_F(ToolTest, ManualWithOnlyStatisticFallsBackOnce) {
     }
     EXPECT_EQ(tool.m_method, BQ_TIMING_STATISTIC);
     EXPECT_EQ(cap.text(),
-              " ATTENTION! The test cannot execute Manual loop timing.\n"
-              " Statistic timing will be run instead.\n");
+        " ATTENTION! The test cannot execute Manual loop timing.\n"
+        " Statistic timing will be run instead.\n");
 }
 
-TEST_F(ToolTest, StatisticWithOnlyLoopFallsBackToManual) {
+TEST_F(ToolTest, StatisticWithOnlyLoopFallsBackToManual)
+{
     Capture cap(1);
     tool.setMethodStat(5, 10000);
     EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), BQ_RES_OK);
@@ -336,10 +395,12 @@ TEST_F(ToolTest, StatisticWithOnlyLoopFallsBackToManual) {
     EXPECT_STREQ(tool.m_methodText.c_str(), "nLps=5");
     EXPECT_EQ(tool.m_method, BQ_TIMING_MANUAL);
     EXPECT_EQ(cap.count(" ATTENTION! The test cannot execute Statistic timing.\n"
-                        " Manual loop timing will be run instead.\n"), 1);
+                        " Manual loop timing will be run instead.\n"),
+        1);
 }
 
-TEST_F(ToolTest, StatisticReportsTheCallsActuallyTimed) {
+TEST_F(ToolTest, StatisticReportsTheCallsActuallyTimed)
+{
     Capture cap(1 | 8);
     g_s.perCall = {40.0};
     g_s.statExtra = 9;  // the clock minimum needed more calls
@@ -351,16 +412,17 @@ TEST_F(ToolTest, StatisticReportsTheCallsActuallyTimed) {
     EXPECT_DOUBLE_EQ(tool.m_accuracy, 0.0);
     EXPECT_EQ(tool.m_numClocks, 0);  // the statistic path leaves it alone
     EXPECT_EQ(cap.text(),
-              "    Statistical method:\n"
-              "        minCalls   = 12\n"
-              "        maxClocks  = 3000000000\n"
-              "        numCalls   = 21\n"
-              "        funcClocks = 40\n"
-              "        bracket    = 0 (taken off)\n"
-              "        result     = successfully\n");
+        "    Statistical method:\n"
+        "        minCalls   = 12\n"
+        "        maxClocks  = 3000000000\n"
+        "        numCalls   = 21\n"
+        "        funcClocks = 40\n"
+        "        bracket    = 0 (taken off)\n"
+        "        result     = successfully\n");
 }
 
-TEST_F(ToolTest, StatisticTakesTheBracketCostOffEveryCallButNeverGoesBelowZero) {
+TEST_F(ToolTest, StatisticTakesTheBracketCostOffEveryCallButNeverGoesBelowZero)
+{
     tool.setMethodStat(12, 0);
     const struct {
         double perCall, bracket, expected;
@@ -379,7 +441,8 @@ TEST_F(ToolTest, StatisticTakesTheBracketCostOffEveryCallButNeverGoesBelowZero) 
     EXPECT_DOUBLE_EQ(tool.m_funcClocks, 40.0);
 }
 
-TEST(StatBracket, MeasuredCostIsAFiniteNonNegativeFigure) {
+TEST(StatBracket, MeasuredCostIsAFiniteNonNegativeFigure)
+{
     bqTool::setStatBracketClocks(-1.0);
     const double c = bqTool::statBracketClocks();
     EXPECT_GE(c, 0.0);
@@ -387,7 +450,8 @@ TEST(StatBracket, MeasuredCostIsAFiniteNonNegativeFigure) {
     EXPECT_EQ(bqTool::statBracketClocks(), c);  // measured once
 }
 
-TEST_F(ToolTest, CountOfZeroOrLessGivesZeroClocksPerCall) {
+TEST_F(ToolTest, CountOfZeroOrLessGivesZeroClocksPerCall)
+{
     tool.setMethodStat(12, 0);
     for (int written : {0, -3}) {
         g_s.statCountOverride = written;
@@ -396,7 +460,8 @@ TEST_F(ToolTest, CountOfZeroOrLessGivesZeroClocksPerCall) {
     }
 }
 
-TEST_F(ToolTest, ZeroClocksRepeatTheRunOnce) {
+TEST_F(ToolTest, ZeroClocksRepeatTheRunOnce)
+{
     g_s.perCall = {0.0};
     tool.setMethodLoop(10);
     EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), BQ_RES_OK);
@@ -410,7 +475,8 @@ TEST_F(ToolTest, ZeroClocksRepeatTheRunOnce) {
     EXPECT_EQ(g_s.counts.size(), 1u);
 }
 
-TEST_F(ToolTest, EntryPointResultsCombineByMaximum) {
+TEST_F(ToolTest, EntryPointResultsCombineByMaximum)
+{
     tool.setMethodLoop(4);
     for (bqResult r : {BQ_RES_OK, BQ_RES_FUNCWRN, BQ_RES_FUNCFAIL}) {
         g_s.result = r;
@@ -420,7 +486,8 @@ TEST_F(ToolTest, EntryPointResultsCombineByMaximum) {
     EXPECT_EQ(tool.m_result, BQ_RES_FUNCFAIL);
 }
 
-TEST_F(ToolTest, OldStyleEntryPoint) {
+TEST_F(ToolTest, OldStyleEntryPoint)
+{
     tool.setMethodLoop(8);
     auto old = [](bqTool& t, int n) {
         t.m_numClocks = 60LL * n;
@@ -431,7 +498,8 @@ TEST_F(ToolTest, OldStyleEntryPoint) {
     EXPECT_STREQ(tool.m_methodText.c_str(), "nLps=8");
 }
 
-TEST_F(ToolTest, InitEntryPointOnlyWhenAsked) {
+TEST_F(ToolTest, InitEntryPointOnlyWhenAsked)
+{
     tool.setMethodLoop(3);
     tool.timing(&scriptedLoop, nullptr, nullptr, &countingInit);
     EXPECT_EQ(g_s.inits, 0);
@@ -442,7 +510,8 @@ TEST_F(ToolTest, InitEntryPointOnlyWhenAsked) {
 
 // ---- auto and iterative --------------------------------------------------------
 
-TEST_F(ToolTest, AutoScalesThePriorPassAndConverges) {
+TEST_F(ToolTest, AutoScalesThePriorPassAndConverges)
+{
     Capture cap(1 | 8);
     g_s.perCall = {300.0};
     EXPECT_EQ(tool.timing(&scriptedLoop, &scriptedStat, nullptr, nullptr), BQ_RES_OK);
@@ -451,31 +520,35 @@ TEST_F(ToolTest, AutoScalesThePriorPassAndConverges) {
     EXPECT_STREQ(tool.m_methodText.c_str(), "nLps=512");
     EXPECT_DOUBLE_EQ(tool.m_funcClocks, 300.0);
     EXPECT_EQ(cap.text(),
-              "    Auto method: start\n"
-              "        minClocks  = 10000\n"
-              "    Prior Measurement: \n"
-              "        numLoops   = 1\n"
-              "        numClocks  = 300\n"
-              "        funcClocks = 300\n"
-              "        result     = wrong measure accuracy\n"
-              "    Prior Measurement: \n"
-              "        numLoops   = 128\n"
-              "        numClocks  = 38400\n"
-              "        funcClocks = 300\n"
-              "        result     = successfully\n"
-              "    Iteration Measurement: \n"
-              "        startLoops = 512\n"
-              "        maxLoops   = 262144\n"
-              "        stopLoops  = 512\n"
-              "        stopClocks = 153600\n"
-              "        accuracy   = 0.00%\n"
-              "        funcClocks = 300\n"
-              "        result     = successfully\n"
-              "    Auto method: stop\n");
+        "    Auto method: start\n"
+        "        minClocks  = 10000\n"
+        "    Prior Measurement: \n"
+        "        numLoops   = 1\n"
+        "        numClocks  = 300\n"
+        "        funcClocks = 300\n"
+        "        result     = wrong measure accuracy\n"
+        "    Prior Measurement: \n"
+        "        numLoops   = 128\n"
+        "        numClocks  = 38400\n"
+        "        funcClocks = 300\n"
+        "        result     = successfully\n"
+        "    Iteration Measurement: \n"
+        "        startLoops = 512\n"
+        "        maxLoops   = 262144\n"
+        "        stopLoops  = 512\n"
+        "        stopClocks = 153600\n"
+        "        accuracy   = 0.00%\n"
+        "        funcClocks = 300\n"
+        "        result     = successfully\n"
+        "    Auto method: stop\n");
 }
 
-TEST_F(ToolTest, AutoPriorPassCases) {
-    struct { double perCall; std::vector<long long> counts; } cases[] = {
+TEST_F(ToolTest, AutoPriorPassCases)
+{
+    struct {
+        double perCall;
+        std::vector<long long> counts;
+    } cases[] = {
         {20000.0, {1, 4}},      // one call already exceeds the minimum
         {312.0, {1, 64, 256}},  // k = 64 exactly: t = 64
     };
@@ -487,7 +560,8 @@ TEST_F(ToolTest, AutoPriorPassCases) {
     }
 }
 
-TEST_F(ToolTest, AutoRepeatsWhenAgreementIsLoose) {
+TEST_F(ToolTest, AutoRepeatsWhenAgreementIsLoose)
+{
     // Two runs within 5 % but above 1 %: three repeated runs decide, the
     // first of them reusing the last run.
     g_s.perCall = {20000.0, 20424.0, 20100.0, 20050.0};
@@ -499,7 +573,8 @@ TEST_F(ToolTest, AutoRepeatsWhenAgreementIsLoose) {
     EXPECT_STREQ(tool.m_methodText.c_str(), "nLps=4");
 }
 
-TEST_F(ToolTest, IterativeReportsMissedAccuracy) {
+TEST_F(ToolTest, IterativeReportsMissedAccuracy)
+{
     tool.setMethodBest(1, 8, 100);
     g_s.perCall = {1000.0, 1200.0, 1000.0, 1160.0, 1000.0};
     EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), BQ_RES_ACCURWRN);
@@ -510,7 +585,8 @@ TEST_F(ToolTest, IterativeReportsMissedAccuracy) {
     EXPECT_DOUBLE_EQ(tool.m_funcClocks, 1000.0);
 }
 
-TEST_F(ToolTest, AutoZeroClocksIsAnAccuracyError) {
+TEST_F(ToolTest, AutoZeroClocksIsAnAccuracyError)
+{
     Capture cap(1 | 8);
     g_s.perCall = {0.0};
     EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), BQ_RES_ACCURFAIL);
@@ -521,7 +597,8 @@ TEST_F(ToolTest, AutoZeroClocksIsAnAccuracyError) {
     EXPECT_EQ(cap.count("    Auto method: exit\n"), 1);
 }
 
-TEST_F(ToolTest, AutoStopsAtAnErrorOfThePriorPass) {
+TEST_F(ToolTest, AutoStopsAtAnErrorOfThePriorPass)
+{
     Capture cap(1 | 8);
     g_s.result = BQ_RES_FUNCFAIL;
     EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), BQ_RES_FUNCFAIL);
@@ -529,14 +606,16 @@ TEST_F(ToolTest, AutoStopsAtAnErrorOfThePriorPass) {
     EXPECT_EQ(cap.count("        result     = lib function error\n    Auto method: exit\n"), 1);
 }
 
-TEST_F(ToolTest, AutoWithOnlyStatisticHasNoLoopToRun) {
+TEST_F(ToolTest, AutoWithOnlyStatisticHasNoLoopToRun)
+{
     Capture cap(1);
     EXPECT_EQ(tool.timing(nullptr, &scriptedStat, nullptr, nullptr), BQ_RES_FAIL);
     EXPECT_TRUE(g_s.counts.empty());
     EXPECT_EQ(cap.count("BQ internal error: file bqTool.cpp, line "), 1);
 }
 
-TEST_F(ToolTest, LoopScalingStaysWithinTheCeiling) {
+TEST_F(ToolTest, LoopScalingStaysWithinTheCeiling)
+{
     // A huge clock minimum and maximum would overflow 32-bit scaling.
     tool.setMethodBest(1, INT_MAX, 1LL << 40);
     g_s.perCall = {1.0};
@@ -555,7 +634,8 @@ TEST_F(ToolTest, LoopScalingStaysWithinTheCeiling) {
     EXPECT_EQ(g_s.counts, (std::vector<long long>{1 << 29, bqTool::kMaxLoopCount}));
 }
 
-TEST_F(ToolTest, BadStatusIsAvoidedWhenInitIsCalled) {
+TEST_F(ToolTest, BadStatusIsAvoidedWhenInitIsCalled)
+{
     Capture cap(1 | 2);
     // Runs of 8 loops and more raise an SSE underflow.
     g_s.perCall = {30000.0, 20000.0};
@@ -573,7 +653,8 @@ TEST_F(ToolTest, BadStatusIsAvoidedWhenInitIsCalled) {
     EXPECT_NE(t.find("-- Attempt is successful\n"), std::string::npos) << t;
 }
 
-TEST_F(ToolTest, BadStatusLinesPrecedeTheCollectedReport) {
+TEST_F(ToolTest, BadStatusLinesPrecedeTheCollectedReport)
+{
     Capture cap(1 | 2 | 8);
     g_s.perCall = {30000.0, 20000.0};
     g_s.underflowFrom = 8;
@@ -599,7 +680,8 @@ TEST_F(ToolTest, BadStatusLinesPrecedeTheCollectedReport) {
     }
 }
 
-TEST_F(ToolTest, BadStatusIsLeftToTheTestOtherwise) {
+TEST_F(ToolTest, BadStatusIsLeftToTheTestOtherwise)
+{
     g_s.perCall = {20000.0, 15000.0, 20000.0};
     g_s.underflowFrom = 8;
     tool.timing(&scriptedLoop, nullptr, nullptr, nullptr);
@@ -610,9 +692,16 @@ TEST_F(ToolTest, BadStatusIsLeftToTheTestOtherwise) {
 
 // ---- the call entry point (Set&Use and call-only tests) --------------------
 
-TEST_F(ToolTest, CallPathsCheckTheLibraryStatus) {
-    struct { std::vector<int> statuses; bqResult want; } cases[] = {
-        {{0}, BQ_RES_OK}, {{3}, BQ_RES_FUNCWRN}, {{-2}, BQ_RES_FUNCFAIL}, {{0, 0, 0, -1, 0}, BQ_RES_FUNCFAIL},
+TEST_F(ToolTest, CallPathsCheckTheLibraryStatus)
+{
+    struct {
+        std::vector<int> statuses;
+        bqResult want;
+    } cases[] = {
+        {{0}, BQ_RES_OK},
+        {{3}, BQ_RES_FUNCWRN},
+        {{-2}, BQ_RES_FUNCFAIL},
+        {{0, 0, 0, -1, 0}, BQ_RES_FUNCFAIL},
     };
     for (bool setAndUse : {false, true}) {
         for (int method : {BQ_TIMING_MANUAL, BQ_TIMING_STATISTIC, BQ_TIMING_AUTO}) {
@@ -621,22 +710,25 @@ TEST_F(ToolTest, CallPathsCheckTheLibraryStatus) {
                 g_calls = 0;
                 bqTool t;
                 t.m_setAndUse = setAndUse;
-                if (method == BQ_TIMING_MANUAL) t.setMethodLoop(10);
-                if (method == BQ_TIMING_STATISTIC) t.setMethodStat(10, 0);
+                if (method == BQ_TIMING_MANUAL)
+                    t.setMethodLoop(10);
+                if (method == BQ_TIMING_STATISTIC)
+                    t.setMethodStat(10, 0);
                 const bqResult r = t.timing(nullptr, nullptr, &scriptedCall, nullptr);
                 // Real clocks: the auto method may miss its accuracy target.
                 if (c.want == BQ_RES_OK && method == BQ_TIMING_AUTO)
                     EXPECT_LE(r, BQ_RES_ACCURWRN);
                 else
-                    EXPECT_EQ(r, c.want) << "setAndUse " << setAndUse << " method " << method
-                                         << " status " << c.statuses.back();
+                    EXPECT_EQ(r, c.want) << "setAndUse " << setAndUse << " method " << method << " status "
+                                         << c.statuses.back();
                 EXPECT_GE(t.m_funcClocks, 0.0);
             }
         }
     }
 }
 
-TEST_F(ToolTest, CallLoopDividesByTheCallsMade) {
+TEST_F(ToolTest, CallLoopDividesByTheCallsMade)
+{
     // Warm-up, then the fourth timed call fails: four calls were timed.
     g_statuses = {0, 0, 0, 0, -1, 0};
     long long clocks = 0;
@@ -661,7 +753,8 @@ TEST_F(ToolTest, CallLoopDividesByTheCallsMade) {
     EXPECT_EQ(tool.m_funcClocks, 0.0);
 }
 
-TEST_F(ToolTest, CallStatCountsTheFailingCall) {
+TEST_F(ToolTest, CallStatCountsTheFailingCall)
+{
     // Warm-up, timed 1 (+untimed), timed 2 (+untimed fails).
     g_statuses = {0, 0, 0, 0, -1};
     tool.m_funcCall = &scriptedCall;
@@ -681,7 +774,8 @@ TEST_F(ToolTest, CallStatCountsTheFailingCall) {
     EXPECT_EQ(g_calls, 1 + 2 * 6);
 }
 
-TEST_F(ToolTest, SetAndUseWithoutCallMeasuresNothing) {
+TEST_F(ToolTest, SetAndUseWithoutCallMeasuresNothing)
+{
     tool.m_setAndUse = true;
     for (int method : {BQ_TIMING_AUTO, BQ_TIMING_MANUAL, BQ_TIMING_STATISTIC, BQ_TIMING_ITERATIVE}) {
         tool.m_method = static_cast<bqTimingMethod>(method);
@@ -692,7 +786,8 @@ TEST_F(ToolTest, SetAndUseWithoutCallMeasuresNothing) {
 
 // ---- real counter, priority, signals --------------------------------------------
 
-TEST_F(ToolTest, BusyLoopByEveryMethod) {
+TEST_F(ToolTest, BusyLoopByEveryMethod)
+{
     for (int method = 0; method < 4; ++method) {
         bqTool t;
         t.m_method = static_cast<bqTimingMethod>(method);
@@ -703,7 +798,8 @@ TEST_F(ToolTest, BusyLoopByEveryMethod) {
                 const uint64_t t0 = tvk_get_cpu_counter();
                 busyCall();
                 sum += static_cast<long long>(tvk_get_cpu_counter() - t0);
-                if (++i == 0) sum = 0;
+                if (++i == 0)
+                    sum = 0;
             }
             *count = i;
             *clocks = sum;
@@ -717,15 +813,18 @@ TEST_F(ToolTest, BusyLoopByEveryMethod) {
 }
 
 int g_niceInside = 0;
-bqResult niceProbe(int n, long long* clocks) {
+bqResult niceProbe(int n, long long* clocks)
+{
     errno = 0;
     g_niceInside = getpriority(PRIO_PROCESS, 0);
     *clocks = 100LL * n;
     return BQ_RES_OK;
 }
 
-TEST_F(ToolTest, PrioritySwitchedForTheRunAndRestored) {
-    if (getuid() != 0) GTEST_SKIP() << "only root can switch the priority";
+TEST_F(ToolTest, PrioritySwitchedForTheRunAndRestored)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "only root can switch the priority";
     const int before = getpriority(PRIO_PROCESS, 0);
     bqTool::m_priority = 3;  // low: nice 10
     tool.setMethodLoop(5);
@@ -734,7 +833,8 @@ TEST_F(ToolTest, PrioritySwitchedForTheRunAndRestored) {
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), before);
 }
 
-bqResult x87DivideByZero(int n, long long* clocks) {
+bqResult x87DivideByZero(int n, long long* clocks)
+{
     volatile long double zero = 0.0L;
     volatile long double one = 1.0L;
     volatile long double q = one / zero;  // zero-divide is unmasked
@@ -744,7 +844,8 @@ bqResult x87DivideByZero(int n, long long* clocks) {
     return BQ_RES_OK;
 }
 
-TEST_F(ToolTest, SignalInsideARunRestoresPriorityAndControlWords) {
+TEST_F(ToolTest, SignalInsideARunRestoresPriorityAndControlWords)
+{
     const int before = getpriority(PRIO_PROCESS, 0);
     bqTool::m_priority = 3;
     tool.setMethodLoop(5);
@@ -756,7 +857,8 @@ TEST_F(ToolTest, SignalInsideARunRestoresPriorityAndControlWords) {
             tool.timing(&x87DivideByZero, nullptr, nullptr, nullptr);
         } catch (const bqException& e) {
             caught = true;
-            EXPECT_STREQ(e.msg(), "--TVK. Signal: FP error, such as overflow, division by zero, invalid operation.");
+            EXPECT_STREQ(
+                e.msg(), "--TVK. Signal: FP error, such as overflow, division by zero, invalid operation.");
         }
         EXPECT_TRUE(caught);
         EXPECT_STREQ(g_trace.getCurName().c_str(), "tvkFunctionCalls");

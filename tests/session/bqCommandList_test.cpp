@@ -42,16 +42,16 @@ Keys fromLine(const char* line)
 
 TEST(CommandKey, SetArgSplitsKeyPrefixAndArgument)
 {
-    struct Case { const char* word; const char* next; char key; const char* arg; };
+    struct Case {
+        const char* word;
+        const char* next;
+        char key;
+        const char* arg;
+    };
     const Case cases[] = {
-        {"-fAdd", "", 'f', "Add"},
-        {"-f", "Add", 'f', "Add"},
-        {"-f+Add", "", 'f', "+Add"},
-        {"-f+", "Add", 'f', "+Add"},
-        {"-s-", "", 's', "-"},
-        {"-s-", "x", 's', "-x"},
-        {"/h", "", 'h', ""},
-        {"-fAdd", "Sub", 'f', "Add"},   // a glued argument wins over the next word
+        {"-fAdd", "", 'f', "Add"}, {"-f", "Add", 'f', "Add"}, {"-f+Add", "", 'f', "+Add"},
+        {"-f+", "Add", 'f', "+Add"}, {"-s-", "", 's', "-"}, {"-s-", "x", 's', "-x"}, {"/h", "", 'h', ""},
+        {"-fAdd", "Sub", 'f', "Add"},  // a glued argument wins over the next word
     };
     for (const Case& c : cases) {
         bqCommandKey entry;

@@ -11,8 +11,7 @@
 namespace {
 
 // Tests with function name, class name and source file to select from.
-class ConditionsTest : public ::testing::Test
-{
+class ConditionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,7 +31,7 @@ protected:
     void add(const char* func, const char* cls, const char* file)
     {
         tests.emplace_back(new bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), func,
-                                      bqString("/src/suites/") + file, bqString(cls) + "/descr/ZQ_REG"));
+            bqString("/src/suites/") + file, bqString(cls) + "/descr/ZQ_REG"));
     }
     void cond(char key, const char* arg)
     {
@@ -57,7 +56,13 @@ protected:
 
 TEST(RunConditionFactory, PrefixChoosesKindAndEmptyPatternGivesNone)
 {
-    struct Case { char key; const char* arg; int kind; int target; const char* pattern; };
+    struct Case {
+        char key;
+        const char* arg;
+        int kind;
+        int target;
+        const char* pattern;
+    };
     const Case cases[] = {
         {'f', "Add", RC_ALTERNATIVE, RC_FUNCTION, "Add"},
         {'f', "+32f", RC_REQUIRE, RC_FUNCTION, "32f"},
@@ -105,9 +110,10 @@ TEST_F(ConditionsTest, ExactMatchWinsOverTheOtherConditionsOfItsTarget)
 {
     cond('f', "=tvkmAdd_mm_32f_P");
     EXPECT_EQ(selected(), (std::set<std::string>{"tvkmAdd_mm_32f_P"}));
-    cond('f', "-_P");   // would reject it, the equal name still runs
-    EXPECT_EQ(selected(), (std::set<std::string>{"tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P", "tvkmSub_mm_64f",
-                                                 "tvkmMul_mm_32f", "tvkmMul_mm_32f_L"}));
+    cond('f', "-_P");  // would reject it, the equal name still runs
+    EXPECT_EQ(selected(),
+        (std::set<std::string>{
+            "tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P", "tvkmSub_mm_64f", "tvkmMul_mm_32f", "tvkmMul_mm_32f_L"}));
 }
 
 TEST_F(ConditionsTest, ExactMatchNeedsTheWholeName)
@@ -118,8 +124,8 @@ TEST_F(ConditionsTest, ExactMatchNeedsTheWholeName)
 
 TEST_F(ConditionsTest, AndLogicIntersectsTargetsOrLogicUnites)
 {
-    cond('f', "Add");          // the two Add functions
-    cond('t', "zqmTest");      // the one zqmTest_Mul class
+    cond('f', "Add");      // the two Add functions
+    cond('t', "zqmTest");  // the one zqmTest_Mul class
     EXPECT_TRUE(selected().empty());
     conditions.m_logic = 1;
     EXPECT_EQ(selected(), (std::set<std::string>{"tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P", "tvkmMul_mm_32f_L"}));
@@ -130,7 +136,7 @@ TEST_F(ConditionsTest, SourceFileConditionsSeeTheFileNameOnly)
     cond('m', "=p_mmul_qx.cpp");
     EXPECT_EQ(selected(), (std::set<std::string>{"tvkmMul_mm_32f", "tvkmMul_mm_32f_L"}));
     resetConditions();
-    cond('m', "src");   // a directory of the path is not part of the name
+    cond('m', "src");  // a directory of the path is not part of the name
     EXPECT_TRUE(selected().empty());
 }
 

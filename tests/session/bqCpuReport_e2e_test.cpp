@@ -12,8 +12,7 @@
 
 namespace {
 
-struct ProgramOutput
-{
+struct ProgramOutput {
     std::string out;
     int status = -1;
 };
@@ -25,7 +24,8 @@ ProgramOutput runLumetra(const std::string& args)
     ProgramOutput result;
     if (dir.path().empty())
         return result;
-    std::string cmd = "cd '" + dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
+    std::string cmd
+        = "cd '" + dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' " + args + " </dev/null 2>&1";
     const ShellRun shell = runShell(cmd);
     result.out = shell.out;
     result.status = shell.status;
@@ -40,7 +40,7 @@ size_t count(const std::string& text, const std::string& part)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CpuReportProgram, SelectedAloneItRunsAndSucceeds)
 {

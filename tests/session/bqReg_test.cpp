@@ -61,8 +61,14 @@ TEST(Registration, AppendsKeepOrderAndReturnTrue)
 
 namespace {
 int s_calls[2];
-void envOne() { ++s_calls[0]; }
-void envTwo() { ++s_calls[1]; }
+void envOne()
+{
+    ++s_calls[0];
+}
+void envTwo()
+{
+    ++s_calls[1];
+}
 }  // namespace
 
 TEST(Registration, LastEnvironmentWinsAndFallbacksFillTheRest)

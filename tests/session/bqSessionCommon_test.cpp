@@ -28,8 +28,7 @@ bool contains(const std::string& text, const std::string& part)
 }
 
 // Keeps every piece of global state the readers change and puts it back.
-class CommonSettings : public ::testing::Test
-{
+class CommonSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,23 +89,28 @@ TEST_F(CommonSettings, TimingMethodAndItsNumbers)
     struct Case {
         std::vector<const char*> items;
         int method;
-        double accuracy;              // 0.123: not read
+        double accuracy;  // 0.123: not read
         std::vector<const char*> echoed;
         std::vector<const char*> absent;
     };
     const Case cases[] = {
-        {{}, BQ_TIMING_AUTO, 0.05, {" Method = Auto\n Accuracy = 5\n"}, {"NumLoops", "NumCalls", "StartNumLoops"}},
-        {{"Method=s"}, BQ_TIMING_STATISTIC, 0.123, {" Method = Statistic\n NumCalls = 3\n TotalCpuClocks = 10000\n"},
-         {"Accuracy", "NumLoops"}},
-        {{"Method=Manual", "NumLoops=0"}, BQ_TIMING_MANUAL, 0.123, {" Method = Manual\n NumLoops = 0\n"}, {"Accuracy"}},
-        {{"Method=iter", "StartNumLoops=4", "StopNumLoops=8", "MinCpuClocks=777", "Accuracy=1"}, BQ_TIMING_ITERATIVE,
-         0.01, {" StartNumLoops = 4\n StopNumLoops = 8\n MinCpuClocks = 777\n Accuracy = 1\n"}, {"NumCalls"}},
+        {{}, BQ_TIMING_AUTO, 0.05, {" Method = Auto\n Accuracy = 5\n"},
+            {"NumLoops", "NumCalls", "StartNumLoops"}},
+        {{"Method=s"}, BQ_TIMING_STATISTIC, 0.123,
+            {" Method = Statistic\n NumCalls = 3\n TotalCpuClocks = 10000\n"}, {"Accuracy", "NumLoops"}},
+        {{"Method=Manual", "NumLoops=0"}, BQ_TIMING_MANUAL, 0.123, {" Method = Manual\n NumLoops = 0\n"},
+            {"Accuracy"}},
+        {{"Method=iter", "StartNumLoops=4", "StopNumLoops=8", "MinCpuClocks=777", "Accuracy=1"},
+            BQ_TIMING_ITERATIVE, 0.01,
+            {" StartNumLoops = 4\n StopNumLoops = 8\n MinCpuClocks = 777\n Accuracy = 1\n"}, {"NumCalls"}},
         {{"Accuracy=50"}, BQ_TIMING_AUTO, 0.5, {}, {}},
         {{"Accuracy=51"}, BQ_TIMING_AUTO, 500.0, {}, {}},
         {{"Accuracy=0"}, BQ_TIMING_AUTO, 500.0, {}, {}},
         {{"Accuracy=-5"}, BQ_TIMING_AUTO, 500.0, {}, {}},
         {{"Method=bogus", "Accuracy=ten"}, BQ_TIMING_AUTO, 0.05,
-         {"-Invalid value of Method = bogus\n Method = Auto\n", "-Invalid value of Accuracy = ten\n Accuracy = 5\n"}, {}},
+            {"-Invalid value of Method = bogus\n Method = Auto\n",
+                "-Invalid value of Accuracy = ten\n Accuracy = 5\n"},
+            {}},
     };
     for (const Case& c : cases) {
         g_tool.m_accuracyTarget = 0.123;
@@ -146,7 +150,8 @@ TEST_F(CommonSettings, DefaultsFollowTheRegisteredTimingInitialiser)
 
     initTimingMethod = [](bqTool& tool) { tool.setMethodBest(4, 100, 300); };
     echo = read({});
-    EXPECT_TRUE(contains(echo, " Method = Iterative\n StartNumLoops = 4\n StopNumLoops = 100\n MinCpuClocks = 300\n"))
+    EXPECT_TRUE(
+        contains(echo, " Method = Iterative\n StartNumLoops = 4\n StopNumLoops = 100\n MinCpuClocks = 300\n"))
         << echo;
 
     initTimingMethod = nullptr;
@@ -154,8 +159,8 @@ TEST_F(CommonSettings, DefaultsFollowTheRegisteredTimingInitialiser)
     long long clocks;
     bqTool::getAutoParameters(start, stop, clocks);
     echo = read({"Method=Iterative"});
-    EXPECT_TRUE(contains(echo, " StartNumLoops = 1\n StopNumLoops = 2048\n MinCpuClocks = " +
-                                   std::to_string(clocks) + "\n"))
+    EXPECT_TRUE(contains(
+        echo, " StartNumLoops = 1\n StopNumLoops = 2048\n MinCpuClocks = " + std::to_string(clocks) + "\n"))
         << echo;
 }
 
@@ -165,26 +170,28 @@ TEST_F(CommonSettings, DataAlignmentIsBoundedAndBadValuesKeepTheDefaults)
         std::vector<const char*> items;
         bool byByte;
         int align;
-        bool firstOnly;   // the allocator's own setting is false before each case
+        bool firstOnly;  // the allocator's own setting is false before each case
         int shift;
         const char* echoed;
     };
     const Case cases[] = {
         {{}, false, 0, false, 512, " AlignVectorsBy = element\n VectorAlign = 0\n MutualVectorShift = 512\n"},
         {{"AlignVectorsBy=b", "VectorAlign=65", "MisalignFirstVectorOnly=no"}, true, 1, false, 512,
-         " AlignVectorsBy = byte\n VectorAlign = 1\n MisalignFirstVectorOnly = no\n"},
+            " AlignVectorsBy = byte\n VectorAlign = 1\n MisalignFirstVectorOnly = no\n"},
         {{"VectorAlign=3"}, false, 3, true, 512, " VectorAlign = 3\n MisalignFirstVectorOnly = yes\n"},
         {{"VectorAlign=-3", "MisalignFirstVectorOnly=yes"}, false, 0, false, 512,
-         "-Invalid value of VectorAlign = -3\n VectorAlign = 0\n MutualVectorShift"},
+            "-Invalid value of VectorAlign = -3\n VectorAlign = 0\n MutualVectorShift"},
         {{"VectorAlign=-64"}, false, 0, false, 512, "-Invalid value of VectorAlign = -64\n"},
         {{"VectorAlign=x"}, false, 0, false, 512, "-Invalid value of VectorAlign = x\n"},
         {{"MutualVectorShift=100"}, false, 0, false, 64, " MutualVectorShift = 64\n"},
         {{"MutualVectorShift=0"}, false, 0, false, 0, " MutualVectorShift = 0\n"},
         {{"MutualVectorShift=32768"}, false, 0, false, 32768, " MutualVectorShift = 32768\n"},
-        {{"MutualVectorShift=-64"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = -64\n MutualVectorShift = 512\n"},
+        {{"MutualVectorShift=-64"}, false, 0, false, 512,
+            "-Invalid value of MutualVectorShift = -64\n MutualVectorShift = 512\n"},
         {{"MutualVectorShift=-1"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = -1\n"},
         {{"MutualVectorShift=32769"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = 32769\n"},
-        {{"MutualVectorShift=2147483647"}, false, 0, false, 512, "-Invalid value of MutualVectorShift = 2147483647\n"},
+        {{"MutualVectorShift=2147483647"}, false, 0, false, 512,
+            "-Invalid value of MutualVectorShift = 2147483647\n"},
         {{"AlignVectorsBy=word"}, false, 0, false, 512, "-Invalid value of AlignVectorsBy = word\n"},
     };
     for (const Case& c : cases) {
@@ -231,7 +238,7 @@ TEST_F(CommonSettings, CommonParametersAreReadOnceForAllTests)
     std::string echo = read({"width=9"});
     EXPECT_EQ(width.value(), 9);
     EXPECT_EQ(depth.value(), 2);
-    EXPECT_FALSE(width.m_input);   // the tests take the value as read here
+    EXPECT_FALSE(width.m_input);  // the tests take the value as read here
     EXPECT_FALSE(depth.m_input);
     // After the timing settings, before the alignment.
     EXPECT_TRUE(contains(echo, " Accuracy = 5\n width = 9\n depth = 2\n AlignVectorsBy")) << echo;
@@ -267,13 +274,14 @@ TEST_F(CommonSettings, IniWriteModeRecordsTheCommonSection)
     read({"Method=Statistic", "NumCalls=4"});
     bqSession session;
     EXPECT_TRUE(session.closeIniFile());
-    EXPECT_EQ(readWholeFile(path), "\n[Lumetra]\n"
-                                   "Method=Statistic\t// Auto|Manual|Statistic|Iterative\n"
-                                   "NumCalls=4\n"
-                                   "TotalCpuClocks=10000\n"
-                                   "AlignVectorsBy=element\t// byte|element\n"
-                                   "VectorAlign=0\n"
-                                   "MutualVectorShift=512\n");
+    EXPECT_EQ(readWholeFile(path),
+        "\n[Lumetra]\n"
+        "Method=Statistic\t// Auto|Manual|Statistic|Iterative\n"
+        "NumCalls=4\n"
+        "TotalCpuClocks=10000\n"
+        "AlignVectorsBy=element\t// byte|element\n"
+        "VectorAlign=0\n"
+        "MutualVectorShift=512\n");
 }
 
 TEST_F(CommonSettings, FailedIniWriteBackIsReported)
@@ -297,11 +305,10 @@ namespace {
 
 // Standard input read from a text and standard output collected, for the
 // console questions, which bypass the message stream.
-class ConsoleRedirect
-{
+class ConsoleRedirect {
 public:
     ConsoleRedirect(const std::string& dir, const std::string& answers)
-        : m_in(dir + "/answers.txt"), m_out(dir + "/console.txt")
+            : m_in(dir + "/answers.txt"), m_out(dir + "/console.txt")
     {
         std::ofstream(m_in) << answers;
         fflush(stdout);
@@ -378,10 +385,11 @@ TEST_F(CommonSettings, CommonParametersAskedAtTheConsole)
     g_istrm.setIStream(nullptr);
     EXPECT_EQ(width.value(), 12);
     // Only the group of the ask mode is asked; the others are read quietly.
-    EXPECT_TRUE(contains(console, " Method = Auto\n Accuracy = 5\n" + box("Specify common test parameters, please") +
-                                      "\n Matrix width [4] =  width = 12\n AlignVectorsBy = element\n"
-                                      " VectorAlign = 0\n MutualVectorShift = 512\n" +
-                                      box("End of common specifications")))
+    EXPECT_TRUE(contains(console,
+        " Method = Auto\n Accuracy = 5\n" + box("Specify common test parameters, please")
+            + "\n Matrix width [4] =  width = 12\n AlignVectorsBy = element\n"
+              " VectorAlign = 0\n MutualVectorShift = 512\n"
+            + box("End of common specifications")))
         << console;
     EXPECT_FALSE(contains(console, "Specify timing")) << console;
 }

@@ -25,12 +25,12 @@ namespace {
 std::vector<std::string> s_ran;
 
 // A test that ends with a chosen result without measuring anything.
-class FixedResultTest : public bqTest
-{
+class FixedResultTest : public bqTest {
 public:
     FixedResultTest(const char* name, bqResult result, const char* sourcePath = "fixed.cpp")
-        : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, sourcePath, "FixedResultTest"),
-          m_fixed(result)
+            : bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), name, sourcePath,
+                "FixedResultTest"),
+              m_fixed(result)
     {
     }
     void loopData() override
@@ -41,8 +41,7 @@ public:
     bqResult m_fixed;
 };
 
-class SessionRun : public ::testing::Test
-{
+class SessionRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        delete pTestList;   // run() has deleted it already; null then
+        delete pTestList;  // run() has deleted it already; null then
         pTestList = m_savedList;
         // Leave the message stream as the other tests expect it.
         for (auto it = g_ostrm.head(); it != g_ostrm.endMarker();)
@@ -89,8 +88,8 @@ TEST_F(SessionRun, AnErrorResultGivesStatusOne)
     pTestList->append(new FixedResultTest("b_warn", BQ_RES_FUNCWRN));
     pTestList->append(new FixedResultTest("a_err", BQ_RES_FUNCFAIL));
     EXPECT_EQ(run({"-B", "-f-__bq"}), 1);
-    EXPECT_EQ(s_ran, (std::vector<std::string>{"a_err", "b_warn"}));   // sorted by name
-    EXPECT_EQ(pTestList, nullptr);   // the tests and the list are gone
+    EXPECT_EQ(s_ran, (std::vector<std::string>{"a_err", "b_warn"}));  // sorted by name
+    EXPECT_EQ(pTestList, nullptr);                                    // the tests and the list are gone
 
     // The version getters registered by regUnitA.cpp and regUnitB.cpp.
     ASSERT_NE(g_pLibInfoList, nullptr);
@@ -114,9 +113,12 @@ TEST_F(SessionRun, WarningsOnlyGiveStatusZeroAndQuickModeKeepsOrder)
 TEST_F(SessionRun, QuickModeRunsTheSourceFilesInDescendingNameOrder)
 {
     const std::pair<const char*, const char*> tests[] = {
-        {"d_1", "sources/perf/p_m3d_dst_qx"}, {"s_1", "sources/perf/p_msquare_qx"},
-        {"d_2", "sources/perf/p_m3d_dst_qx"}, {"a_1", "sources/perf/p_maffine_qx"},
-        {"s_2", "sources/perf/p_msquare_qx"}, {"d_3", "sources/perf/p_m3d_dst_qx"},
+        {"d_1", "sources/perf/p_m3d_dst_qx"},
+        {"s_1", "sources/perf/p_msquare_qx"},
+        {"d_2", "sources/perf/p_m3d_dst_qx"},
+        {"a_1", "sources/perf/p_maffine_qx"},
+        {"s_2", "sources/perf/p_msquare_qx"},
+        {"d_3", "sources/perf/p_m3d_dst_qx"},
     };
     for (const auto& t : tests)
         pTestList->append(new FixedResultTest(t.first, BQ_RES_OK, t.second));
@@ -126,7 +128,10 @@ TEST_F(SessionRun, QuickModeRunsTheSourceFilesInDescendingNameOrder)
 
 TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)
 {
-    struct Case { std::vector<std::string> args; int status; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
     const Case cases[] = {
         {{"-B", "-h"}, 0},
         {{"-B", "-v"}, 0},
@@ -135,7 +140,7 @@ TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)
         {{"-B", "-I/nonexistent_lumetra_dir/p.ini"}, 2},
     };
     for (const Case& c : cases) {
-        delete pTestList;   // the fixture's list first, then null after each run
+        delete pTestList;  // the fixture's list first, then null after each run
         pTestList = new bqTestList;
         pTestList->append(new FixedResultTest("a_err", BQ_RES_FUNCFAIL));
         s_ran.clear();
@@ -147,10 +152,9 @@ TEST_F(SessionRun, HelpVersionEnumerationAndFailedParse)
 namespace {
 
 // Takes the directory of the INI file away while the run goes on.
-class DirectoryRemovingTest : public FixedResultTest
-{
+class DirectoryRemovingTest : public FixedResultTest {
 public:
-    DirectoryRemovingTest(std::string dir) : FixedResultTest("a_ok", BQ_RES_OK), m_dir(dir) {}
+    DirectoryRemovingTest(std::string dir) : FixedResultTest("a_ok", BQ_RES_OK), m_dir(dir) { }
     bool canStart() override
     {
         (void)!system(("rm -rf '" + m_dir + "'").c_str());
@@ -175,7 +179,7 @@ TEST_F(SessionRun, IniFileWrittenAtTheEndAndAFailedWriteIsNoSuccess)
     std::getline(written, second);
     EXPECT_EQ(first, "");
     EXPECT_EQ(second, "[Lumetra]");
-    EXPECT_EQ(g_istrm.getIniFile(), nullptr);   // released by the session
+    EXPECT_EQ(g_istrm.getIniFile(), nullptr);  // released by the session
 
     pTestList = new bqTestList;
     pTestList->append(new DirectoryRemovingTest(dir.path()));

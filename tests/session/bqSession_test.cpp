@@ -47,8 +47,7 @@ std::string parse(bqSession& session, std::vector<std::string> args, bool* ok = 
 }
 
 // With the stand-in core library wired into the ten pointers.
-class CoreLibrary
-{
+class CoreLibrary {
 public:
     CoreLibrary() : m_saved(tvkEnvironment), m_savedInit(tvk_Init)
     {
@@ -67,8 +66,7 @@ private:
 };
 
 // As a program without any core library sees it.
-class NoCoreLibrary
-{
+class NoCoreLibrary {
 public:
     NoCoreLibrary() : m_saved(tvkEnvironment), m_savedInit(tvk_Init)
     {
@@ -145,14 +143,15 @@ TEST(OptionTable, HelpPrinters)
         std::string text = capture.text();
         EXPECT_EQ(text.rfind("EXTENDED HELP with hidden keys\n\n", 0), 0u);
         EXPECT_NE(text.find(std::string(C_help) + "This is hidden key used by developers only\n" + C_descr),
-                  std::string::npos);
-        EXPECT_NE(text.find(std::string("\n") + e_help + "\n" + v_help), std::string::npos);   // empty descr
+            std::string::npos);
+        EXPECT_NE(text.find(std::string("\n") + e_help + "\n" + v_help), std::string::npos);  // empty descr
     }
     {
         OstrmCapture capture(7);
-        session.hint('h', false);   // "h" given to -? describes the key h
-        EXPECT_EQ(capture.text(), std::string("EXTENDED KEY HELP\n") + h_help + h_descr +
-                                      "\nUse -h option to type full key list\n");
+        session.hint('h', false);  // "h" given to -? describes the key h
+        EXPECT_EQ(capture.text(),
+            std::string("EXTENDED KEY HELP\n") + h_help + h_descr
+                + "\nUse -h option to type full key list\n");
     }
 }
 
@@ -162,13 +161,14 @@ TEST(OptionEcho, ExitLevelReplacesTheTextsOfTheKeysItConcerns)
     const char* args[] = {"", "Add", "", "/tmp/x.txt"};
     const char* texts[4][4] = {
         // no exit, -e, -h, -v
-        {"batch mode", "ignored because of -e option", "ignored because of -h option", "ignored because of -v option"},
+        {"batch mode", "ignored because of -e option", "ignored because of -h option",
+            "ignored because of -v option"},
         {"test functions containing 'Add'", "test functions containing 'Add'", "ignored because of -h option",
-         "ignored because of -v option"},
+            "ignored because of -v option"},
         {"enumerate tested functions and exit", "enumerate tested functions and exit",
-         "ignored because of -h option", "enumerate tested functions and exit"},
+            "ignored because of -h option", "enumerate tested functions and exit"},
         {"write console output to /tmp/x.txt", "write console output to /tmp/x.txt",
-         "write console output to /tmp/x.txt", "write console output to /tmp/x.txt"},
+            "write console output to /tmp/x.txt", "write console output to /tmp/x.txt"},
     };
     int saved = bqSession::m_exitLevel;
     for (int key = 0; key < 4; ++key)
@@ -183,10 +183,15 @@ TEST(OptionEcho, OwnTextsOfTheKeys)
 {
     int saved = bqSession::m_exitLevel;
     bqSession::m_exitLevel = 0;
-    struct Case { bqString (*info)(bqString); const char* arg; const char* text; };
+    struct Case {
+        bqString (*info)(bqString);
+        const char* arg;
+        const char* text;
+    };
     const Case cases[] = {
         {A_info, "TimingParams", "ask timing method, common parameters from console"},
-        {A_info, "timing", "ask timing method, common parameters, data misalignment, each test parameters from console"},
+        {A_info, "timing",
+            "ask timing method, common parameters, data misalignment, each test parameters from console"},
         {L_info, "DATA", "write errors,warnings,performance results,tracing info,data info to console"},
         {L_info, "x", "ignored: incorrect level of console output"},
         {d_info, "", "ignored: empty data argument"},
@@ -215,7 +220,8 @@ TEST(OptionEcho, OwnTextsOfTheKeys)
         EXPECT_STREQ(c.info(c.arg).c_str(), c.text) << c.arg;
     {
         NoCoreLibrary noCore;
-        EXPECT_STREQ(T_info("AVX").c_str(), "ignored: <tvkcore.h> is not included before <zq.h> in test files");
+        EXPECT_STREQ(
+            T_info("AVX").c_str(), "ignored: <tvkcore.h> is not included before <zq.h> in test files");
         EXPECT_STREQ(N_info("4").c_str(), "ignored: <tvkcore.h> is not included before <zq.h> in test files");
     }
     {
@@ -235,21 +241,23 @@ TEST(SessionParse, EchoStateAndConditions)
     bqSession session;
     session.initSession();
     bool ok = false;
-    std::string echo = parse(session, {"-B", "-AAll", "-f+32f", "-f", "Add", "-kor", "-s", "-s-", "-s", "-z"}, &ok);
+    std::string echo
+        = parse(session, {"-B", "-AAll", "-f+32f", "-f", "Add", "-kor", "-s", "-s-", "-s", "-z"}, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(echo, "Command line options: \n"
-                    "-B: batch mode\n"
-                    "-AAll: ask timing method, common parameters, data misalignment, each test parameters from console\n"
-                    "-f+32f: don't test functions without '32f' in the name\n"
-                    "-fAdd: test functions containing 'Add'\n"
-                    "-kor: keys composition: -f<conditions> OR -t<conditions> OR -m<conditiosn>\n"
-                    "-s: sort functions\n"
-                    "-s-: don't sort functions\n"
-                    "-s: sort functions\n"
-                    "-z: ignored: incorrect option key\n");
+    EXPECT_EQ(echo,
+        "Command line options: \n"
+        "-B: batch mode\n"
+        "-AAll: ask timing method, common parameters, data misalignment, each test parameters from console\n"
+        "-f+32f: don't test functions without '32f' in the name\n"
+        "-fAdd: test functions containing 'Add'\n"
+        "-kor: keys composition: -f<conditions> OR -t<conditions> OR -m<conditiosn>\n"
+        "-s: sort functions\n"
+        "-s-: don't sort functions\n"
+        "-s: sort functions\n"
+        "-z: ignored: incorrect option key\n");
     EXPECT_TRUE(session.getBatMode());
     EXPECT_EQ(session.getAskMode(), 0);   // batch mode wins over -A
-    EXPECT_TRUE(session.getQuickMode());   // only "-" changes the mode
+    EXPECT_TRUE(session.getQuickMode());  // only "-" changes the mode
     EXPECT_EQ(session.getConditions()->count(), 2);
     EXPECT_EQ(session.getConditions()->m_logic, 1);
 }
@@ -277,9 +285,11 @@ TEST(SessionParse, UnopenableFileFailsAfterEveryKeyIsApplied)
     std::string echo = parse(session, {"-o/nonexistent_lumetra_dir/x.txt", "-B"}, &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(session.getBatMode());
-    EXPECT_NE(echo.find("-o/nonexistent_lumetra_dir/x.txt: write console output to /nonexistent_lumetra_dir/x.txt\n"
-                        "-B: batch mode\n"),
-              std::string::npos) << echo;
+    EXPECT_NE(
+        echo.find("-o/nonexistent_lumetra_dir/x.txt: write console output to /nonexistent_lumetra_dir/x.txt\n"
+                  "-B: batch mode\n"),
+        std::string::npos)
+        << echo;
     EXPECT_NE(echo.find("FATAL ERROR: can't open output file for writing\n"), std::string::npos);
 }
 
@@ -291,7 +301,11 @@ TEST(SessionPaths, DirectoriesAndFileNames)
     parse(session, {"-lout", "-nrun"});
     EXPECT_STREQ(bqSession::m_outDir.c_str(), "/opt/lumetra/bin/out/");
     EXPECT_STREQ(bqSession::m_inDir.c_str(), "/opt/lumetra/bin/");
-    struct Case { const char* name; const char* ext; const char* path; };
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* path;
+    };
     const Case cases[] = {
         {"", ".csv", "/opt/lumetra/bin/out/run.csv"},
         {"perf", ".csv", "/opt/lumetra/bin/out/perf.csv"},
@@ -305,7 +319,7 @@ TEST(SessionPaths, DirectoriesAndFileNames)
     EXPECT_STREQ(bqSession::genDirName("/abs").c_str(), "/abs/");
     EXPECT_STREQ(bqSession::getOutPath("x.csv").c_str(), "/opt/lumetra/bin/out/x.csv");
     EXPECT_STREQ(bqSession::getOutPath("/opt/lumetra/bin/out/x.csv").c_str(), "/opt/lumetra/bin/out/x.csv");
-    parse(session, {});   // back to the defaults for the other tests
+    parse(session, {});  // back to the defaults for the other tests
 }
 
 TEST(SessionTitles, EnterTitleBoxIs79Wide)
@@ -339,25 +353,36 @@ namespace {
 TvkStatus s_initCpuStatus;
 TvkStatus s_threadsStatus;
 int s_initCalls;
-TvkStatus fakeInit() { ++s_initCalls; return 0; }
-TvkStatus fakeInitCpu(TvkCpuType) { return s_initCpuStatus; }
+TvkStatus fakeInit()
+{
+    ++s_initCalls;
+    return 0;
+}
+TvkStatus fakeInitCpu(TvkCpuType)
+{
+    return s_initCpuStatus;
+}
 TvkStatus fakeGetThreads(int* n)
 {
     if (s_threadsStatus >= 0)
         *n = 6;
     return s_threadsStatus;
 }
-TvkStatus fakeSetThreads(int) { return 0; }
-const char* fakeStatusString(TvkStatus s) { return s < 0 ? "bad" : "fine"; }
-
-class CoreStartSession : public bqSession
+TvkStatus fakeSetThreads(int)
 {
+    return 0;
+}
+const char* fakeStatusString(TvkStatus s)
+{
+    return s < 0 ? "bad" : "fine";
+}
+
+class CoreStartSession : public bqSession {
 public:
     using bqSession::initTvkLibrary;
 };
 
-class CoreStart : public ::testing::Test
-{
+class CoreStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -414,12 +439,14 @@ TEST_F(CoreStart, FailedProcessorTypeFallsBackToGeneralInitialisation)
     s_initCpuStatus = -14;
     s_threadsStatus = 0;
     std::string label = bqCpuType::cpuLabel(tvkCpuAVX).c_str();
-    EXPECT_EQ(start(tvkCpuAVX, 3), "\n--calling tvkInitCpu( tvkCpu" + label + "=70 )\n"
-                                   "--TVK ERROR. status = -14: bad\n"
-                                   "--calling tvkInit()\n"
-                                   "\n--calling tvkGetNumThreads: numThreads = 6\n"
-                                   "--calling tvkSetNumThreads( 3 )\n"
-                                   "--status = tvkStsNoErr\n");
+    EXPECT_EQ(start(tvkCpuAVX, 3),
+        "\n--calling tvkInitCpu( tvkCpu" + label
+            + "=70 )\n"
+              "--TVK ERROR. status = -14: bad\n"
+              "--calling tvkInit()\n"
+              "\n--calling tvkGetNumThreads: numThreads = 6\n"
+              "--calling tvkSetNumThreads( 3 )\n"
+              "--status = tvkStsNoErr\n");
     EXPECT_EQ(s_initCalls, 1);
 }
 
@@ -428,7 +455,8 @@ TEST_F(CoreStart, ChosenProcessorType)
     s_initCpuStatus = 0;
     s_threadsStatus = 0;
     std::string text = start(tvkCpuAVX2, 0);
-    EXPECT_NE(text.find("=74 )\n--status = tvkStsNoErr\n\n--calling tvkGetNumThreads"), std::string::npos) << text;
+    EXPECT_NE(text.find("=74 )\n--status = tvkStsNoErr\n\n--calling tvkGetNumThreads"), std::string::npos)
+        << text;
     EXPECT_EQ(s_initCalls, 0);
 }
 
@@ -452,7 +480,7 @@ TEST(SessionParse, OnlyWellFormedDataArgumentsBecomeDataItems)
                         "-d: ignored: empty data argument\n"
                         "-dMethod=s: set BQ parameter Method=s\n"
                         "-dNumLoops = 7: set BQ parameter NumLoops = 7\n"),
-              std::string::npos)
+        std::string::npos)
         << echo;
     bqString value;
     EXPECT_EQ(g_istrm.dataList().count(), 2);
@@ -470,12 +498,16 @@ TEST(SessionPaths, TitlesWithADotAndOtherAbsoluteForms)
     session.initSession();
     parse(session, {"-nrun.v1", "-p/data"});
     EXPECT_STREQ(bqSession::m_inDir.c_str(), "/data/");
-    struct Case { const char* name; const char* ext; const char* path; };
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* path;
+    };
     const Case cases[] = {
-        {"", ".ini", "/data/run.v1.ini"},        // the title gets its extension
-        {"run.v1", ".ini", "/data/run.v1"},      // the same name given keeps its own
+        {"", ".ini", "/data/run.v1.ini"},    // the title gets its extension
+        {"run.v1", ".ini", "/data/run.v1"},  // the same name given keeps its own
         {"\\share\\x", ".ini", "\\share\\x"},
-        {"../up", ".ini", "/data/../up"},         // a dot in the directory part counts
+        {"../up", ".ini", "/data/../up"},  // a dot in the directory part counts
     };
     for (const Case& c : cases)
         EXPECT_STREQ(bqSession::genInPath(c.name, c.ext).c_str(), c.path) << c.name;
@@ -504,13 +536,14 @@ TEST(SessionParse, NameExitNeedsAParameterNameTableKey)
     bqSession session;
     session.initSession();
     std::string echo = parse(session, {"-Q"});
-    EXPECT_NE(echo.find("-Q: ignored because -q option is not present in command line\n"), std::string::npos) << echo;
+    EXPECT_NE(echo.find("-Q: ignored because -q option is not present in command line\n"), std::string::npos)
+        << echo;
     EXPECT_FALSE(bqSession::m_nameExit);
 
     echo = parse(session, {"-q+", "-Q"});
     EXPECT_NE(echo.find("-q+: ignored because -r or -R options are not present in command line\n"
                         "-Q: exit after function parameter name table creation and don't run tests\n"),
-              std::string::npos)
+        std::string::npos)
         << echo;
     EXPECT_TRUE(bqSession::m_nameExit);
     EXPECT_EQ(bqSession::m_nameMode, 1);
@@ -534,11 +567,12 @@ TEST(SessionParse, EffectsOfTheKeys)
 
     bqSession session;
     session.initSession();
-    parse(session, {"-P", "-FtvkmAdd_mm_32f", "-YLOW", "-Ylow", "-H", "-S", "-C", "-LWARN", "-LTRACE", "-gdone",
-                    "-e+", "-hq"});
+    parse(session,
+        {"-P", "-FtvkmAdd_mm_32f", "-YLOW", "-Ylow", "-H", "-S", "-C", "-LWARN", "-LTRACE", "-gdone", "-e+",
+            "-hq"});
     EXPECT_TRUE(bqTest::m_pressing);
     EXPECT_STREQ(bqTestList::m_startFunc.c_str(), "tvkmAdd_mm_32f");
-    EXPECT_EQ(bqTool::m_priority, 3);   // the invalid -Ylow left it as it was
+    EXPECT_EQ(bqTool::m_priority, 3);  // the invalid -Ylow left it as it was
     EXPECT_EQ(bqTest::m_hot, 1);
     EXPECT_TRUE(g_tool.m_setAndUse);
     EXPECT_TRUE(bqTest::m_cache);
@@ -553,7 +587,7 @@ TEST(SessionParse, EffectsOfTheKeys)
     EXPECT_EQ(s_hintArg, 1);
     EXPECT_FALSE(s_hintHide);
     EXPECT_TRUE(s_version);
-    EXPECT_STREQ(session.getSglName().c_str(), "");   // -g belongs to its own parse
+    EXPECT_STREQ(session.getSglName().c_str(), "");  // -g belongs to its own parse
 
     parse(session, {});
     bqTest::m_pressing = pressing;
@@ -587,9 +621,10 @@ TEST(SessionParse, CompiledInLineIsTheLastOfTheThreeSources)
     };
 
     // Neither arguments nor a configuration file: the registered line.
-    EXPECT_EQ(echoOf({}), "Command line options: set by _FORCE_CMDLINE preprocessor definition\n"
-                          "-B: batch mode\n"
-                          "-fAdd: test functions containing 'Add'\n");
+    EXPECT_EQ(echoOf({}),
+        "Command line options: set by _FORCE_CMDLINE preprocessor definition\n"
+        "-B: batch mode\n"
+        "-fAdd: test functions containing 'Add'\n");
     EXPECT_TRUE(session.getBatMode());
 
     // A configuration file beside the program comes before it ...
@@ -609,10 +644,9 @@ namespace {
 
 int s_conditionsFreed = 0;
 
-class CountedCondition : public RunCondition
-{
+class CountedCondition : public RunCondition {
 public:
-    CountedCondition() : RunCondition(RC_ALTERNATIVE, RC_FUNCTION, "x") {}
+    CountedCondition() : RunCondition(RC_ALTERNATIVE, RC_FUNCTION, "x") { }
     ~CountedCondition() override { ++s_conditionsFreed; }
     bool tobeRun(const bqTest*) override { return true; }
 };

@@ -19,14 +19,12 @@
 
 namespace {
 
-struct ProgramRun
-{
+struct ProgramRun {
     std::string out;
     int status;
 };
 
-class LumetraRun : public ::testing::Test
-{
+class LumetraRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -101,8 +99,8 @@ TEST_F(LumetraRun, QuickHelpListsTheHelpTextsInTableOrder)
     EXPECT_EQ(r.status, 0);
     std::string expected = "Command line options: \n-h: type short help and exit\nQUICK HELP\n";
     for (const char* help : {B_help, A_help, d_help, i_help, I_help, P_help, o_help, O_help, L_help, r_help,
-                             R_help, q_help, Q_help, u_help, U_help, g_help, n_help, p_help, l_help, f_help,
-                             t_help, m_help, k_help, F_help, Y_help, H_help}) {
+             R_help, q_help, Q_help, u_help, U_help, g_help, n_help, p_help, l_help, f_help, t_help, m_help,
+             k_help, F_help, Y_help, H_help}) {
         expected += help;
     }
     if (coreLinked())
@@ -126,15 +124,19 @@ TEST_F(LumetraRun, HiddenKeysOnlyWithQuestionMark)
 
     ProgramRun hidden = run("-??");
     EXPECT_TRUE(contains(hidden.out, "EXTENDED HELP with hidden keys\n"));
-    EXPECT_TRUE(contains(hidden.out, std::string("\n") + S_help + "This is hidden key used by developers only\n" +
-                                          S_descr + "\n" + C_help));
+    EXPECT_TRUE(contains(hidden.out,
+        std::string("\n") + S_help + "This is hidden key used by developers only\n" + S_descr + "\n"
+            + C_help));
     EXPECT_FALSE(contains(hidden.out, hq_descr));
     EXPECT_TRUE(contains(hidden.out, std::string(ha_descr) + "\n" + h_help + h_descr));
 }
 
 TEST_F(LumetraRun, KeyHelp)
 {
-    struct Case { const char* args; std::string body; };
+    struct Case {
+        const char* args;
+        std::string body;
+    };
     const Case cases[] = {
         {"-h?", std::string("Key -? is deprecated\n") + hq_descr},
         {"-hx", "Key -x is not valid\n"},
@@ -148,8 +150,10 @@ TEST_F(LumetraRun, KeyHelp)
         ProgramRun r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args;
         bool prefixOnly = c.body.back() != '\n';
-        EXPECT_TRUE(contains(r.out, "EXTENDED KEY HELP\n" + c.body + (prefixOnly ? "" : "\nUse -h option to type full key list\n")))
-            << c.args << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out,
+            "EXTENDED KEY HELP\n" + c.body + (prefixOnly ? "" : "\nUse -h option to type full key list\n")))
+            << c.args << "\n"
+            << r.out;
     }
 }
 
@@ -157,8 +161,9 @@ TEST_F(LumetraRun, VersionBanner)
 {
     ProgramRun r = run("-v");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"
-                     "\nLumetra version " LUMETRA_VERSION "\n");
+    EXPECT_EQ(r.out,
+        "Command line options: \n-v: type the version number of the Lumetra and exit\n"
+        "\nLumetra version " LUMETRA_VERSION "\n");
 }
 
 TEST_F(LumetraRun, HelpEndsTheRunBeforeAnyTestButWritesTheEndFile)
@@ -189,11 +194,11 @@ TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(file("log.txt"), "__bqKelvoCpu"));
     EXPECT_TRUE(contains(file("perf.csv"),
-                         "function,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,"
-                         "Time (usec),MFlops\n"));
+        "function,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,"
+        "Time (usec),MFlops\n"));
     EXPECT_TRUE(contains(file("sum.csv"),
-                         "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,"
-                         "Result,ExeName"));
+        "Function,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,"
+        "Result,ExeName"));
 }
 
 TEST_F(LumetraRun, SelectionCanLeaveNothingToRun)
@@ -218,7 +223,7 @@ TEST_F(LumetraRun, EchoOfUnknownKeysAndEnumeration)
     EXPECT_TRUE(contains(r.out, "-e: enumerate tested functions and exit\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
     EXPECT_FALSE(contains(r.out, "BQ Summary"));
-    EXPECT_TRUE(contains(r.out, "__bqKelvoCpu")) << r.out;   // listed, not run
+    EXPECT_TRUE(contains(r.out, "__bqKelvoCpu")) << r.out;  // listed, not run
 }
 
 TEST_F(LumetraRun, ResponseFileAddsItsKeys)
@@ -237,10 +242,10 @@ TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_EQ(fromFile.out.rfind("Command line options: read from lumetra.cfg file\n-B: batch mode\n"
                                  "-f=nothing: test function equal to 'nothing'\n",
-                                 0),
-              0u)
+                  0),
+        0u)
         << fromFile.out;
-    EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));   // the second line is not read
+    EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));  // the second line is not read
 
     ProgramRun withArgs = run("-B -f+__bq");
     EXPECT_EQ(withArgs.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << withArgs.out;
@@ -270,13 +275,16 @@ TEST_F(LumetraRun, CoreLibraryStartUp)
     }
     ProgramRun r = run("-B -TAVX -N2 -f=nothing");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(contains(r.out, "-TAVX: call tvkInitStaticCpu ( tvkCpuAVX )\n-N2: call tvkSetNumThreads(2)\n")) << r.out;
+    EXPECT_TRUE(
+        contains(r.out, "-TAVX: call tvkInitStaticCpu ( tvkCpuAVX )\n-N2: call tvkSetNumThreads(2)\n"))
+        << r.out;
     EXPECT_TRUE(contains(r.out, "\n--calling tvkInitCpu( tvkCpuAVX=70 )\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "\n--calling tvkGetNumThreads: numThreads = ")) << r.out;
     EXPECT_TRUE(contains(r.out, "--calling tvkSetNumThreads( 2 )\n")) << r.out;
 
     ProgramRun bad = run("-B -Tnone -N0 -f=nothing");
-    EXPECT_TRUE(contains(bad.out, "-Tnone: ignored: incorrect CPU type\n-N0: ignored: incorrect number of threads\n"))
+    EXPECT_TRUE(
+        contains(bad.out, "-Tnone: ignored: incorrect CPU type\n-N0: ignored: incorrect number of threads\n"))
         << bad.out;
     EXPECT_FALSE(contains(bad.out, "tvkInitCpu("));
     EXPECT_FALSE(contains(bad.out, "tvkSetNumThreads("));

@@ -10,7 +10,7 @@ const TvkLibraryVersion* versionA()
     return &v;
 }
 bool regTestA = bqRegTest(new bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr),
-                                     "zzRegUnitA", "regUnitA.cpp", "RegUnitA"));
+    "zzRegUnitA", "regUnitA.cpp", "RegUnitA"));
 bool regHotA = bqRegHotFunction("zzHotA");
 bool regVersionA = bqRegTvkVersion(versionA);
 }  // namespace

@@ -10,7 +10,7 @@ const TvkLibraryVersion* versionB()
     return &v;
 }
 bool regTestB = bqRegTest(new bqTest(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr),
-                                     "zzRegUnitB", "regUnitB.cpp", "RegUnitB"));
+    "zzRegUnitB", "regUnitB.cpp", "RegUnitB"));
 bool regHotB = bqRegHotFunction("zzHotB");
 bool regVersionB = bqRegTvkVersion(versionB);
 }  // namespace

@@ -37,8 +37,7 @@ int countOf(const std::string& text, const std::string& part)
     return n;
 }
 
-class RunEnds : public ::testing::Test
-{
+class RunEnds : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,8 +52,8 @@ protected:
     // One test, asked for the timing method, the three output files in out/.
     std::vector<std::string> args(const std::vector<std::string>& more = {})
     {
-        std::vector<std::string> a = {LUMETRA_BINARY_DIR "/lumetra", "-AT", "-f=tvkmIdentity_m4_32f", "-o", "-r",
-                                      "-u", "-l" + m_out};
+        std::vector<std::string> a = {
+            LUMETRA_BINARY_DIR "/lumetra", "-AT", "-f=tvkmIdentity_m4_32f", "-o", "-r", "-u", "-l" + m_out};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
@@ -78,7 +77,8 @@ TEST_F(RunEnds, InterruptKeepsTheFilesAndEndsWithTheSignalsStatus)
         // it, the summary included.
         EXPECT_FALSE(contains(run.text(), "Function  :")) << run.text();
         const std::string log = file("lumetra.txt");
-        EXPECT_TRUE(contains(log, "-- Interrupted by signal " + std::to_string(sig) + ": no more tests\n")) << log;
+        EXPECT_TRUE(contains(log, "-- Interrupted by signal " + std::to_string(sig) + ": no more tests\n"))
+            << log;
         EXPECT_TRUE(contains(log, "| .Number of tests : 0")) << log;
         const std::string table = file("lumetra.csv");
         EXPECT_TRUE(contains(table, "\nfunction,Parm1,")) << table;
@@ -110,13 +110,15 @@ TEST_F(RunEnds, SecondRunOnTheSameFilesStopsBeforeAnyTest)
 
     // Create mode and append mode alike.
     for (const char* keys : {"-o -r -u", "-O -R -U"}) {
-        const ShellRun second = runShell("cd '" + m_dir + "' && '" LUMETRA_BINARY_DIR
-                                         "/lumetra' -B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 " +
-                                         keys + " '-l" + m_out + "' </dev/null 2>&1");
+        const ShellRun second = runShell("cd '" + m_dir
+            + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 "
+            + keys + " '-l" + m_out + "' </dev/null 2>&1");
         EXPECT_EQ(second.status, 2) << second.out;
-        EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + m_out + "/lumetra.txt is in use by another run\n"))
+        EXPECT_TRUE(contains(
+            second.out, "FATAL ERROR: output file " + m_out + "/lumetra.txt is in use by another run\n"))
             << second.out;
-        EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + m_out + "/lumetra.csv is in use by another run\n"))
+        EXPECT_TRUE(contains(
+            second.out, "FATAL ERROR: output file " + m_out + "/lumetra.csv is in use by another run\n"))
             << second.out;
         EXPECT_FALSE(contains(second.out, "Function  :")) << second.out;
     }
@@ -143,9 +145,10 @@ TEST_F(RunEnds, OutputDirectoryTakenAwayNamesTheLostFiles)
         run.closeInput();
         EXPECT_EQ(run.finish(), 2) << takeAway;
         for (const char* name : {"lumetra.txt", "lumetra.csv", "lumetra_sum.csv"})
-            EXPECT_TRUE(contains(run.text(), "-- Lost file " + m_out + "/" + name +
-                                                 ": deleted or replaced during the run\n"))
-                << takeAway << "\n" << run.text();
+            EXPECT_TRUE(contains(
+                run.text(), "-- Lost file " + m_out + "/" + name + ": deleted or replaced during the run\n"))
+                << takeAway << "\n"
+                << run.text();
         (void)!system(("rm -rf '" + m_out + ".old'; mkdir -p '" + m_out + "'").c_str());
     }
 }
@@ -154,8 +157,8 @@ TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
 {
     // The 17 tests of the suite print far more than the pipe and the
     // console buffer hold, so the run is held long before its end.
-    const std::vector<std::string> many = {LUMETRA_BINARY_DIR "/lumetra", "-B", "-mp_m3d_dst_qx", "-dMethod=Manual",
-                                           "-dNumLoops=1", "-LINFO", "-o", "-r", "-u", "-l" + m_out};
+    const std::vector<std::string> many = {LUMETRA_BINARY_DIR "/lumetra", "-B", "-mp_m3d_dst_qx",
+        "-dMethod=Manual", "-dNumLoops=1", "-LINFO", "-o", "-r", "-u", "-l" + m_out};
     const char* const firstResult = "| -OK         tvkmIdentity_m4_32f";
     for (int sig : {SIGTERM, SIGKILL}) {
         ChildRun run(m_dir, many, 4096);
@@ -179,7 +182,8 @@ TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
             continue;
         // Stopped in order: fewer tests than selected, all of them counted.
         EXPECT_LT(rows, 17) << summary;
-        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests," + std::to_string(rows) + "\n")) << summary;
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests," + std::to_string(rows) + "\n"))
+            << summary;
         EXPECT_TRUE(contains(file("lumetra.txt"), "-- Interrupted by signal 15: no more tests\n"));
     }
 }

@@ -22,8 +22,7 @@
 
 namespace {
 
-struct ProgramRun
-{
+struct ProgramRun {
     std::string out;
     int status;
 };
@@ -41,8 +40,7 @@ std::string box(const std::string& title)
     return rule + " *" + std::string(h - 2, ' ') + title + std::string(78 - n - h, ' ') + "*\n" + rule;
 }
 
-class SessionIo : public ::testing::Test
-{
+class SessionIo : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,15 +63,18 @@ protected:
     }
     std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
     bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
-    void write(const std::string& name, const std::string& text) { std::ofstream(m_dir + "/" + name) << text; }
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_dir + "/" + name) << text;
+    }
 
     TempDir m_tmp;
     std::string m_dir;
-    std::string m_bin;   // the program's directory, with its "/"
+    std::string m_bin;  // the program's directory, with its "/"
 };
 
-const char* const kTitleLine =
-    "function,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,Time (usec),MFlops";
+const char* const kTitleLine
+    = "function,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,Time (usec),MFlops";
 const char* const kInfoTest = "-t=__bqKelvoCpuTest";
 
 }  // namespace
@@ -83,7 +84,10 @@ TEST_F(SessionIo, EchoOfEveryOptionLine)
     // The output directory does not exist, so the run ends after the echo.
     const std::string out = m_bin + "out/";
     const std::string in = m_bin + "in/";
-    struct Line { std::string arg; std::string echo; };
+    struct Line {
+        std::string arg;
+        std::string echo;
+    };
     const std::vector<Line> lines = {
         {"-B", "batch mode"},
         {"-ATP", "ask timing method, common parameters from console"},
@@ -145,10 +149,12 @@ TEST_F(SessionIo, EchoOfEveryOptionLine)
                           "-B: ignored because of -v option\n"
                           "-f+x: ignored because of -v option\n"
                           "-Ff: ignored because of -v option\n"
-                          "-o" + m_dir + "/v.txt: write console output to " + m_dir + "/v.txt\n"
-                          "-v: type the version number of the Lumetra and exit\n",
-                          0),
-              0u)
+                          "-o"
+                      + m_dir + "/v.txt: write console output to " + m_dir
+                      + "/v.txt\n"
+                        "-v: type the version number of the Lumetra and exit\n",
+                  0),
+        0u)
         << v.out;
 }
 
@@ -159,8 +165,9 @@ TEST_F(SessionIo, OutputFilesTheirPlacesAndTitleRows)
     write("bin/out/more.txt", "previous log\n");
     write("bin/out/more.csv", "previous table\n");
     // Batch mode wins over -A: nothing is asked, no box is written.
-    ProgramRun r = run(std::string("-B -AAll ") + kInfoTest + " -o -r -q -u -g -Omore -Rmore -Umore -H -lout -nrun",
-                       "Manual\n3\n");
+    ProgramRun r
+        = run(std::string("-B -AAll ") + kInfoTest + " -o -r -q -u -g -Omore -Rmore -Umore -H -lout -nrun",
+            "Manual\n3\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(contains(r.out, "Specify")) << r.out;
     EXPECT_FALSE(contains(r.out, "End of common specifications")) << r.out;
@@ -168,10 +175,10 @@ TEST_F(SessionIo, OutputFilesTheirPlacesAndTitleRows)
     EXPECT_TRUE(contains(r.out, " Method = Auto\n")) << r.out;
 
     std::string log = file("bin/out/run.txt");
-    EXPECT_EQ(log.find("stale"), std::string::npos);   // created anew
+    EXPECT_EQ(log.find("stale"), std::string::npos);  // created anew
     EXPECT_TRUE(contains(log, "Kelvo(R) Processor Identification")) << log;
     std::string more = file("bin/out/more.txt");
-    EXPECT_EQ(more.rfind("previous log\n", 0), 0u);     // appended
+    EXPECT_EQ(more.rfind("previous log\n", 0), 0u);  // appended
     EXPECT_TRUE(contains(more, "Kelvo(R) Processor Identification"));
 
     // Hot mode adds the Interest column; the parameter-name table gets the
@@ -186,18 +193,21 @@ TEST_F(SessionIo, OutputFilesTheirPlacesAndTitleRows)
 
     // Three lines: the duration, the end time as ctime writes it, nothing.
     std::string end = file("bin/out/run.end");
-    EXPECT_TRUE(std::regex_match(end, std::regex("[0-9]{2}:[0-5][0-9]:[0-5][0-9]\n[A-Z][a-z]{2} [A-Z][a-z]{2} "
-                                                 "[ 0-9][0-9] [0-9:]{8} [0-9]{4}\n\n")))
+    EXPECT_TRUE(std::regex_match(end,
+        std::regex("[0-9]{2}:[0-5][0-9]:[0-5][0-9]\n[A-Z][a-z]{2} [A-Z][a-z]{2} "
+                   "[ 0-9][0-9] [0-9:]{8} [0-9]{4}\n\n")))
         << end;
 
     // Nothing lands in the current directory or beside the program.
-    for (const char* stray : {"run.txt", "run.csv", "lumetra.csv", "bin/run.txt", "bin/run.csv", "bin/run.end"})
+    for (const char* stray :
+        {"run.txt", "run.csv", "lumetra.csv", "bin/run.txt", "bin/run.csv", "bin/run.end"})
         EXPECT_FALSE(exists(stray)) << stray;
 }
 
 TEST_F(SessionIo, IniFileIsWrittenBackAndReadAgain)
 {
-    ProgramRun w = run(std::string("-B ") + kInfoTest + " -I -dMethod=Iterative -dStartNumLoops=2 -dVectorAlign=5");
+    ProgramRun w
+        = run(std::string("-B ") + kInfoTest + " -I -dMethod=Iterative -dStartNumLoops=2 -dVectorAlign=5");
     EXPECT_EQ(w.status, 0) << w.out;
     EXPECT_TRUE(contains(w.out, "-I: write BQ parameters to " + m_bin + "lumetra.ini and exit\n")) << w.out;
     std::string ini = file("bin/lumetra.ini");
@@ -205,14 +215,15 @@ TEST_F(SessionIo, IniFileIsWrittenBackAndReadAgain)
                         "Method=Iterative\t// Auto|Manual|Statistic|Iterative\n"
                         "StartNumLoops=2\n"
                         "StopNumLoops=2048\n",
-                        0),
-              0u)
+                  0),
+        0u)
         << ini;
-    EXPECT_TRUE(contains(ini, "\nAccuracy=5\n"
-                              "AlignVectorsBy=element\t// byte|element\n"
-                              "VectorAlign=5\n"
-                              "MisalignFirstVectorOnly=yes\t// yes|no\n"
-                              "MutualVectorShift=512\n"))
+    EXPECT_TRUE(contains(ini,
+        "\nAccuracy=5\n"
+        "AlignVectorsBy=element\t// byte|element\n"
+        "VectorAlign=5\n"
+        "MisalignFirstVectorOnly=yes\t// yes|no\n"
+        "MutualVectorShift=512\n"))
         << ini;
     // One section per selected test.
     EXPECT_TRUE(contains(ini, "\n\n[__bqKelvoCpu]\n")) << ini;
@@ -223,7 +234,7 @@ TEST_F(SessionIo, IniFileIsWrittenBackAndReadAgain)
     EXPECT_TRUE(contains(r.out, "-i: read from " + m_bin + "lumetra.ini\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " Method = Iterative\n StartNumLoops = 2\n StopNumLoops = 99\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " VectorAlign = 5\n MisalignFirstVectorOnly = yes\n")) << r.out;
-    EXPECT_EQ(file("bin/lumetra.ini"), ini);   // read mode leaves the file alone
+    EXPECT_EQ(file("bin/lumetra.ini"), ini);  // read mode leaves the file alone
 }
 
 TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
@@ -237,17 +248,23 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     // and -h change neither the directories, the title nor the other echo
     // texts, and a second level of response files is not read.
     EXPECT_EQ(r.out.rfind("Command line options: \n"
-                          "-pdata: open test data files & ini-file in " + m_bin + "data/\n"
-                          "-B: batch mode\n"
-                          "-@nested.rsp: ignored: nested response file\n"
-                          "-lelsewhere: open output files in " + m_bin + "elsewhere/\n"
-                          "-nother: name ini-file and output files as other.<proper-ext>\n"
-                          "-e: enumerate tested functions and exit\n"
-                          "-h: type short help and exit\n"
-                          "-r: write performance result table to " + m_bin + "lumetra.csv\n"
-                          "QUICK HELP\n",
-                          0),
-              0u)
+                          "-pdata: open test data files & ini-file in "
+                      + m_bin
+                      + "data/\n"
+                        "-B: batch mode\n"
+                        "-@nested.rsp: ignored: nested response file\n"
+                        "-lelsewhere: open output files in "
+                      + m_bin
+                      + "elsewhere/\n"
+                        "-nother: name ini-file and output files as other.<proper-ext>\n"
+                        "-e: enumerate tested functions and exit\n"
+                        "-h: type short help and exit\n"
+                        "-r: write performance result table to "
+                      + m_bin
+                      + "lumetra.csv\n"
+                        "QUICK HELP\n",
+                  0),
+        0u)
         << r.out;
     EXPECT_FALSE(contains(r.out, "Lumetra version"));
     EXPECT_TRUE(exists("bin/lumetra.csv"));
@@ -256,7 +273,8 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     write("abs.rsp", "-v\n");
     ProgramRun a = run("-@" + m_dir + "/abs.rsp");
     EXPECT_EQ(a.status, 0);
-    EXPECT_TRUE(contains(a.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"))
+    EXPECT_TRUE(
+        contains(a.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"))
         << a.out;
 
     // A missing one ends the run before any key takes effect: its options
@@ -264,8 +282,10 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     remove((m_bin + "lumetra.csv").c_str());
     ProgramRun m = run("-B -r -@" + m_dir + "/abs.rsp -@missing.rsp");
     EXPECT_EQ(m.status, 2);
-    EXPECT_EQ(m.out, "-- Can't open file " + m_bin + "missing.rsp to read: \n"
-                     "FATAL ERROR: can't open response file for reading\n");
+    EXPECT_EQ(m.out,
+        "-- Can't open file " + m_bin
+            + "missing.rsp to read: \n"
+              "FATAL ERROR: can't open response file for reading\n");
     EXPECT_FALSE(exists("bin/lumetra.csv"));
 }
 
@@ -274,17 +294,19 @@ TEST_F(SessionIo, ConfigurationFileBesideTheProgramAndInTheCurrentDirectory)
     write("bin/lumetra.cfg", "-v -z\n-B\n");
     ProgramRun beside = run("");
     EXPECT_EQ(beside.status, 0);
-    EXPECT_EQ(beside.out, "Command line options: read from " + m_bin + "lumetra.cfg file\n"
-                          "-v: type the version number of the Lumetra and exit\n"
-                          "-z: ignored: incorrect option key\n"
-                          "\nLumetra version " LUMETRA_VERSION "\n");
+    EXPECT_EQ(beside.out,
+        "Command line options: read from " + m_bin
+            + "lumetra.cfg file\n"
+              "-v: type the version number of the Lumetra and exit\n"
+              "-z: ignored: incorrect option key\n"
+              "\nLumetra version " LUMETRA_VERSION "\n");
 
     write("lumetra.cfg", "-hv\n");
     ProgramRun here = run("");
     EXPECT_EQ(here.out.rfind("Command line options: read from lumetra.cfg file\n"
                              "-hv: type extended help for -v key and exit\nEXTENDED KEY HELP\n",
-                             0),
-              0u)
+                  0),
+        0u)
         << here.out;
 }
 
@@ -292,19 +314,19 @@ TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
 {
     // Timing and alignment asked; a data item is not asked and a bad one
     // keeps its default.
-    ProgramRun r = run(std::string(kInfoTest) + " -ATM -dMutualVectorShift=-64",
-                       "Statistic\n5\n20000\nbyte\n3\nno\n");
+    ProgramRun r
+        = run(std::string(kInfoTest) + " -ATM -dMutualVectorShift=-64", "Statistic\n5\n20000\nbyte\n3\nno\n");
     EXPECT_EQ(r.status, 0) << r.out;
-    std::string expected = box("Specify timing method, please") +
-                           "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Statistic\n"
-                           "\n NumCalls [3] =  NumCalls = 5\n"
-                           "\n TotalCpuClocks [10000] =  TotalCpuClocks = 20000\n" +
-                           box("Specify vectors alignment, please") +
-                           "\n AlignVectorsBy {byte|element} [element] =  AlignVectorsBy = byte\n"
-                           "\n VectorAlign by Byte, 0..63 [0] =  VectorAlign = 3\n"
-                           "\n MisalignFirstVectorOnly {yes|no} [yes] =  MisalignFirstVectorOnly = no\n"
-                           "-Invalid value of MutualVectorShift = -64\n MutualVectorShift = 512\n" +
-                           box("End of common specifications");
+    std::string expected = box("Specify timing method, please")
+        + "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Statistic\n"
+          "\n NumCalls [3] =  NumCalls = 5\n"
+          "\n TotalCpuClocks [10000] =  TotalCpuClocks = 20000\n"
+        + box("Specify vectors alignment, please")
+        + "\n AlignVectorsBy {byte|element} [element] =  AlignVectorsBy = byte\n"
+          "\n VectorAlign by Byte, 0..63 [0] =  VectorAlign = 3\n"
+          "\n MisalignFirstVectorOnly {yes|no} [yes] =  MisalignFirstVectorOnly = no\n"
+          "-Invalid value of MutualVectorShift = -64\n MutualVectorShift = 512\n"
+        + box("End of common specifications");
     EXPECT_TRUE(contains(r.out, expected)) << r.out;
     EXPECT_FALSE(contains(r.out, "Accuracy")) << r.out;
 
@@ -312,11 +334,11 @@ TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
     // the defaults) and the alignment is read without questions.
     ProgramRun d = run(kInfoTest);
     EXPECT_EQ(d.status, 0) << d.out;
-    expected = box("Specify timing method, please") +
-               "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Auto\n"
-               "\n Accuracy, % [5] =  Accuracy = 5\n"
-               " AlignVectorsBy = element\n VectorAlign = 0\n MutualVectorShift = 512\n" +
-               box("End of common specifications");
+    expected = box("Specify timing method, please")
+        + "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Auto\n"
+          "\n Accuracy, % [5] =  Accuracy = 5\n"
+          " AlignVectorsBy = element\n VectorAlign = 0\n MutualVectorShift = 512\n"
+        + box("End of common specifications");
     EXPECT_TRUE(contains(d.out, expected)) << d.out;
     EXPECT_FALSE(contains(d.out, "Specify vectors alignment")) << d.out;
 }
@@ -324,11 +346,13 @@ TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
 TEST_F(SessionIo, EndFileOnEveryWayTheRunEnds)
 {
     const std::regex endFile("[0-9]{2}:[0-5][0-9]:[0-5][0-9]\n.{24}\n\n");
-    struct Case { std::string args; int status; };
+    struct Case {
+        std::string args;
+        int status;
+    };
     const Case cases[] = {
-        {"-gfailed -r/nonexistent_lumetra_dir/x.csv", 2},   // failed parse
-        {"-B -gversion -v", 0},
-        {"-B -genum -e", 0},                                 // after the header and the list
+        {"-gfailed -r/nonexistent_lumetra_dir/x.csv", 2},  // failed parse
+        {"-B -gversion -v", 0}, {"-B -genum -e", 0},       // after the header and the list
     };
     for (const Case& c : cases) {
         ProgramRun r = run(c.args);
@@ -345,11 +369,11 @@ TEST_F(SessionIo, EndFileOnEveryWayTheRunEnds)
 // a refused one used to overwrite a good value.
 TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
 {
-    ProgramRun w = run(std::string("-B ") + kInfoTest +
-                       " -I -dMethod=Iterative -dAlignVectorsBy=byte -dVectorAlign=3 -dStartNumLoops=0x10");
+    ProgramRun w = run(std::string("-B ") + kInfoTest
+        + " -I -dMethod=Iterative -dAlignVectorsBy=byte -dVectorAlign=3 -dStartNumLoops=0x10");
     ASSERT_EQ(w.status, 0) << w.out;
-    ProgramRun h = run(std::string("-B ") + kInfoTest +
-                       " -I -dMethod=Bogus '-dVectorAlign=7[a]' \"-dAccuracy=$(printf '9\\n[Lumetra]\\nVectorAlign=0')\"");
+    ProgramRun h = run(std::string("-B ") + kInfoTest
+        + " -I -dMethod=Bogus '-dVectorAlign=7[a]' \"-dAccuracy=$(printf '9\\n[Lumetra]\\nVectorAlign=0')\"");
     EXPECT_EQ(h.status, 0) << h.out;
     EXPECT_TRUE(contains(h.out, "-Invalid value of VectorAlign = 7[a]\n")) << h.out;
     EXPECT_TRUE(contains(h.out, "-Invalid value of Accuracy = 9\n[Lumetra]\nVectorAlign\n")) << h.out;
@@ -360,7 +384,8 @@ TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
     // written again).
     EXPECT_TRUE(contains(ini, "\n[Lumetra]\nMethod=Iterative\nStartNumLoops=16\n")) << ini;
     EXPECT_TRUE(contains(ini, "\nAlignVectorsBy=byte\nVectorAlign=3\n")) << ini;
-    EXPECT_TRUE(contains(file("bin/lumetra.ini.bak"), "Method=Iterative\t// Auto|Manual|Statistic|Iterative\n"));
+    EXPECT_TRUE(
+        contains(file("bin/lumetra.ini.bak"), "Method=Iterative\t// Auto|Manual|Statistic|Iterative\n"));
     EXPECT_EQ(std::count(ini.begin(), ini.end(), '['), std::count(ini.begin(), ini.end(), ']'));
     EXPECT_FALSE(contains(ini, "7[a]")) << ini;
     EXPECT_FALSE(contains(ini, "VectorAlign=0")) << ini;
@@ -382,7 +407,8 @@ TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
     for (const char* key : {"-i", "-I"}) {
         ProgramRun r = run(std::string("-B ") + kInfoTest + " " + key + m_dir + "/victim.bin");
         EXPECT_EQ(r.status, 2) << key << r.out;
-        EXPECT_TRUE(contains(r.out, "-- ini-file " + m_dir + "/victim.bin is not a text file: it holds a zero byte\n"))
+        EXPECT_TRUE(contains(
+            r.out, "-- ini-file " + m_dir + "/victim.bin is not a text file: it holds a zero byte\n"))
             << r.out;
         EXPECT_TRUE(contains(r.out, "FATAL ERROR: can't read ini-file " + m_dir + "/victim.bin\n")) << r.out;
         EXPECT_FALSE(contains(r.out, "Successes")) << r.out;
@@ -406,13 +432,15 @@ TEST_F(SessionIo, ResponseFilesOfAnySize)
 {
     write("binary.rsp", std::string("-B -v\n\0-h\n", 11));
     ProgramRun b = run("-@" + m_dir + "/binary.rsp");
-    EXPECT_TRUE(contains(b.out, "-- response file " + m_dir +
-                                    "/binary.rsp is not a text file: it holds a zero byte: no options read from it\n"))
+    EXPECT_TRUE(contains(b.out,
+        "-- response file " + m_dir
+            + "/binary.rsp is not a text file: it holds a zero byte: no options read from it\n"))
         << b.out;
     EXPECT_FALSE(contains(b.out, "-B: batch mode")) << b.out;
     for (const char* device : {"/dev/zero", "/dev/urandom"}) {
         ProgramRun d = run(std::string("-B -e -@") + device);
-        EXPECT_TRUE(contains(d.out, std::string("-- response file ") + device + " is not a text file")) << d.out;
+        EXPECT_TRUE(contains(d.out, std::string("-- response file ") + device + " is not a text file"))
+            << d.out;
     }
 
     std::string keys = "-B\n" + std::string(kInfoTest) + "\n";
@@ -439,8 +467,9 @@ TEST_F(SessionIo, FailedIniWriteBackLeavesTheOldFileAndFailsTheRun)
     write("bin/lumetra.ini", old);
     // A first run rewrites the file in full; the second runs under a limit
     // below the file's size.
-    ProgramRun f = run(std::string("-B ") + kInfoTest + " -I -dMethod=Manual -dNumLoops=8 -dVectorAlign=2; ulimit -f 50; '" +
-                       m_bin + "lumetra' -B " + kInfoTest + " -I -dMethod=Manual -dNumLoops=9 -dMutualVectorShift=64");
+    ProgramRun f = run(std::string("-B ") + kInfoTest
+        + " -I -dMethod=Manual -dNumLoops=8 -dVectorAlign=2; ulimit -f 50; '" + m_bin + "lumetra' -B "
+        + kInfoTest + " -I -dMethod=Manual -dNumLoops=9 -dMutualVectorShift=64");
     EXPECT_EQ(f.status, 2) << f.out;
     EXPECT_TRUE(contains(f.out, "-- Can't write file " + m_bin + "lumetra.ini\n")) << f.out;
     const std::string kept = file("bin/lumetra.ini");
@@ -451,20 +480,26 @@ TEST_F(SessionIo, FailedIniWriteBackLeavesTheOldFileAndFailsTheRun)
 
 TEST_F(SessionIo, SettingsThatWouldWrapOrMeasureNothingAreRefused)
 {
-    struct Case { std::string args; std::string input; std::string shown; };
+    struct Case {
+        std::string args;
+        std::string input;
+        std::string shown;
+    };
     const std::string sizes = " widthHeight = 3; 4; 5; 6; 10; 20\n";
     const Case cases[] = {
         // An unsigned parameter neither wraps nor takes a negative number.
-        {"-B -dMethod=Manual -dNumLoops=1 -dwidthHeight=99999999999", "", "-Invalid value of widthHeight = 99999999999\n" + sizes},
-        {"-B -dMethod=Manual -dNumLoops=1 -dwidthHeight=-3", "", "-Invalid value of widthHeight = -3\n" + sizes},
+        {"-B -dMethod=Manual -dNumLoops=1 -dwidthHeight=99999999999", "",
+            "-Invalid value of widthHeight = 99999999999\n" + sizes},
+        {"-B -dMethod=Manual -dNumLoops=1 -dwidthHeight=-3", "",
+            "-Invalid value of widthHeight = -3\n" + sizes},
         {"-AP -dMethod=Manual -dNumLoops=1", "-1\n", "-Invalid value of widthHeight = -1\n" + sizes},
         // The statistic method needs a call or a clock to wait for.
         {"-B -dMethod=Statistic -dNumCalls=0 -dTotalCpuClocks=0", "",
-         " NumCalls = 0\n-Invalid value of TotalCpuClocks = 0\n TotalCpuClocks = 10000\n"},
+            " NumCalls = 0\n-Invalid value of TotalCpuClocks = 0\n TotalCpuClocks = 10000\n"},
         {"-B -dMethod=Statistic -dNumCalls=-1 -dTotalCpuClocks=0", "",
-         "-Invalid value of NumCalls = -1\n NumCalls = 3\n TotalCpuClocks = 0\n"},
+            "-Invalid value of NumCalls = -1\n NumCalls = 3\n TotalCpuClocks = 0\n"},
         {"-B -dMethod=Statistic -dNumCalls=0 -dTotalCpuClocks=-5", "",
-         " NumCalls = 0\n-Invalid value of TotalCpuClocks = -5\n TotalCpuClocks = 10000\n"},
+            " NumCalls = 0\n-Invalid value of TotalCpuClocks = -5\n TotalCpuClocks = 10000\n"},
     };
     for (const Case& c : cases) {
         ProgramRun r = run(c.args + " -f=tvkmIdentity_m4_32f", c.input);

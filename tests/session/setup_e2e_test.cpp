@@ -27,8 +27,9 @@ TEST(Setup, MakeRunBuildsTheProgramAloneAndKeepsItsOutputDirectory)
     char dir[] = "/tmp/lumetra_setupXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string results = std::string(dir) + "/my results";
-    const ShellRun plan = runShell("make -s -n -C '" + kRoot + "' run 'BUILD=" LUMETRA_BINARY_DIR "' 'RUN_DIR=" +
-                                   results + "' 'RUN_ARGS=-f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1' 2>&1");
+    const ShellRun plan
+        = runShell("make -s -n -C '" + kRoot + "' run 'BUILD=" LUMETRA_BINARY_DIR "' 'RUN_DIR=" + results
+            + "' 'RUN_ARGS=-f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1' 2>&1");
     ASSERT_EQ(plan.status, 0) << plan.out;
     EXPECT_TRUE(contains(plan.out, "cmake --build " LUMETRA_BINARY_DIR " --target lumetra ")) << plan.out;
 
@@ -38,7 +39,8 @@ TEST(Setup, MakeRunBuildsTheProgramAloneAndKeepsItsOutputDirectory)
     const ShellRun r = runShell("cd '" + kRoot + "' && " + plan.out.substr(run) + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "-l" + results + ": open output files in " + results + "/\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "-f=tvkmIdentity_m4_32f: test function equal to 'tvkmIdentity_m4_32f'\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "-f=tvkmIdentity_m4_32f: test function equal to 'tvkmIdentity_m4_32f'\n"))
+        << r.out;
     EXPECT_TRUE(contains(readWholeFile(results + "/lumetra_sum.csv"), "\ntvkmIdentity_m4_32f,Timing,"));
     EXPECT_TRUE(contains(readWholeFile(results + "/lumetra.csv"), "\ntvkmIdentity_m4,32f,"));
     EXPECT_TRUE(contains(readWholeFile(results + "/lumetra.txt"), "| -OK         tvkmIdentity_m4_32f"));
@@ -48,7 +50,8 @@ TEST(Setup, MakeRunBuildsTheProgramAloneAndKeepsItsOutputDirectory)
 TEST(Setup, MissingToolsAreNamedInOneAptGetLine)
 {
     // Without a usable PATH nothing is found and nothing can be installed.
-    const ShellRun r = runShell("env -i PATH=/nonexistent /bin/bash '" + kRoot + "/.ci/prerequisites' test 2>&1");
+    const ShellRun r
+        = runShell("env -i PATH=/nonexistent /bin/bash '" + kRoot + "/.ci/prerequisites' test 2>&1");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.out, "\n  sudo apt-get install cmake g++ make")) << r.out;
 }

@@ -29,8 +29,7 @@ int countOf(const std::string& text, const std::string& part)
     return n;
 }
 
-class WriteFailures : public ::testing::Test
-{
+class WriteFailures : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -47,8 +46,8 @@ protected:
     // console text and returns the exit status.
     int run(const std::string& files)
     {
-        std::string cmd = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest + " " + files +
-                          " </dev/null 2>&1";
+        std::string cmd
+            = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest + " " + files + " </dev/null 2>&1";
         const ShellRun shell = runShell(cmd);
         m_out += shell.out;
         return shell.status;
@@ -93,10 +92,14 @@ TEST_F(WriteFailures, HealthyFilesLeaveTheStatusAlone)
 
 TEST_F(WriteFailures, EndOfRunFileThatCannotBeWrittenFailsTheRun)
 {
-    struct Case { std::string end; std::string line; };
+    struct Case {
+        std::string end;
+        std::string line;
+    };
     const Case cases[] = {
         {"/dev/full", kLost},
-        {"/nonexistent_lumetra_dir/run.end", "-- Can't open file /nonexistent_lumetra_dir/run.end to write: \n"},
+        {"/nonexistent_lumetra_dir/run.end",
+            "-- Can't open file /nonexistent_lumetra_dir/run.end to write: \n"},
     };
     for (const Case& c : cases) {
         m_out.clear();
@@ -107,8 +110,8 @@ TEST_F(WriteFailures, EndOfRunFileThatCannotBeWrittenFailsTheRun)
 
 TEST_F(WriteFailures, ConsoleThatCannotBeWrittenFailsTheRun)
 {
-    const std::string program = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest +
-                                " -dMethod=Manual -dNumLoops=1 -olog -rperf </dev/null";
+    const std::string program = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest
+        + " -dMethod=Manual -dNumLoops=1 -olog -rperf </dev/null";
     const ShellRun full = runShell(program + " >/dev/full 2>&1");
     EXPECT_EQ(full.status, 2);
     // The log says what the console could not.

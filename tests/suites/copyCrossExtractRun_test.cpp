@@ -63,7 +63,8 @@ std::string resultWord(const std::string& out, const std::string& fn)
 int titledTests(const std::string& out)
 {
     int n = 0;
-    for (size_t p = out.find("| Function  : tvkm"); p != std::string::npos; p = out.find("| Function  : tvkm", p + 1))
+    for (size_t p = out.find("| Function  : tvkm"); p != std::string::npos;
+         p = out.find("| Function  : tvkm", p + 1))
         ++n;
     return n;
 }
@@ -80,7 +81,10 @@ std::map<std::string, int> rowsPerFunction(const std::string& table)
 const char kOneLoop[] = "-dMethod=Manual -dNumLoops=1 -LPERF";
 const char* const kFiles[] = {"p_mcopy_qx", "p_mcrossprod_qx", "p_mextract_qx"};
 
-bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool has(const std::string& s, const char* part)
+{
+    return s.find(part) != std::string::npos;
+}
 
 // Under the sanitizers a status flag is now and then found raised around a
 // measured call, also around plain copies, which do no arithmetic: the
@@ -91,7 +95,10 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-bool succeeded(const std::string& word) { return word == "OK" || (kSanitized && word == "BADSTSWRN"); }
+bool succeeded(const std::string& word)
+{
+    return word == "OK" || (kSanitized && word == "BADSTSWRN");
+}
 
 // The parameter combinations of a test from its name: 8 sizes or lengths
 // (a cross product has the one length 3), 4 counts with an array operand,
@@ -131,7 +138,8 @@ TEST_F(ThreeSuitesRun, AllHundredFortyTestsSucceedWithExitStatusZero)
     EXPECT_EQ(titledTests(s_run->out), 140);
     EXPECT_TRUE(has(s_run->out, "| .Number of tests : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
     if (!kSanitized) {
-        EXPECT_TRUE(has(s_run->out, "| .Successes       : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
+        EXPECT_TRUE(has(s_run->out, "| .Successes       : 140 "))
+            << s_run->out.substr(s_run->out.size() - 2000);
     }
     EXPECT_TRUE(has(s_run->csv, ",nLps=1,")) << "the manual method with one loop was not applied";
     const std::vector<std::vector<std::string>> sum = tableRows(s_run->sum, "tvkm");
@@ -170,7 +178,7 @@ TEST(ThreeSuitesHotRun, OnlyTheHotCrossAndDotProductsAreMeasured)
     ProgramRun r = runBuiltProgram("lumetra", args);
     EXPECT_EQ(r.status, 0) << r.out.substr(0, 4000);
     EXPECT_EQ(rowsPerFunction(r.csv),
-              (std::map<std::string, int>{{"tvkmCrossProduct_vav_32f", 2}, {"tvkmDotProduct_vava_32f", 8}}))
+        (std::map<std::string, int>{{"tvkmCrossProduct_vav_32f", 2}, {"tvkmDotProduct_vava_32f", 8}}))
         << r.csv;
 }
 
@@ -180,35 +188,37 @@ struct LengthRun {
     const char* what;
     const char* args;
     const char* ini;
-    const char* crossTest;     // the last cross-product test of the run
-    const char* crossWord;     // its result
-    int crossRows;             // its table rows (length 3 x two strides)
-    const char* vectorTest;    // the vector test after it
-    const char* vectorLengths; // the length list that test shows
+    const char* crossTest;      // the last cross-product test of the run
+    const char* crossWord;      // its result
+    int crossRows;              // its table rows (length 3 x two strides)
+    const char* vectorTest;     // the vector test after it
+    const char* vectorLengths;  // the length list that test shows
     int vectorRows;
 };
 
 const char kDefaultLengths[] = "\n length = 3; 4; 5; 6; 10; 20; 80; 160\n";
 
 const LengthRun kLengthRuns[] = {
-    {"defaults, ended normally", "-f=tvkmCrossProduct_vv_64f -f=tvkmL2Norm_v_64f", "", "tvkmCrossProduct_vv_64f", "OK",
-     2, "tvkmL2Norm_v_64f", kDefaultLengths, 16},
-    {"defaults, ended by a signal", "-f=tvkmCrossProduct_vv_32f -f=tvkmL2Norm_v_32f", "", "tvkmCrossProduct_vv_32f",
-     "EXCPTFAIL", 0, "tvkmL2Norm_v_32f", kDefaultLengths, 16},
+    {"defaults, ended normally", "-f=tvkmCrossProduct_vv_64f -f=tvkmL2Norm_v_64f", "",
+        "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f", kDefaultLengths, 16},
+    {"defaults, ended by a signal", "-f=tvkmCrossProduct_vv_32f -f=tvkmL2Norm_v_32f", "",
+        "tvkmCrossProduct_vv_32f", "EXCPTFAIL", 0, "tvkmL2Norm_v_32f", kDefaultLengths, 16},
     {"command line, ended normally", "-dlength=10 -f=tvkmCrossProduct_vv_64f -f=tvkmL2Norm_v_64f", "",
-     "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f", "\n length = 10\n", 2},
+        "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f", "\n length = 10\n", 2},
     {"command line, ended by a signal", "-dlength=10 -f=tvkmCrossProduct_vv_32f -f=tvkmL2Norm_v_32f", "",
-     "tvkmCrossProduct_vv_32f", "EXCPTFAIL", 0, "tvkmL2Norm_v_32f", "\n length = 10\n", 2},
-    {"INI file, ended normally", "-f=tvkmCrossProduct_vv_64f -f=tvkmDotProduct_vv_64f", "[Lumetra]\nlength=10; 20\n",
-     "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmDotProduct_vv_64f", "\n length = 10; 20\n", 4},
-    {"INI file, ended by a signal", "-f=tvkmCrossProduct_vv_32f -f=tvkmDotProduct_vv_32f", "[Lumetra]\nlength=10; 20\n",
-     "tvkmCrossProduct_vv_32f", "EXCPTFAIL", 0, "tvkmDotProduct_vv_32f", "\n length = 10; 20\n", 4},
+        "tvkmCrossProduct_vv_32f", "EXCPTFAIL", 0, "tvkmL2Norm_v_32f", "\n length = 10\n", 2},
+    {"INI file, ended normally", "-f=tvkmCrossProduct_vv_64f -f=tvkmDotProduct_vv_64f",
+        "[Lumetra]\nlength=10; 20\n", "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmDotProduct_vv_64f",
+        "\n length = 10; 20\n", 4},
+    {"INI file, ended by a signal", "-f=tvkmCrossProduct_vv_32f -f=tvkmDotProduct_vv_32f",
+        "[Lumetra]\nlength=10; 20\n", "tvkmCrossProduct_vv_32f", "EXCPTFAIL", 0, "tvkmDotProduct_vv_32f",
+        "\n length = 10; 20\n", 4},
     {"INI section of the cross-product function", "-f=tvkmCrossProduct_vv_64f -f=tvkmL2Norm_v_64f",
-     "[tvkmCrossProduct_vv_64f]\nlength=10\n", "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f",
-     kDefaultLengths, 16},
+        "[tvkmCrossProduct_vv_64f]\nlength=10\n", "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f",
+        kDefaultLengths, 16},
     {"a signal, then a cross-product test that ends normally",
-     "-dlength=10 -f=tvkmCrossProduct_vv_32f -f=tvkmCrossProduct_vv_64f -f=tvkmL2Norm_v_64f", "",
-     "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f", "\n length = 10\n", 2},
+        "-dlength=10 -f=tvkmCrossProduct_vv_32f -f=tvkmCrossProduct_vv_64f -f=tvkmL2Norm_v_64f", "",
+        "tvkmCrossProduct_vv_64f", "OK", 2, "tvkmL2Norm_v_64f", "\n length = 10\n", 2},
 };
 
 TEST(CrossSuiteLengthRuns, TheVectorTestAfterACrossProductTestGetsTheGivenLengthsBack)
@@ -235,7 +245,7 @@ TEST(CrossSuiteLengthRuns, TheVectorTestAfterACrossProductTestGetsTheGivenLength
         EXPECT_EQ(rowsPerFunction(r.csv)[c.vectorTest], c.vectorRows) << r.csv;
         // The vector test runs after the cross-product test.
         EXPECT_LT(r.out.find("| Function  : " + std::string(c.crossTest)),
-                  r.out.find("| Function  : " + std::string(c.vectorTest)));
+            r.out.find("| Function  : " + std::string(c.vectorTest)));
     }
 }
 

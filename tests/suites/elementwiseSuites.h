@@ -12,33 +12,36 @@ struct ElementwiseSuite {
     const char* file;        // source file name the tests carry
     const char* sourcePath;  // as given to every test
     const char* testClass;
-    const char* op;          // Add or Sub
+    const char* op;  // Add or Sub
     std::vector<std::string> matrixShapes, vectorShapes, constantShapes;
 };
 
 inline const ElementwiseSuite& addSuite()
 {
     static const ElementwiseSuite s{"p_madd_qx", "sources/tvkm/perf/p_madd_qx", "TimmAdd", "Add",
-                                    {"mm", "tm", "tt", "mam", "tam", "mat", "tat", "mama", "tama", "tata"},
-                                    {"vv", "vav", "vava"},
-                                    {"vc", "vac", "vaca", "vca"}};
+        {"mm", "tm", "tt", "mam", "tam", "mat", "tat", "mama", "tama", "tata"}, {"vv", "vav", "vava"},
+        {"vc", "vac", "vaca", "vca"}};
     return s;
 }
 
 inline const ElementwiseSuite& subSuite()
 {
-    static const ElementwiseSuite s{
-        "p_msub_qx", "sources/tvkm/perf/p_msub_qx", "TimmSub", "Sub",
-        {"mm", "tm", "mt", "tt", "mma", "tma", "mta", "tta", "mam", "tam", "mat", "tat", "mama", "tama", "mata",
-         "tata"},
-        {"vv", "vva", "vav", "vava"},
-        {"vc", "vac", "vaca", "vca", "cv", "cva", "cava", "cav"}};
+    static const ElementwiseSuite s{"p_msub_qx", "sources/tvkm/perf/p_msub_qx", "TimmSub", "Sub",
+        {"mm", "tm", "mt", "tt", "mma", "tma", "mta", "tta", "mam", "tam", "mat", "tat", "mama", "tama",
+            "mata", "tata"},
+        {"vv", "vva", "vav", "vava"}, {"vc", "vac", "vaca", "vca", "cv", "cva", "cava", "cav"}};
     return s;
 }
 
 // Operand kinds are m, t, v, c; an "a" after one makes it an array.
-inline bool shapeHasArray(const std::string& shape) { return shape.find('a') != std::string::npos; }
-inline bool shapeIsConstantFirst(const std::string& shape) { return shape[0] == 'c'; }
+inline bool shapeHasArray(const std::string& shape)
+{
+    return shape.find('a') != std::string::npos;
+}
+inline bool shapeIsConstantFirst(const std::string& shape)
+{
+    return shape[0] == 'c';
+}
 
 inline std::vector<std::string> layoutSuffixes(const std::string& shape)
 {

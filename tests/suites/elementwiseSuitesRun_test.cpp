@@ -39,9 +39,8 @@ LumetraRun runLumetra(const std::string& args)
     char dir[] = "/tmp/lumetra_elementwiseXXXXXX";
     if (!mkdtemp(dir))
         return run;
-    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" + LUMETRA_BINARY_DIR +
-                                    "/lumetra' -B -o -r -u '-l" + dir +
-                                    "' -dMethod=Manual -dNumLoops=1 " + args + " </dev/null 2>&1");
+    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" + LUMETRA_BINARY_DIR
+        + "/lumetra' -B -o -r -u '-l" + dir + "' -dMethod=Manual -dNumLoops=1 " + args + " </dev/null 2>&1");
     run.status = shell.status;
     run.console = shell.out;
     run.table = slurp(std::string(dir) + "/lumetra.csv");
@@ -124,7 +123,10 @@ Form formOf(const std::string& fn)
 class ElementwiseSuitesRun : public ::testing::Test {
 protected:
     // One quick-mode run of both files, shared by the tests.
-    static void SetUpTestSuite() { s_run = new LumetraRun(runLumetra("-LPERF -s- -m=p_madd_qx -m=p_msub_qx")); }
+    static void SetUpTestSuite()
+    {
+        s_run = new LumetraRun(runLumetra("-LPERF -s- -m=p_madd_qx -m=p_msub_qx"));
+    }
     static void TearDownTestSuite()
     {
         delete s_run;
@@ -142,7 +144,8 @@ TEST_F(ElementwiseSuitesRun, AllTestsSucceed)
     EXPECT_EQ(s_run->console.find("--TVK"), std::string::npos);
     const std::vector<std::string> rows = linesStartingWith(s_run->summary, "tvkm");
     EXPECT_EQ(rows.size(), 246u);
-    static const std::regex row(R"(^tvkm(Add|Sub)_\w+,Timing,-,-,-,-,Timm(Add|Sub),[0-9]+,p_m(add|sub)_qx,OK,lumetra$)");
+    static const std::regex row(
+        R"(^tvkm(Add|Sub)_\w+,Timing,-,-,-,-,Timm(Add|Sub),[0-9]+,p_m(add|sub)_qx,OK,lumetra$)");
     for (const std::string& r : rows)
         EXPECT_TRUE(std::regex_match(r, row)) << r;
 }
@@ -191,13 +194,15 @@ TEST_F(ElementwiseSuitesRun, CombinationsAndParameterColumnsFollowTheName)
             }
             // The parameter lines of the test's own text name the parameters.
             const std::string text = block(s_run->console, fn);
-            EXPECT_NE(text.find("| Test      : " + std::string(s->testClass) + " "), std::string::npos) << text;
+            EXPECT_NE(text.find("| Test      : " + std::string(s->testClass) + " "), std::string::npos)
+                << text;
             EXPECT_NE(text.find("| Source    : " + std::string(s->file) + " "), std::string::npos) << text;
             EXPECT_NE(text.find(f.vector ? "\n length = 3; 4; 5; 6; 10; 20; 80; 160\n"
                                          : "\n size = 3x3; 4x4; 5x5; 6x6; 10x10; 10x20; 20x10; 20x20\n"),
-                      std::string::npos)
+                std::string::npos)
                 << text;
-            EXPECT_EQ(text.find("\n for (count = 2; count <= 250; count *= 5)\n") != std::string::npos, f.array);
+            EXPECT_EQ(
+                text.find("\n for (count = 2; count <= 250; count *= 5)\n") != std::string::npos, f.array);
             EXPECT_EQ(text.find("\n stride2 = ") != std::string::npos, f.layout != "P");
             EXPECT_EQ(text.find("\n stride0 = ") != std::string::npos, f.layout == "P" && f.array);
         }
@@ -249,7 +254,8 @@ TEST(ElementwiseSuitesHot, HotOnlyModeTimesOnlyTheHotLinesOfAddVava32f)
     const std::vector<std::string> rows = linesStartingWith(r.table, "tvkm");
     EXPECT_EQ(rows.size(), 8u);
     for (const std::string& row : rows)
-        EXPECT_TRUE(std::regex_match(row, std::regex(R"(^tvkmAdd_vava,32f,-,[3-6],250,[48],.*,Hot$)"))) << row;
+        EXPECT_TRUE(std::regex_match(row, std::regex(R"(^tvkmAdd_vava,32f,-,[3-6],250,[48],.*,Hot$)")))
+            << row;
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ std::vector<std::string> names(const std::vector<zqmTest*>& tests)
 const ElementwiseSuite* const kSuites[] = {&addSuite(), &subSuite()};
 
 // The shape (descriptor) of a function name.
-std::string shapeOf(zqmTest* t) { return t->m_descr.c_str(); }
+std::string shapeOf(zqmTest* t)
+{
+    return t->m_descr.c_str();
+}
 
 TEST(ElementwiseRegistration, EachFileRegistersItsFunctionsInFiveBlocks)
 {
@@ -78,21 +81,22 @@ TEST(ElementwiseRegistration, OrderAsTheListsSpellIt)
         std::vector<std::string> names;
     } cases[] = {
         {&addSuite(), 0,
-         {"tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P", "tvkmAdd_tm_32f", "tvkmAdd_tm_32f_P", "tvkmAdd_tt_32f",
-          "tvkmAdd_tt_32f_P", "tvkmAdd_mam_32f", "tvkmAdd_mam_32f_P", "tvkmAdd_mam_32f_L"}},
+            {"tvkmAdd_mm_32f", "tvkmAdd_mm_32f_P", "tvkmAdd_tm_32f", "tvkmAdd_tm_32f_P", "tvkmAdd_tt_32f",
+                "tvkmAdd_tt_32f_P", "tvkmAdd_mam_32f", "tvkmAdd_mam_32f_P", "tvkmAdd_mam_32f_L"}},
         {&addSuite(), 70,
-         {"tvkmAdd_vc_32f", "tvkmAdd_vc_64f", "tvkmAdd_vc_32f_P", "tvkmAdd_vc_64f_P", "tvkmAdd_vac_32f",
-          "tvkmAdd_vac_64f", "tvkmAdd_vac_32f_P"}},
+            {"tvkmAdd_vc_32f", "tvkmAdd_vc_64f", "tvkmAdd_vc_32f_P", "tvkmAdd_vc_64f_P", "tvkmAdd_vac_32f",
+                "tvkmAdd_vac_64f", "tvkmAdd_vac_32f_P"}},
         {&addSuite(), 90, {"tvkmAdd_vca_32f_L", "tvkmAdd_vca_64f_L"}},
         {&subSuite(), 0,
-         {"tvkmSub_mm_32f", "tvkmSub_mm_32f_P", "tvkmSub_tm_32f", "tvkmSub_tm_32f_P", "tvkmSub_mt_32f"}},
+            {"tvkmSub_mm_32f", "tvkmSub_mm_32f_P", "tvkmSub_tm_32f", "tvkmSub_tm_32f_P", "tvkmSub_mt_32f"}},
         {&subSuite(), 152, {"tvkmSub_cav_32f_L", "tvkmSub_cav_64f_L"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names.front());
         const std::vector<std::string> all = names(registeredTests(*c.suite));
         ASSERT_LE(c.first + c.names.size(), all.size());
-        EXPECT_EQ(std::vector<std::string>(all.begin() + c.first, all.begin() + c.first + c.names.size()), c.names);
+        EXPECT_EQ(
+            std::vector<std::string>(all.begin() + c.first, all.begin() + c.first + c.names.size()), c.names);
     }
     EXPECT_EQ(registeredTests(addSuite()).size(), 92u);
     EXPECT_EQ(registeredTests(subSuite()).size(), 154u);
@@ -127,7 +131,10 @@ TEST(ElementwiseRegistration, RowsPassTheObjectsAsTheNameSplits)
 
 // ---- what the base makes of each name ----
 
-const bqStringList* registeredHotList() { return g_pHotList; }
+const bqStringList* registeredHotList()
+{
+    return g_pHotList;
+}
 
 class ElementwiseParameters : public ZqmFixture {
 protected:
@@ -258,8 +265,8 @@ TEST_F(ElementwiseParameters, HotLineCasesOfAddVava32f)
     } cases[] = {
         {"6", "250", true},
         {"3", "250", true},
-        {"6", "50", false},   // not the largest count
-        {"10", "250", false}, // not a small vector
+        {"6", "50", false},    // not the largest count
+        {"10", "250", false},  // not a small vector
         {"2", "250", false},
         {"7", "250", false},
     };

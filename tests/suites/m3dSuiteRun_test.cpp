@@ -43,9 +43,9 @@ LumetraRun lumetra(const std::string& args, const std::string& ini = "")
         std::ofstream(std::string(dir) + "/p.ini") << ini;
         extra = std::string(" '-i") + dir + "/p.ini'";
     }
-    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -o -r -u '-l" +
-                                    dir + "' -dMethod=Manual -dNumLoops=1 -LPERF " + args + extra +
-                                    " </dev/null 2>&1");
+    const ShellRun shell
+        = runShell("cd '" + std::string(dir) + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -o -r -u '-l" + dir
+            + "' -dMethod=Manual -dNumLoops=1 -LPERF " + args + extra + " </dev/null 2>&1");
     run.status = shell.status;
     run.console = shell.out;
     run.table = slurp(std::string(dir) + "/lumetra.csv");
@@ -60,7 +60,8 @@ std::vector<std::pair<std::string, std::string>> titles(const std::string& conso
 {
     static const std::regex box(R"(\| Function  : (\S+) .*\n\| Test .*\n\| Source    : (\S+) )");
     std::vector<std::pair<std::string, std::string>> out;
-    for (auto it = std::sregex_iterator(console.begin(), console.end(), box); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(console.begin(), console.end(), box); it != std::sregex_iterator();
+         ++it)
         if ((*it)[1].str().rfind("__bq", 0) != 0)
             out.push_back({(*it)[1], (*it)[2]});
     return out;
@@ -125,9 +126,10 @@ TEST_F(M3dSuiteRun, QuickModeRunsTheFilesInDescendingNameOrder)
             files.push_back(t.second);
         functions[t.second].push_back(t.first);
     }
-    EXPECT_EQ(files, (std::vector<std::string>{"p_msquare_qx", "p_mmul4x4_qx", "p_maffine_qx", "p_m3d_src4_qx",
-                                               "p_m3d_src3_qx", "p_m3d_src2_qx", "p_m3d_src1_qx", "p_m3d_project_qx",
-                                               "p_m3d_isident_qx", "p_m3d_dst_qx"}));
+    EXPECT_EQ(files,
+        (std::vector<std::string>{"p_msquare_qx", "p_mmul4x4_qx", "p_maffine_qx", "p_m3d_src4_qx",
+            "p_m3d_src3_qx", "p_m3d_src2_qx", "p_m3d_src1_qx", "p_m3d_project_qx", "p_m3d_isident_qx",
+            "p_m3d_dst_qx"}));
     // Registration order, not name order, inside the files.
     EXPECT_EQ(functions["p_m3d_src2_qx"].at(9), "tvkmMulTranspose_m4_32f");
     EXPECT_EQ(functions["p_msquare_qx"].front(), "tvkmTrace_m_32f");
@@ -143,14 +145,16 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
     struct Case {
         const char* fn;
         int rows;
-        std::vector<std::string> sizes;     // the size cell of the rows, in order (one entry: every row; none: below)
+        std::vector<std::string>
+            sizes;  // the size cell of the rows, in order (one entry: every row; none: below)
         std::vector<std::string> divisors;  // the console's divisors, in order (one entry: every line)
         const char* unit;
     } cases[] = {
         {"tvkmIsIdentity_m4_32f", 1, {"4x4"}, {"16"}, "e"},
         {"tvkmProject_m4v3_32f", 1, {"4x4"}, {"16"}, "e"},
         {"tvkmUnproject_m4v3a_32f", 4, {"4x4"}, {"32", "160", "800", "4e+03"}, "e"},
-        {"tvkmAffineTransform3DH_mva_32f", 8, {"4x4"}, {"32", "32", "160", "160", "800", "800", "4e+03", "4e+03"}, "e"},
+        {"tvkmAffineTransform3DH_mva_32f", 8, {"4x4"},
+            {"32", "32", "160", "160", "800", "800", "4e+03", "4e+03"}, "e"},
         {"tvkmMul_mm4x4_32f", 1, {"4x4"}, {"64"}, "cpMac"},
         {"tvkmLen_v3_32f", 1, {"3"}, {"3"}, "e"},
         {"tvkmRotationAxis_v3m4_32f", 1, {"4x4"}, {"16"}, "e"},
@@ -160,9 +164,11 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
         {"tvkmCrossProduct_v4_32f", 1, {"4"}, {"4"}, "e"},
         {"tvkmLookAtLH_m4_32f", 1, {"4x4"}, {"16"}, "e"},
         {"tvkmInterpolationCatmullRom_v3_32f", 1, {"3"}, {"3"}, "e"},
-        {"tvkmTrace_m_32f", 12, {"3x3", "3x3", "4x4", "4x4", "5x5", "5x5", "6x6", "6x6", "10x10", "10x10", "20x20", "20x20"},
-         {"9", "9", "16", "16", "25", "25", "36", "36", "100", "100", "400", "400"}, "e"},
-        {"tvkmTrace_m_64f_P", 6, {"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"}, {"9", "16", "25", "36", "100", "400"}, "e"},
+        {"tvkmTrace_m_32f", 12,
+            {"3x3", "3x3", "4x4", "4x4", "5x5", "5x5", "6x6", "6x6", "10x10", "10x10", "20x20", "20x20"},
+            {"9", "9", "16", "16", "25", "25", "36", "36", "100", "100", "400", "400"}, "e"},
+        {"tvkmTrace_m_64f_P", 6, {"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"},
+            {"9", "16", "25", "36", "100", "400"}, "e"},
         {"tvkmTrace_ma_32f_L", 48, {}, {}, "e"},
         {"tvkmTrace_ma_64f_P", 48, {}, {}, "e"},
     };
@@ -186,7 +192,8 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
         const std::string block = s_run->console.substr(start, end - start);
         std::vector<std::string> divisors;
         static const std::regex perf(R"(perf= *\S+/ +(\S+)= )");
-        for (auto it = std::sregex_iterator(block.begin(), block.end(), perf); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(block.begin(), block.end(), perf); it != std::sregex_iterator();
+             ++it)
             divisors.push_back((*it)[1]);
         EXPECT_EQ(int(divisors.size()), c.rows) << block;
         if (!c.divisors.empty()) {
@@ -217,7 +224,8 @@ TEST(M3dSuiteInput, AnInputSizeDoesNotReplaceTheFixedFourByFour)
         std::string args, ini;
     } cases[] = {
         {"command line", "-dsize=10x10", ""},
-        {"INI sections", "", "[tvkmAffineTransform3DH_mva_32f]\nsize=10x10\n[tvkmMul_mm4x4_32f]\nsize=10x10\n"},
+        {"INI sections", "",
+            "[tvkmAffineTransform3DH_mva_32f]\nsize=10x10\n[tvkmMul_mm4x4_32f]\nsize=10x10\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,41 +28,47 @@ const std::vector<SuiteFile>& suiteFiles()
 {
     static const std::vector<SuiteFile> files = {
         {"p_m3d_dst_qx", "zqm3d_Dst",
-         {"tvkmIdentity_m4_32f", "tvkmScaling_m4_32f", "tvkmTranslation_m4_32f", "tvkmRotationX_m4_32f",
-          "tvkmRotationY_m4_32f", "tvkmRotationZ_m4_32f", "tvkmRotationYawPitchRoll_m4_32f",
-          "tvkmPerspectiveRH_m4_32f", "tvkmPerspectiveLH_m4_32f", "tvkmPerspectiveFovRH_m4_32f",
-          "tvkmPerspectiveFovLH_m4_32f", "tvkmPerspectiveOffCenterRH_m4_32f", "tvkmPerspectiveOffCenterLH_m4_32f",
-          "tvkmOrthoRH_m4_32f", "tvkmOrthoLH_m4_32f", "tvkmOrthoOffCenterRH_m4_32f", "tvkmOrthoOffCenterLH_m4_32f"}},
+            {"tvkmIdentity_m4_32f", "tvkmScaling_m4_32f", "tvkmTranslation_m4_32f", "tvkmRotationX_m4_32f",
+                "tvkmRotationY_m4_32f", "tvkmRotationZ_m4_32f", "tvkmRotationYawPitchRoll_m4_32f",
+                "tvkmPerspectiveRH_m4_32f", "tvkmPerspectiveLH_m4_32f", "tvkmPerspectiveFovRH_m4_32f",
+                "tvkmPerspectiveFovLH_m4_32f", "tvkmPerspectiveOffCenterRH_m4_32f",
+                "tvkmPerspectiveOffCenterLH_m4_32f", "tvkmOrthoRH_m4_32f", "tvkmOrthoLH_m4_32f",
+                "tvkmOrthoOffCenterRH_m4_32f", "tvkmOrthoOffCenterLH_m4_32f"}},
         {"p_m3d_isident_qx", "zqm3d_IsIdentity", {"tvkmIsIdentity_m4_32f"}},
         {"p_m3d_project_qx", "zqm3d_Project",
-         {"tvkmProject_m4v3_32f", "tvkmProject_m4v3a_32f", "tvkmUnproject_m4v3_32f", "tvkmUnproject_m4v3a_32f"}},
+            {"tvkmProject_m4v3_32f", "tvkmProject_m4v3a_32f", "tvkmUnproject_m4v3_32f",
+                "tvkmUnproject_m4v3a_32f"}},
         {"p_maffine_qx", "zqmTest_Affine", {"tvkmAffineTransform3DH_mva_32f"}},
         {"p_mmul4x4_qx", "zqmTest_Mul4x4", {"tvkmMul_mm4x4_32f"}},
         {"p_m3d_src1_qx", "zqmTest",
-         {"tvkmLen_v2_32f", "tvkmLen_v3_32f", "tvkmLen_v4_32f", "tvkmLenSqr_v2_32f", "tvkmLenSqr_v3_32f",
-          "tvkmLenSqr_v4_32f", "tvkmMulC_v2_32f", "tvkmMulC_v3_32f", "tvkmMulC_v4_32f", "tvkmNormalize_v2_32f",
-          "tvkmNormalize_v3_32f", "tvkmNormalize_v4_32f", "tvkmTranspose_m4_32f", "tvkmRotationAxis_v3m4_32f"}},
+            {"tvkmLen_v2_32f", "tvkmLen_v3_32f", "tvkmLen_v4_32f", "tvkmLenSqr_v2_32f", "tvkmLenSqr_v3_32f",
+                "tvkmLenSqr_v4_32f", "tvkmMulC_v2_32f", "tvkmMulC_v3_32f", "tvkmMulC_v4_32f",
+                "tvkmNormalize_v2_32f", "tvkmNormalize_v3_32f", "tvkmNormalize_v4_32f",
+                "tvkmTranspose_m4_32f", "tvkmRotationAxis_v3m4_32f"}},
         {"p_m3d_src2_qx", "zqm3d_Src2",
-         {"tvkmDotProduct_v2_32f", "tvkmDotProduct_v3_32f", "tvkmDotProduct_v4_32f", "tvkmAdd_v2_32f",
-          "tvkmAdd_v3_32f", "tvkmAdd_v4_32f", "tvkmSub_v2_32f", "tvkmSub_v3_32f", "tvkmSub_v4_32f",
-          "tvkmMulTranspose_m4_32f", "tvkmMin_v2_32f", "tvkmMin_v3_32f", "tvkmMin_v4_32f", "tvkmMax_v2_32f",
-          "tvkmMax_v3_32f", "tvkmMax_v4_32f", "tvkmInterpolationLinear_v2_32f", "tvkmInterpolationLinear_v3_32f",
-          "tvkmInterpolationLinear_v4_32f", "tvkmCrossProduct_v2_32f", "tvkmCrossProduct_v3_32f",
-          "tvkmAffineTransform_m4v2_32f", "tvkmAffineTransform_m4v3_32f", "tvkmAffineTransform_m4v4_32f",
-          "tvkmAffineTransform_m4v2a_32f", "tvkmAffineTransform_m4v3a_32f", "tvkmAffineTransform_m4v4a_32f",
-          "tvkmAffineTransformCoord_m4v2_32f", "tvkmAffineTransformCoord_m4v3_32f",
-          "tvkmAffineTransformCoord_m4v2a_32f", "tvkmAffineTransformCoord_m4v3a_32f",
-          "tvkmAffineTransformNormal_m4v2_32f", "tvkmAffineTransformNormal_m4v3_32f",
-          "tvkmAffineTransformNormal_m4v2a_32f", "tvkmAffineTransformNormal_m4v3a_32f"}},
+            {"tvkmDotProduct_v2_32f", "tvkmDotProduct_v3_32f", "tvkmDotProduct_v4_32f", "tvkmAdd_v2_32f",
+                "tvkmAdd_v3_32f", "tvkmAdd_v4_32f", "tvkmSub_v2_32f", "tvkmSub_v3_32f", "tvkmSub_v4_32f",
+                "tvkmMulTranspose_m4_32f", "tvkmMin_v2_32f", "tvkmMin_v3_32f", "tvkmMin_v4_32f",
+                "tvkmMax_v2_32f", "tvkmMax_v3_32f", "tvkmMax_v4_32f", "tvkmInterpolationLinear_v2_32f",
+                "tvkmInterpolationLinear_v3_32f", "tvkmInterpolationLinear_v4_32f", "tvkmCrossProduct_v2_32f",
+                "tvkmCrossProduct_v3_32f", "tvkmAffineTransform_m4v2_32f", "tvkmAffineTransform_m4v3_32f",
+                "tvkmAffineTransform_m4v4_32f", "tvkmAffineTransform_m4v2a_32f",
+                "tvkmAffineTransform_m4v3a_32f", "tvkmAffineTransform_m4v4a_32f",
+                "tvkmAffineTransformCoord_m4v2_32f", "tvkmAffineTransformCoord_m4v3_32f",
+                "tvkmAffineTransformCoord_m4v2a_32f", "tvkmAffineTransformCoord_m4v3a_32f",
+                "tvkmAffineTransformNormal_m4v2_32f", "tvkmAffineTransformNormal_m4v3_32f",
+                "tvkmAffineTransformNormal_m4v2a_32f", "tvkmAffineTransformNormal_m4v3a_32f"}},
         {"p_m3d_src3_qx", "zqm3d_Src3",
-         {"tvkmBaryCentric_v2_32f", "tvkmBaryCentric_v3_32f", "tvkmBaryCentric_v4_32f", "tvkmCrossProduct_v4_32f",
-          "tvkmLookAtRH_m4_32f", "tvkmLookAtLH_m4_32f"}},
+            {"tvkmBaryCentric_v2_32f", "tvkmBaryCentric_v3_32f", "tvkmBaryCentric_v4_32f",
+                "tvkmCrossProduct_v4_32f", "tvkmLookAtRH_m4_32f", "tvkmLookAtLH_m4_32f"}},
         {"p_m3d_src4_qx", "zqm3d_Src4",
-         {"tvkmHermite_v2_32f", "tvkmHermite_v3_32f", "tvkmHermite_v4_32f", "tvkmInterpolationCatmullRom_v2_32f",
-          "tvkmInterpolationCatmullRom_v3_32f", "tvkmInterpolationCatmullRom_v4_32f"}},
+            {"tvkmHermite_v2_32f", "tvkmHermite_v3_32f", "tvkmHermite_v4_32f",
+                "tvkmInterpolationCatmullRom_v2_32f", "tvkmInterpolationCatmullRom_v3_32f",
+                "tvkmInterpolationCatmullRom_v4_32f"}},
         {"p_msquare_qx", "zqmTest_Square",
-         {"tvkmTrace_m_32f", "tvkmTrace_m_32f_P", "tvkmTrace_ma_32f", "tvkmTrace_ma_32f_P", "tvkmTrace_ma_32f_L",
-          "tvkmTrace_m_64f", "tvkmTrace_m_64f_P", "tvkmTrace_ma_64f", "tvkmTrace_ma_64f_P", "tvkmTrace_ma_64f_L"}},
+            {"tvkmTrace_m_32f", "tvkmTrace_m_32f_P", "tvkmTrace_ma_32f", "tvkmTrace_ma_32f_P",
+                "tvkmTrace_ma_32f_L", "tvkmTrace_m_64f", "tvkmTrace_m_64f_P", "tvkmTrace_ma_64f",
+                "tvkmTrace_ma_64f_P", "tvkmTrace_ma_64f_L"}},
     };
     return files;
 }
@@ -149,7 +155,8 @@ std::vector<Combination> runCombinations(bqTest* t)
         for (bool more = p->firstValue(); more; more = p->nextValue()) {
             std::string next = label;
             if (!p->m_name.isEmpty())
-                next += (next.empty() ? "" : " ") + std::string(p->m_name.c_str()) + "=" + p->valueString().c_str();
+                next += (next.empty() ? "" : " ") + std::string(p->m_name.c_str()) + "="
+                    + p->valueString().c_str();
             walk(i + 1, next);
         }
     };
@@ -170,7 +177,8 @@ std::vector<Combination> expectedCombinations(const std::string& file, const std
     if (file == "p_maffine_qx") {
         for (int c : kCounts)
             for (int s : {4, 8})
-                out.push_back({"size=4x4 count=" + std::to_string(c) + " stride2=" + std::to_string(s), 16.0 * c, "e"});
+                out.push_back(
+                    {"size=4x4 count=" + std::to_string(c) + " stride2=" + std::to_string(s), 16.0 * c, "e"});
         return out;
     }
     if (file == "p_mmul4x4_qx")
@@ -183,14 +191,16 @@ std::vector<Combination> expectedCombinations(const std::string& file, const std
         std::vector<int> strides = is64 ? std::vector<int>{8, 16} : std::vector<int>{4, 8};
         for (int w : {3, 4, 5, 6, 10, 20}) {
             const std::string size = "widthHeight=" + std::to_string(w);
-            for (int c : array ? std::vector<int>(std::begin(kCounts), std::end(kCounts)) : std::vector<int>{1}) {
+            for (int c :
+                array ? std::vector<int>(std::begin(kCounts), std::end(kCounts)) : std::vector<int>{1}) {
                 const std::string count = array ? " count=" + std::to_string(c) : "";
                 if (pointer && !array) {
                     out.push_back({size + count, double(w) * w * c, "e"});
                     continue;
                 }
                 for (int s : strides)
-                    out.push_back({size + count + " " + strideName + "=" + std::to_string(s), double(w) * w * c, "e"});
+                    out.push_back(
+                        {size + count + " " + strideName + "=" + std::to_string(s), double(w) * w * c, "e"});
             }
         }
         return out;
@@ -257,7 +267,8 @@ TEST_F(M3dCombinations, DataStepsBuildWhatTheWrappersRead)
 
     // The trace's results land at the start of the destination's data, one
     // per matrix, in every layout: the sum of each source diagonal.
-    for (const char* fn : {"tvkmTrace_m_32f_P", "tvkmTrace_ma_32f_L", "tvkmTrace_ma_64f_P", "tvkmTrace_ma_64f"}) {
+    for (const char* fn :
+        {"tvkmTrace_m_32f_P", "tvkmTrace_ma_32f_L", "tvkmTrace_ma_64f_P", "tvkmTrace_ma_64f"}) {
         SCOPED_TRACE(fn);
         bqTest* t = testNamed(fn);
         ASSERT_NE(t, nullptr);
@@ -271,13 +282,13 @@ TEST_F(M3dCombinations, DataStepsBuildWhatTheWrappersRead)
             double want = 0, got;
             for (int i = 0; i < gm_widthHeight; ++i) {
                 const unsigned char* at = gm_pSrc.m_layout == zqmLayoutP
-                                              ? reinterpret_cast<const unsigned char*>(
-                                                    is64 ? (void*)gm_pSrc.m_ptrArray64f[i * gm_widthHeight + i]
-                                                         : (void*)gm_pSrc.m_ptrArray32f[i * gm_widthHeight + i]) +
-                                                    k * gm_pSrc.m_stride0
-                                              : reinterpret_cast<const unsigned char*>(
-                                                    is64 ? (void*)gm_pSrc.m_pData64f : (void*)gm_pSrc.m_pData32f) +
-                                                    k * gm_pSrc.m_stride0 + i * gm_pSrc.m_stride1 + i * gm_pSrc.m_stride2;
+                    ? reinterpret_cast<const unsigned char*>(is64
+                              ? (void*)gm_pSrc.m_ptrArray64f[i * gm_widthHeight + i]
+                              : (void*)gm_pSrc.m_ptrArray32f[i * gm_widthHeight + i])
+                        + k * gm_pSrc.m_stride0
+                    : reinterpret_cast<const unsigned char*>(
+                          is64 ? (void*)gm_pSrc.m_pData64f : (void*)gm_pSrc.m_pData32f)
+                        + k * gm_pSrc.m_stride0 + i * gm_pSrc.m_stride1 + i * gm_pSrc.m_stride2;
                 if (is64) {
                     double v;
                     std::memcpy(&v, at, sizeof v);

@@ -40,9 +40,10 @@ inline zqmTest* suiteTest(const std::string& file, const std::string& fn)
 // else count x stride0.
 inline std::vector<unsigned char> blockBytes(const zqmMatrice& m)
 {
-    const auto* p = static_cast<const unsigned char*>(m.m_pData32f ? static_cast<const void*>(m.m_pData32f)
-                                                                   : static_cast<const void*>(m.m_pData64f));
-    const size_t n = m.m_layout == zqmLayoutP ? size_t(m.m_height) * m.m_stride1 : size_t(m.m_count) * m.m_stride0;
+    const auto* p = static_cast<const unsigned char*>(
+        m.m_pData32f ? static_cast<const void*>(m.m_pData32f) : static_cast<const void*>(m.m_pData64f));
+    const size_t n
+        = m.m_layout == zqmLayoutP ? size_t(m.m_height) * m.m_stride1 : size_t(m.m_count) * m.m_stride0;
     return p ? std::vector<unsigned char>(p, p + n) : std::vector<unsigned char>();
 }
 
@@ -54,8 +55,7 @@ inline void restoreBytes(zqmMatrice& m, const std::vector<unsigned char>& bytes)
 
 // The test's call wrapper and the call written out write the same
 // destination bytes, and the call writes something.
-template <class Direct>
-void expectWrapperPassesTheListOf(zqmTest* test, Direct direct)
+template <class Direct> void expectWrapperPassesTheListOf(zqmTest* test, Direct direct)
 {
     const std::vector<unsigned char> before = blockBytes(gm_pDst);
     ASSERT_EQ(test->m_funcCall(), 0);

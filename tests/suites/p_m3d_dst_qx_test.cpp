@@ -62,7 +62,8 @@ const std::vector<DstRow>& dstRows()
         {"tvkmPerspectiveLH_m4_32f", {{{0.25, 0.25, 0.1}, {1, 1, 0}}, {{-2.25, -2.25, 0.9}, {-1, -1, 1}}}},
         {"tvkmPerspectiveFovRH_m4_32f", {{{fx, fy, -0.1}, {1, 1, 0}}, {{0, 0, -0.9}, {0, 0, 1}}}},
         {"tvkmPerspectiveFovLH_m4_32f", {{{fx, fy, 0.1}, {1, 1, 0}}, {{0, 0, 0.9}, {0, 0, 1}}}},
-        {"tvkmPerspectiveOffCenterRH_m4_32f", {{{0.1, 0.1, -0.1}, {-1, -1, 0}}, {{8.1, 8.1, -0.9}, {1, 1, 1}}}},
+        {"tvkmPerspectiveOffCenterRH_m4_32f",
+            {{{0.1, 0.1, -0.1}, {-1, -1, 0}}, {{8.1, 8.1, -0.9}, {1, 1, 1}}}},
         {"tvkmPerspectiveOffCenterLH_m4_32f", {{{0.1, 0.1, 0.1}, {-1, -1, 0}}, {{8.1, 8.1, 0.9}, {1, 1, 1}}}},
         {"tvkmOrthoRH_m4_32f", {{{-0.25, -0.25, -0.1}, {-1, -1, 0}}, {{0.25, 0.25, -0.9}, {1, 1, 1}}}},
         {"tvkmOrthoLH_m4_32f", {{{-0.25, -0.25, 0.1}, {-1, -1, 0}}, {{0.25, 0.25, 0.9}, {1, 1, 1}}}},
@@ -91,7 +92,8 @@ P3 throughDst(const P3& p)
     const double v[4] = {p[0], p[1], p[2], 1};
     double o[4] = {};
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) o[j] += v[i] * m[i * 4 + j];
+        for (int i = 0; i < 4; ++i)
+            o[j] += v[i] * m[i * 4 + j];
     return {o[0] / o[3], o[1] / o[3], o[2] / o[3]};
 }
 
@@ -122,8 +124,8 @@ TEST(DstSuite, EachCallWrapperBuildsItsMatrixInTheDestination)
         for (const PointCase& pc : dstRows()[k].points) {
             const P3 got = throughDst(pc.in);
             for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(got[i], pc.out[i], 1e-5) << "point " << pc.in[0] << "," << pc.in[1] << "," << pc.in[2]
-                                                     << " component " << i;
+                EXPECT_NEAR(got[i], pc.out[i], 1e-5)
+                    << "point " << pc.in[0] << "," << pc.in[1] << "," << pc.in[2] << " component " << i;
         }
         gm_pDst.deleteMatrice();
     }

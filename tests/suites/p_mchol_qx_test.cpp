@@ -6,15 +6,32 @@
 namespace {
 
 const std::vector<std::string> kCholNames = {
-    "tvkmCholeskyDecomp_m_32f",          "tvkmCholeskyDecomp_m_32f_P",        "tvkmCholeskyDecomp_m_64f",
-    "tvkmCholeskyDecomp_m_64f_P",        "tvkmCholeskyDecomp_ma_32f",         "tvkmCholeskyDecomp_ma_32f_P",
-    "tvkmCholeskyDecomp_ma_32f_L",       "tvkmCholeskyDecomp_ma_64f",         "tvkmCholeskyDecomp_ma_64f_P",
-    "tvkmCholeskyDecomp_ma_64f_L",       "tvkmCholeskyBackSubst_mv_32f",      "tvkmCholeskyBackSubst_mv_32f_P",
-    "tvkmCholeskyBackSubst_mv_64f",      "tvkmCholeskyBackSubst_mv_64f_P",    "tvkmCholeskyBackSubst_mva_32f",
-    "tvkmCholeskyBackSubst_mva_32f_P",   "tvkmCholeskyBackSubst_mva_32f_L",   "tvkmCholeskyBackSubst_mva_64f",
-    "tvkmCholeskyBackSubst_mva_64f_P",   "tvkmCholeskyBackSubst_mva_64f_L",   "tvkmCholeskyBackSubst_mava_32f",
-    "tvkmCholeskyBackSubst_mava_32f_P",  "tvkmCholeskyBackSubst_mava_32f_L",  "tvkmCholeskyBackSubst_mava_64f",
-    "tvkmCholeskyBackSubst_mava_64f_P",  "tvkmCholeskyBackSubst_mava_64f_L",
+    "tvkmCholeskyDecomp_m_32f",
+    "tvkmCholeskyDecomp_m_32f_P",
+    "tvkmCholeskyDecomp_m_64f",
+    "tvkmCholeskyDecomp_m_64f_P",
+    "tvkmCholeskyDecomp_ma_32f",
+    "tvkmCholeskyDecomp_ma_32f_P",
+    "tvkmCholeskyDecomp_ma_32f_L",
+    "tvkmCholeskyDecomp_ma_64f",
+    "tvkmCholeskyDecomp_ma_64f_P",
+    "tvkmCholeskyDecomp_ma_64f_L",
+    "tvkmCholeskyBackSubst_mv_32f",
+    "tvkmCholeskyBackSubst_mv_32f_P",
+    "tvkmCholeskyBackSubst_mv_64f",
+    "tvkmCholeskyBackSubst_mv_64f_P",
+    "tvkmCholeskyBackSubst_mva_32f",
+    "tvkmCholeskyBackSubst_mva_32f_P",
+    "tvkmCholeskyBackSubst_mva_32f_L",
+    "tvkmCholeskyBackSubst_mva_64f",
+    "tvkmCholeskyBackSubst_mva_64f_P",
+    "tvkmCholeskyBackSubst_mva_64f_L",
+    "tvkmCholeskyBackSubst_mava_32f",
+    "tvkmCholeskyBackSubst_mava_32f_P",
+    "tvkmCholeskyBackSubst_mava_32f_L",
+    "tvkmCholeskyBackSubst_mava_64f",
+    "tvkmCholeskyBackSubst_mava_64f_P",
+    "tvkmCholeskyBackSubst_mava_64f_L",
 };
 
 TEST(CholeskySuite, RegistersTwentySixTestsInOrder)
@@ -35,12 +52,12 @@ TEST(CholeskySuite, RegistersTwentySixTestsInOrder)
 TEST(CholeskySuite, InputIsTheSymmetricPositiveDefiniteProduct)
 {
     for (const char* fn : {"tvkmCholeskyDecomp_ma_32f_L", "tvkmCholeskyBackSubst_mva_64f",
-                           "tvkmCholeskyBackSubst_mava_64f_L"}) {
+             "tvkmCholeskyBackSubst_mava_64f_L"}) {
         SCOPED_TRACE(fn);
         const LumetraRun r = runLumetra(std::string("-LP -dwidthHeight=3 -dcount=2 -f=") + fn);
         EXPECT_EQ(r.status, 0) << r.out;
-        const std::regex decomp(
-            "@{12}\n decompMatrix:\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n(\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n)?@{12}");
+        const std::regex decomp("@{12}\n decompMatrix:\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n(\n +1 +2 +4\n "
+                                "+2 +13 +23\n +4 +23 +77\n)?@{12}");
         EXPECT_TRUE(std::regex_search(r.out, decomp)) << r.out;
         EXPECT_NE(r.out.find("@@@@@@@@@@@@\n triangleMatrix:\n"), std::string::npos);
         EXPECT_EQ(r.out.find("--TVK"), std::string::npos) << r.out;
@@ -54,7 +71,8 @@ TEST(CholeskySuite, FailedPreparationEndsTheTestWithItsErrorLine)
 {
     const LumetraRun r = runLumetra("-dwidthHeight=40 -f=tvkmCholeskyBackSubst_mava_64f_L");
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("--TVK ERROR. status = -6 in tvkmCholeskyDecomp_ma_64f_L: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--TVK ERROR. status = -6 in tvkmCholeskyDecomp_ma_64f_L: "), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("| -FUNCFAIL   tvkmCholeskyBackSubst_mava_64f_L "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("perf="), std::string::npos) << r.out;
     EXPECT_EQ(occurrences(r.out, "--TVK ERROR."), 1) << r.out;  // no further combination
@@ -72,8 +90,9 @@ TEST(CholeskySuite, HotModeMeasuresOnlyTheTwoHotFunctions)
         SCOPED_TRACE(fn);
         EXPECT_NE(r.out.find(std::string("| -OK         ") + fn + " "), std::string::npos) << r.out;
         EXPECT_EQ(tableRowCount(r.csv, fn), 8) << r.csv;
-        EXPECT_FALSE(std::regex_search(r.csv, std::regex(std::string("\n") + std::string(fn).substr(0, std::string(fn).size() - 4) +
-                                                              ",32f,-,(10|20)x")))
+        EXPECT_FALSE(std::regex_search(r.csv,
+            std::regex(std::string("\n") + std::string(fn).substr(0, std::string(fn).size() - 4)
+                + ",32f,-,(10|20)x")))
             << r.csv;
     }
 }

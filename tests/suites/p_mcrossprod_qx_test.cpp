@@ -19,10 +19,11 @@ std::vector<std::string> crossNames()
 {
     std::vector<std::string> names;
     for (const char* t : {"32f", "64f"})
-        for (const char* form : {"vv|", "vv|_P", "vva|", "vva|_P", "vva|_L", "vav|", "vav|_P", "vav|_L", "vava|",
-                                 "vava|_P", "vava|_L"}) {
+        for (const char* form : {"vv|", "vv|_P", "vva|", "vva|_P", "vva|_L", "vav|", "vav|_P", "vav|_L",
+                 "vava|", "vava|_P", "vava|_L"}) {
             const std::string f = form;
-            names.push_back("tvkmCrossProduct_" + f.substr(0, f.find('|')) + "_" + t + f.substr(f.find('|') + 1));
+            names.push_back(
+                "tvkmCrossProduct_" + f.substr(0, f.find('|')) + "_" + t + f.substr(f.find('|') + 1));
         }
     return names;
 }
@@ -68,7 +69,8 @@ TEST_F(CrossSuiteLength, EveryTestRunsWithLengthThreeOnlyAndNoInputChangesIt)
         SCOPED_TRACE(fn);
         startOnly(t);
         const bool array = fn.find("va") != std::string::npos;
-        EXPECT_EQ(parmNames(*t), expectedParmNames(true, array, fn.substr(fn.size() - 2) == "_P" ? 'P' : 'S'));
+        EXPECT_EQ(
+            parmNames(*t), expectedParmNames(true, array, fn.substr(fn.size() - 2) == "_P" ? 'P' : 'S'));
         EXPECT_EQ(t->m_parmList.head()->value, &gm_lengthParm);
         EXPECT_EQ(values(gm_lengthParm), std::vector<unsigned>{3});
         EXPECT_FALSE(gm_lengthParm.m_input);
@@ -90,35 +92,35 @@ TEST_F(CrossSuiteLength, FlushStartRestoresWhatTheNarrowingSaved)
         bool input;
     } cases[] = {
         {"narrowed and restored",
-         [](CrossSuiteLength& f) {
-             f.startOnly(f.first());
-             f.stop(f.first());
-         },
-         {7, 9}, true},
+            [](CrossSuiteLength& f) {
+                f.startOnly(f.first());
+                f.stop(f.first());
+            },
+            {7, 9}, true},
         {"a flushStart without a narrowing leaves the list alone",
-         [](CrossSuiteLength& f) { f.first()->flushStart(); }, {7, 9}, true},
+            [](CrossSuiteLength& f) { f.first()->flushStart(); }, {7, 9}, true},
         {"a second flushStart does not bring back an old copy",
-         [](CrossSuiteLength& f) {
-             f.startOnly(f.first());
-             f.stop(f.first());
-             gm_lengthParm.translate("11");
-             f.first()->flushStart();
-         },
-         {11}, true},
+            [](CrossSuiteLength& f) {
+                f.startOnly(f.first());
+                f.stop(f.first());
+                gm_lengthParm.translate("11");
+                f.first()->flushStart();
+            },
+            {11}, true},
         {"a start after a start puts the list back before narrowing again",
-         [](CrossSuiteLength& f) {
-             f.startOnly(f.first());
-             f.startOnly(f.first());
-             f.stop(f.first());
-         },
-         {7, 9}, true},
+            [](CrossSuiteLength& f) {
+                f.startOnly(f.first());
+                f.startOnly(f.first());
+                f.stop(f.first());
+            },
+            {7, 9}, true},
         {"the cleared input flag of the parameter selection comes back clear",
-         [](CrossSuiteLength& f) {
-             gm_lengthParm.m_input = false;
-             f.startOnly(f.first());
-             f.stop(f.first());
-         },
-         {7, 9}, false},
+            [](CrossSuiteLength& f) {
+                gm_lengthParm.m_input = false;
+                f.startOnly(f.first());
+                f.stop(f.first());
+            },
+            {7, 9}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,41 +144,44 @@ struct Example {
     std::function<TvkStatus()> direct;
 };
 
-class CrossSuiteExamples : public SuiteProbe {};
+class CrossSuiteExamples : public SuiteProbe { };
 
 TEST_F(CrossSuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
 {
     const Example examples[] = {
         {"tvkmCrossProduct_vv_32f", "", "8", 1, 1, 1, 3,
-         [] {
-             return tvkmCrossProduct_vv_32f(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_pData32f, gm_src2Stride2,
-                                            gm_pDst.m_pData32f, gm_dstStride2);
-         }},
+            [] {
+                return tvkmCrossProduct_vv_32f(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_pData32f,
+                    gm_src2Stride2, gm_pDst.m_pData32f, gm_dstStride2);
+            }},
         {"tvkmCrossProduct_vv_64f_P", "", "", 1, 1, 1, 3,
-         [] {
-             return tvkmCrossProduct_vv_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_pSrc2.m_ptrArray64f, 0,
-                                              gm_pDst.m_ptrArray64f, 0);
-         }},
+            [] {
+                return tvkmCrossProduct_vv_64f_P(
+                    gm_pSrc1.m_ptrArray64f, 0, gm_pSrc2.m_ptrArray64f, 0, gm_pDst.m_ptrArray64f, 0);
+            }},
         {"tvkmCrossProduct_vva_32f_L", "10", "8", 1, 10, 10, 30,
-         [] {
-             return tvkmCrossProduct_vva_32f_L(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_ptrArray32f, 0,
-                                               gm_src2Stride2, gm_pDst.m_ptrArray32f, 0, gm_dstStride2, gm_count);
-         }},
+            [] {
+                return tvkmCrossProduct_vva_32f_L(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_ptrArray32f,
+                    0, gm_src2Stride2, gm_pDst.m_ptrArray32f, 0, gm_dstStride2, gm_count);
+            }},
         {"tvkmCrossProduct_vav_32f", "250", "4", 250, 1, 250, 750,
-         [] {
-             return tvkmCrossProduct_vav_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2, gm_pSrc2.m_pData32f,
-                                             gm_src2Stride2, gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, gm_count);
-         }},
+            [] {
+                return tvkmCrossProduct_vav_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2,
+                    gm_pSrc2.m_pData32f, gm_src2Stride2, gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2,
+                    gm_count);
+            }},
         {"tvkmCrossProduct_vava_64f_P", "50", "16", 50, 50, 50, 150,
-         [] {
-             return tvkmCrossProduct_vava_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, gm_pSrc2.m_ptrArray64f, 0,
-                                                gm_src2Stride0, gm_pDst.m_ptrArray64f, 0, gm_dstStride0, gm_count);
-         }},
+            [] {
+                return tvkmCrossProduct_vava_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0,
+                    gm_pSrc2.m_ptrArray64f, 0, gm_src2Stride0, gm_pDst.m_ptrArray64f, 0, gm_dstStride0,
+                    gm_count);
+            }},
         {"tvkmCrossProduct_vava_64f_L", "2", "8", 2, 2, 2, 6,
-         [] {
-             return tvkmCrossProduct_vava_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride2, gm_pSrc2.m_ptrArray64f, 0,
-                                                gm_src2Stride2, gm_pDst.m_ptrArray64f, 0, gm_dstStride2, gm_count);
-         }},
+            [] {
+                return tvkmCrossProduct_vava_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride2,
+                    gm_pSrc2.m_ptrArray64f, 0, gm_src2Stride2, gm_pDst.m_ptrArray64f, 0, gm_dstStride2,
+                    gm_count);
+            }},
     };
     for (const Example& ex : examples) {
         SCOPED_TRACE(ex.fn);

@@ -125,16 +125,19 @@ const RetryCase kRetryCases[] = {
     {"six failures", "LUMETRA_FAKE_FAILS=6", 6, false, "FUNCFAIL", "FUNCFAIL", 1, 0},
     {"a warning on a retry", "LUMETRA_FAKE_FAILS=2 LUMETRA_FAKE_WARN=1", 2, false, "FUNCWRN", "OK", 0, 1},
     {"set-up failure while a retry is pending", "LUMETRA_FAKE_FAILS=6 LUMETRA_FAKE_SETUP_FAIL=2", 1, true,
-     "DATAFAIL", "DATAFAIL", 1, 0},
+        "DATAFAIL", "DATAFAIL", 1, 0},
 };
 
 LumetraRun retryRun(const RetryCase& c, const char* level, const char* method = "")
 {
     return runProgramIn("lumetra_eigenretry", c.env,
-                        std::string("-L") + level + " -dwidthHeight=3 " + method + " -f=tvkmEigenValues_m_64f_P");
+        std::string("-L") + level + " -dwidthHeight=3 " + method + " -f=tvkmEigenValues_m_64f_P");
 }
 
-std::string seedLine(int attempt) { return "--recall function; seed = " + std::to_string(7 + 23 * attempt) + "\n"; }
+std::string seedLine(int attempt)
+{
+    return "--recall function; seed = " + std::to_string(7 + 23 * attempt) + "\n";
+}
 
 TEST(EigenRetry, WarningLevelShowsEveryAttempt)
 {
@@ -144,7 +147,8 @@ TEST(EigenRetry, WarningLevelShowsEveryAttempt)
         EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_NE(r.out.find("| -" + std::string(c.result) + " "), std::string::npos) << r.out;
         EXPECT_EQ(occurrences(r.out, ": data fail\n"), c.fails) << r.out;
-        EXPECT_EQ(occurrences(r.out, "--TVK ERROR. status = -16 in tvkmEigenValues_m_64f_P: "), c.fails) << r.out;
+        EXPECT_EQ(occurrences(r.out, "--TVK ERROR. status = -16 in tvkmEigenValues_m_64f_P: "), c.fails)
+            << r.out;
         for (int i = 1; i <= c.fails; ++i) {
             EXPECT_NE(r.out.find("--try " + std::to_string(i) + ": data fail\n"), std::string::npos) << i;
             // every failed attempt but the sixth is followed by a retry
@@ -153,12 +157,14 @@ TEST(EigenRetry, WarningLevelShowsEveryAttempt)
         EXPECT_EQ(occurrences(r.out, "--recall function; seed = "), std::min(c.fails, 5)) << r.out;
         EXPECT_EQ(occurrences(r.out, "-- warning on test parameters:"), std::min(c.fails, 5)) << r.out;
         const bool endsInSuccess = c.fails < 6 && !c.setupFails;
-        EXPECT_EQ(r.out.find("--try " + std::to_string(c.fails + 1) + ": successfully\n") != std::string::npos,
-                  endsInSuccess)
+        EXPECT_EQ(
+            r.out.find("--try " + std::to_string(c.fails + 1) + ": successfully\n") != std::string::npos,
+            endsInSuccess)
             << r.out;
         EXPECT_EQ(r.out.find("-- lib function error on test parameters:") != std::string::npos, c.fails == 6);
-        EXPECT_EQ(r.out.find("--TVK ERROR. status = -5 in tvkmEigenValuesGetBufSize_64f: ") != std::string::npos,
-                  c.setupFails);
+        EXPECT_EQ(
+            r.out.find("--TVK ERROR. status = -5 in tvkmEigenValuesGetBufSize_64f: ") != std::string::npos,
+            c.setupFails);
         EXPECT_EQ(tableRowCount(r.csv, "tvkmEigenValues_m_64f_P"), c.rows) << r.csv;
     }
 }

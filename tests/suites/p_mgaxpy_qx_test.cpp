@@ -39,8 +39,10 @@ TEST_F(GaxpySuite, ParametersFollowTheForm)
         const char* function;
         std::vector<std::string> parameters;
     } cases[] = {
-        {"tvkmGaxpy_mv_32f", {"size", "", "stride2"}},        {"tvkmGaxpy_mv_64f_P", {"size", "", ""}},
-        {"tvkmGaxpy_mva_32f_L", {"size", "count", "stride2"}}, {"tvkmGaxpy_mvav_64f_P", {"size", "count", "stride0"}},
+        {"tvkmGaxpy_mv_32f", {"size", "", "stride2"}},
+        {"tvkmGaxpy_mv_64f_P", {"size", "", ""}},
+        {"tvkmGaxpy_mva_32f_L", {"size", "count", "stride2"}},
+        {"tvkmGaxpy_mvav_64f_P", {"size", "count", "stride0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
@@ -91,45 +93,45 @@ TEST_F(GaxpySuite, WrappersPassTheWorkedArgumentLists)
         std::function<TvkStatus()> direct;
     } cases[] = {
         {"tvkmGaxpy_mva_32f", "20x10", "2", "4",
-         [] {
-             return tvkmGaxpy_mva_32f(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_pData32f, 128, 4, 20,
-                                      gm_pSrc3.m_pData32f, 64, 4, 10, gm_pDst.m_pData32f, 64, 4, 2);
-         }},
+            [] {
+                return tvkmGaxpy_mva_32f(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_pData32f, 128, 4, 20,
+                    gm_pSrc3.m_pData32f, 64, 4, 10, gm_pDst.m_pData32f, 64, 4, 2);
+            }},
         {"tvkmGaxpy_mva_32f_P", "20x10", "2", "4",
-         [] {
-             return tvkmGaxpy_mva_32f_P(gm_pSrc1.m_ptrArray32f, 0, 20, 10, gm_pSrc2.m_ptrArray32f, 0, 4, 20,
-                                        gm_pSrc3.m_ptrArray32f, 0, 4, 10, gm_pDst.m_ptrArray32f, 0, 4, 2);
-         }},
+            [] {
+                return tvkmGaxpy_mva_32f_P(gm_pSrc1.m_ptrArray32f, 0, 20, 10, gm_pSrc2.m_ptrArray32f, 0, 4,
+                    20, gm_pSrc3.m_ptrArray32f, 0, 4, 10, gm_pDst.m_ptrArray32f, 0, 4, 2);
+            }},
         {"tvkmGaxpy_mva_32f_L", "20x10", "2", "4",
-         [] {
-             return tvkmGaxpy_mva_32f_L(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_ptrArray32f, 0, 4, 20,
-                                        gm_pSrc3.m_ptrArray32f, 0, 4, 10, gm_pDst.m_ptrArray32f, 0, 4, 2);
-         }},
+            [] {
+                return tvkmGaxpy_mva_32f_L(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_ptrArray32f, 0, 4,
+                    20, gm_pSrc3.m_ptrArray32f, 0, 4, 10, gm_pDst.m_ptrArray32f, 0, 4, 2);
+            }},
         {"tvkmGaxpy_mv_32f", "20x10", "2", "4",
-         [] {
-             return tvkmGaxpy_mv_32f(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_pData32f, 4, 20,
-                                     gm_pSrc3.m_pData32f, 4, 10, gm_pDst.m_pData32f, 4);
-         }},
+            [] {
+                return tvkmGaxpy_mv_32f(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_pData32f, 4, 20,
+                    gm_pSrc3.m_pData32f, 4, 10, gm_pDst.m_pData32f, 4);
+            }},
         {"tvkmGaxpy_mv_32f_P", "20x10", "2", "4",
-         [] {
-             return tvkmGaxpy_mv_32f_P(gm_pSrc1.m_ptrArray32f, 0, 20, 10, gm_pSrc2.m_ptrArray32f, 0, 20,
-                                       gm_pSrc3.m_ptrArray32f, 0, 10, gm_pDst.m_ptrArray32f, 0);
-         }},
+            [] {
+                return tvkmGaxpy_mv_32f_P(gm_pSrc1.m_ptrArray32f, 0, 20, 10, gm_pSrc2.m_ptrArray32f, 0, 20,
+                    gm_pSrc3.m_ptrArray32f, 0, 10, gm_pDst.m_ptrArray32f, 0);
+            }},
         {"tvkmGaxpy_mvav_32f", "20x10", "2", "4",
-         [] {
-             return tvkmGaxpy_mvav_32f(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_pData32f, 128, 4, 20,
-                                       gm_pSrc3.m_pData32f, 4, 10, gm_pDst.m_pData32f, 64, 4, 2);
-         }},
+            [] {
+                return tvkmGaxpy_mvav_32f(gm_pSrc1.m_pData32f, 128, 4, 20, 10, gm_pSrc2.m_pData32f, 128, 4,
+                    20, gm_pSrc3.m_pData32f, 4, 10, gm_pDst.m_pData32f, 64, 4, 2);
+            }},
         {"tvkmGaxpy_mvav_64f_P", "20x10", "2", "8",
-         [] {
-             return tvkmGaxpy_mvav_64f_P(gm_pSrc1.m_ptrArray64f, 0, 20, 10, gm_pSrc2.m_ptrArray64f, 0, 8, 20,
-                                         gm_pSrc3.m_ptrArray64f, 0, 10, gm_pDst.m_ptrArray64f, 0, 8, 2);
-         }},
+            [] {
+                return tvkmGaxpy_mvav_64f_P(gm_pSrc1.m_ptrArray64f, 0, 20, 10, gm_pSrc2.m_ptrArray64f, 0, 8,
+                    20, gm_pSrc3.m_ptrArray64f, 0, 10, gm_pDst.m_ptrArray64f, 0, 8, 2);
+            }},
         {"tvkmGaxpy_mvav_64f_L", "10x10", "50", "16",
-         [] {
-             return tvkmGaxpy_mvav_64f_L(gm_pSrc1.m_pData64f, 192, 16, 10, 10, gm_pSrc2.m_ptrArray64f, 0, 16, 10,
-                                         gm_pSrc3.m_pData64f, 16, 10, gm_pDst.m_ptrArray64f, 0, 16, 50);
-         }},
+            [] {
+                return tvkmGaxpy_mvav_64f_L(gm_pSrc1.m_pData64f, 192, 16, 10, 10, gm_pSrc2.m_ptrArray64f, 0,
+                    16, 10, gm_pSrc3.m_pData64f, 16, 10, gm_pDst.m_ptrArray64f, 0, 16, 50);
+            }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);

@@ -47,7 +47,8 @@ std::vector<std::string> decompositionSuiteNames()
 {
     std::vector<std::string> names;
     for (const char* file : {"p_mchol_qx", "p_mlu_qx", "p_mqr_qx", "p_minvert_qx"})
-        for (bqTest* t : testsOfFile(file)) names.push_back(t->m_funcName.c_str());
+        for (bqTest* t : testsOfFile(file))
+            names.push_back(t->m_funcName.c_str());
     return names;
 }
 
@@ -71,13 +72,13 @@ TEST(DecompositionSuitesRun, HundredTestsSucceedWithOneRowPerCombination)
 // strides, so that the long matrix texts of "-L P" stay short).
 TEST(DecompositionSuitesRun, EachFormHasItsParameters)
 {
-    const LumetraRun r =
-        runLumetra("-LP -dwidthHeight=3 -dcount=2 -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
+    const LumetraRun r
+        = runLumetra("-LP -dwidthHeight=3 -dcount=2 -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<std::string> names = decompositionSuiteNames();
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const std::string& fn) { return fn.find("_m4_") != std::string::npos; }),
-                names.end());
+                    [](const std::string& fn) { return fn.find("_m4_") != std::string::npos; }),
+        names.end());
     expectSquareParameters(r.out, names);
 }
 

@@ -21,7 +21,8 @@ namespace {
 std::vector<std::string> productNames()
 {
     const char* single[] = {"mm", "tm", "mt", "tt"};
-    const char* array[] = {"mma", "tma", "mta", "tta", "mam", "tam", "mat", "tat", "mama", "tama", "mata", "tata"};
+    const char* array[]
+        = {"mma", "tma", "mta", "tta", "mam", "tam", "mat", "tat", "mama", "tama", "mata", "tata"};
     std::vector<std::string> names;
     for (const char* type : {"32f", "64f"}) {
         for (const char* shape : single)
@@ -114,76 +115,69 @@ TEST_F(ProductSuite, SingleFormsCountOneMatrix)
 // The worked argument lists: per type each of the eleven patterns, written
 // out as the library call they stand for, at W 10, H 20 (operand 2 is
 // 20 x 10 when both or neither operand is transposed, else 10 x 20).
-#define PRODUCT_PATTERNS(T)                                                                                    \
-    {"tvkmMul_mm_" #T,                                                                                         \
-     [] {                                                                                                      \
-         return tvkmMul_mm_##T(gm_pSrc1.m_pData##T, gm_src1Stride1, gm_src1Stride2, 10, 20, gm_pSrc2.m_pData##T, \
-                               gm_src2Stride1, gm_src2Stride2, 20, 10, gm_pDst.m_pData##T, gm_dstStride1,       \
-                               gm_dstStride2);                                                                 \
-     }},                                                                                                       \
-        {"tvkmMul_tt_" #T "_P",                                                                                \
-         [] {                                                                                                  \
-             return tvkmMul_tt_##T##_P(gm_pSrc1.m_ptrArray##T, 0, 10, 20, gm_pSrc2.m_ptrArray##T, 0, 20, 10,   \
-                                       gm_pDst.m_ptrArray##T, 0);                                              \
-         }},                                                                                                   \
-        {"tvkmMul_mma_" #T,                                                                                    \
-         [] {                                                                                                  \
-             return tvkmMul_mma_##T(gm_pSrc1.m_pData##T, gm_src1Stride1, gm_src1Stride2, 10, 20,               \
-                                    gm_pSrc2.m_pData##T, gm_src2Stride0, gm_src2Stride1, gm_src2Stride2, 20,   \
-                                    10, gm_pDst.m_pData##T, gm_dstStride0, gm_dstStride1, gm_dstStride2,       \
-                                    gm_count);                                                                 \
-         }},                                                                                                   \
-        {"tvkmMul_mma_" #T "_P",                                                                               \
-         [] {                                                                                                  \
-             return tvkmMul_mma_##T##_P(gm_pSrc1.m_ptrArray##T, 0, 10, 20, gm_pSrc2.m_ptrArray##T, 0,          \
-                                        gm_src2Stride0, 20, 10, gm_pDst.m_ptrArray##T, 0, gm_dstStride0,       \
-                                        gm_count);                                                             \
-         }},                                                                                                   \
-        {"tvkmMul_mta_" #T "_L",                                                                               \
-         [] {                                                                                                  \
-             return tvkmMul_mta_##T##_L(gm_pSrc1.m_pData##T, gm_src1Stride1, gm_src1Stride2, 10, 20,           \
-                                        gm_pSrc2.m_ptrArray##T, 0, gm_src2Stride1, gm_src2Stride2, 10, 20,     \
-                                        gm_pDst.m_ptrArray##T, 0, gm_dstStride1, gm_dstStride2, gm_count);     \
-         }},                                                                                                   \
-        {"tvkmMul_mam_" #T,                                                                                    \
-         [] {                                                                                                  \
-             return tvkmMul_mam_##T(gm_pSrc1.m_pData##T, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2, 10,   \
-                                    20, gm_pSrc2.m_pData##T, gm_src2Stride1, gm_src2Stride2, 20, 10,           \
-                                    gm_pDst.m_pData##T, gm_dstStride0, gm_dstStride1, gm_dstStride2,           \
-                                    gm_count);                                                                 \
-         }},                                                                                                   \
-        {"tvkmMul_tam_" #T "_P",                                                                               \
-         [] {                                                                                                  \
-             return tvkmMul_tam_##T##_P(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride0, 10, 20,                     \
-                                        gm_pSrc2.m_ptrArray##T, 0, 10, 20, gm_pDst.m_ptrArray##T, 0,           \
-                                        gm_dstStride0, gm_count);                                              \
-         }},                                                                                                   \
-        {"tvkmMul_mat_" #T "_L",                                                                               \
-         [] {                                                                                                  \
-             return tvkmMul_mat_##T##_L(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,     \
-                                        gm_pSrc2.m_pData##T, gm_src2Stride1, gm_src2Stride2, 10, 20,           \
-                                        gm_pDst.m_ptrArray##T, 0, gm_dstStride1, gm_dstStride2, gm_count);     \
-         }},                                                                                                   \
-        {"tvkmMul_tama_" #T,                                                                                   \
-         [] {                                                                                                  \
-             return tvkmMul_tama_##T(gm_pSrc1.m_pData##T, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2, 10,  \
-                                     20, gm_pSrc2.m_pData##T, gm_src2Stride0, gm_src2Stride1, gm_src2Stride2,  \
-                                     10, 20, gm_pDst.m_pData##T, gm_dstStride0, gm_dstStride1, gm_dstStride2,  \
-                                     gm_count);                                                                \
-         }},                                                                                                   \
-        {"tvkmMul_mama_" #T "_P",                                                                              \
-         [] {                                                                                                  \
-             return tvkmMul_mama_##T##_P(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride0, 10, 20,                    \
-                                         gm_pSrc2.m_ptrArray##T, 0, gm_src2Stride0, 20, 10,                    \
-                                         gm_pDst.m_ptrArray##T, 0, gm_dstStride0, gm_count);                   \
-         }},                                                                                                   \
-    {                                                                                                          \
-        "tvkmMul_mama_" #T "_L", []                                                                            \
-        {                                                                                                      \
-            return tvkmMul_mama_##T##_L(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,     \
-                                        gm_pSrc2.m_ptrArray##T, 0, gm_src2Stride1, gm_src2Stride2, 20, 10,     \
-                                        gm_pDst.m_ptrArray##T, 0, gm_dstStride1, gm_dstStride2, gm_count);     \
-        }                                                                                                      \
+#define PRODUCT_PATTERNS(T)                                                                                  \
+    {"tvkmMul_mm_" #T,                                                                                       \
+        [] {                                                                                                 \
+            return tvkmMul_mm_##T(gm_pSrc1.m_pData##T, gm_src1Stride1, gm_src1Stride2, 10, 20,               \
+                gm_pSrc2.m_pData##T, gm_src2Stride1, gm_src2Stride2, 20, 10, gm_pDst.m_pData##T,             \
+                gm_dstStride1, gm_dstStride2);                                                               \
+        }},                                                                                                  \
+        {"tvkmMul_tt_" #T "_P",                                                                              \
+            [] {                                                                                             \
+                return tvkmMul_tt_##T##_P(gm_pSrc1.m_ptrArray##T, 0, 10, 20, gm_pSrc2.m_ptrArray##T, 0, 20,  \
+                    10, gm_pDst.m_ptrArray##T, 0);                                                           \
+            }},                                                                                              \
+        {"tvkmMul_mma_" #T,                                                                                  \
+            [] {                                                                                             \
+                return tvkmMul_mma_##T(gm_pSrc1.m_pData##T, gm_src1Stride1, gm_src1Stride2, 10, 20,          \
+                    gm_pSrc2.m_pData##T, gm_src2Stride0, gm_src2Stride1, gm_src2Stride2, 20, 10,             \
+                    gm_pDst.m_pData##T, gm_dstStride0, gm_dstStride1, gm_dstStride2, gm_count);              \
+            }},                                                                                              \
+        {"tvkmMul_mma_" #T "_P",                                                                             \
+            [] {                                                                                             \
+                return tvkmMul_mma_##T##_P(gm_pSrc1.m_ptrArray##T, 0, 10, 20, gm_pSrc2.m_ptrArray##T, 0,     \
+                    gm_src2Stride0, 20, 10, gm_pDst.m_ptrArray##T, 0, gm_dstStride0, gm_count);              \
+            }},                                                                                              \
+        {"tvkmMul_mta_" #T "_L",                                                                             \
+            [] {                                                                                             \
+                return tvkmMul_mta_##T##_L(gm_pSrc1.m_pData##T, gm_src1Stride1, gm_src1Stride2, 10, 20,      \
+                    gm_pSrc2.m_ptrArray##T, 0, gm_src2Stride1, gm_src2Stride2, 10, 20,                       \
+                    gm_pDst.m_ptrArray##T, 0, gm_dstStride1, gm_dstStride2, gm_count);                       \
+            }},                                                                                              \
+        {"tvkmMul_mam_" #T,                                                                                  \
+            [] {                                                                                             \
+                return tvkmMul_mam_##T(gm_pSrc1.m_pData##T, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2,  \
+                    10, 20, gm_pSrc2.m_pData##T, gm_src2Stride1, gm_src2Stride2, 20, 10, gm_pDst.m_pData##T, \
+                    gm_dstStride0, gm_dstStride1, gm_dstStride2, gm_count);                                  \
+            }},                                                                                              \
+        {"tvkmMul_tam_" #T "_P",                                                                             \
+            [] {                                                                                             \
+                return tvkmMul_tam_##T##_P(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride0, 10, 20,                \
+                    gm_pSrc2.m_ptrArray##T, 0, 10, 20, gm_pDst.m_ptrArray##T, 0, gm_dstStride0, gm_count);   \
+            }},                                                                                              \
+        {"tvkmMul_mat_" #T "_L",                                                                             \
+            [] {                                                                                             \
+                return tvkmMul_mat_##T##_L(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride1, gm_src1Stride2, 10,    \
+                    20, gm_pSrc2.m_pData##T, gm_src2Stride1, gm_src2Stride2, 10, 20, gm_pDst.m_ptrArray##T,  \
+                    0, gm_dstStride1, gm_dstStride2, gm_count);                                              \
+            }},                                                                                              \
+        {"tvkmMul_tama_" #T,                                                                                 \
+            [] {                                                                                             \
+                return tvkmMul_tama_##T(gm_pSrc1.m_pData##T, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2, \
+                    10, 20, gm_pSrc2.m_pData##T, gm_src2Stride0, gm_src2Stride1, gm_src2Stride2, 10, 20,     \
+                    gm_pDst.m_pData##T, gm_dstStride0, gm_dstStride1, gm_dstStride2, gm_count);              \
+            }},                                                                                              \
+        {"tvkmMul_mama_" #T "_P", [] {                                                                       \
+             return tvkmMul_mama_##T##_P(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride0, 10, 20,                  \
+                 gm_pSrc2.m_ptrArray##T, 0, gm_src2Stride0, 20, 10, gm_pDst.m_ptrArray##T, 0, gm_dstStride0, \
+                 gm_count);                                                                                  \
+         }},                                                                                                 \
+    {                                                                                                        \
+        "tvkmMul_mama_" #T "_L", [] {                                                                        \
+            return tvkmMul_mama_##T##_L(gm_pSrc1.m_ptrArray##T, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,   \
+                gm_pSrc2.m_ptrArray##T, 0, gm_src2Stride1, gm_src2Stride2, 20, 10, gm_pDst.m_ptrArray##T, 0, \
+                gm_dstStride1, gm_dstStride2, gm_count);                                                     \
+        }                                                                                                    \
     }
 
 TEST_F(ProductSuite, WrappersPassTheArgumentListsOfTheElevenPatterns)
@@ -197,7 +191,8 @@ TEST_F(ProductSuite, WrappersPassTheArgumentListsOfTheElevenPatterns)
         zqmTest& t = test(c.function);
         // Element strides above the element size, so that no stride can
         // stand in for another unnoticed.
-        SuiteCombination combination(t, "10x20", "2", std::string(c.function).find("32f") != std::string::npos ? "8" : "16");
+        SuiteCombination combination(
+            t, "10x20", "2", std::string(c.function).find("32f") != std::string::npos ? "8" : "16");
         ASSERT_TRUE(combination.built());
         expectWrapperPassesTheArgumentsOf(t, c.direct);
     }
@@ -209,8 +204,8 @@ class ProductSuiteRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_run = new ProgramOutput(
-            runBuiltProgram("lumetra", "-s- -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"));
+        s_run
+            = new ProgramOutput(runBuiltProgram("lumetra", "-s- -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"));
     }
     static void TearDownTestSuite()
     {
@@ -246,8 +241,7 @@ TEST_F(ProductSuiteRun, EveryTestSucceedsOnEveryCombinationPerMultiplyAccumulate
 
 TEST(ProductSuiteModes, HotModeTimesOnlyTheHotProductOnItsHotLines)
 {
-    const ProgramOutput r =
-        runBuiltProgram("lumetra", "-HONLY -m=p_mmul_qx -dMethod=Manual -dNumLoops=1");
+    const ProgramOutput r = runBuiltProgram("lumetra", "-HONLY -m=p_mmul_qx -dMethod=Manual -dNumLoops=1");
     EXPECT_EQ(r.status, 0) << r.out;
     const auto perf = tableRows(r.csv, "tvkmMul_");
     EXPECT_EQ(perf.size(), 8u) << r.csv;  // 3x3 to 6x6, two strides

@@ -19,10 +19,18 @@ std::vector<std::string> matrixVectorNames()
         const char* shape;
         std::vector<const char*> layouts;
     } matrixForms[] = {
-        {"mv", {"", "_P"}},        {"tv", {"", "_P"}},        {"mva", {"", "_P", "_L"}},
-        {"tva", {"", "_P", "_L"}}, {"mav", {"", "_P", "_L"}}, {"tav", {"", "_P", "_L"}},
-        {"mava", {"", "_P", "_L"}}, {"tava", {"", "_P", "_L"}}, {"mc", {"", "_P"}},
-        {"tc", {"", "_P"}},        {"mac", {"", "_P", "_L"}}, {"tac", {"", "_P", "_L"}},
+        {"mv", {"", "_P"}},
+        {"tv", {"", "_P"}},
+        {"mva", {"", "_P", "_L"}},
+        {"tva", {"", "_P", "_L"}},
+        {"mav", {"", "_P", "_L"}},
+        {"tav", {"", "_P", "_L"}},
+        {"mava", {"", "_P", "_L"}},
+        {"tava", {"", "_P", "_L"}},
+        {"mc", {"", "_P"}},
+        {"tc", {"", "_P"}},
+        {"mac", {"", "_P", "_L"}},
+        {"tac", {"", "_P", "_L"}},
     };
     const struct {
         const char* shape;
@@ -56,11 +64,16 @@ TEST_F(MatrixVectorSuite, ParametersFollowTheForm)
         const char* function;
         std::vector<std::string> parameters;
     } cases[] = {
-        {"tvkmMul_mv_32f", {"size", "", "stride2"}},      {"tvkmMul_tc_64f", {"size", "", "stride2"}},
-        {"tvkmMul_tv_32f_P", {"size", "", ""}},           {"tvkmMul_mc_64f_P", {"size", "", ""}},
-        {"tvkmMul_tava_32f", {"size", "count", "stride2"}}, {"tvkmMul_mac_64f_L", {"size", "count", "stride2"}},
-        {"tvkmMul_mav_32f_P", {"size", "count", "stride0"}}, {"tvkmMul_vc_32f", {"length", "", "stride2"}},
-        {"tvkmMul_vc_64f_P", {"length", "", ""}},         {"tvkmMul_vaca_32f_L", {"length", "count", "stride2"}},
+        {"tvkmMul_mv_32f", {"size", "", "stride2"}},
+        {"tvkmMul_tc_64f", {"size", "", "stride2"}},
+        {"tvkmMul_tv_32f_P", {"size", "", ""}},
+        {"tvkmMul_mc_64f_P", {"size", "", ""}},
+        {"tvkmMul_tava_32f", {"size", "count", "stride2"}},
+        {"tvkmMul_mac_64f_L", {"size", "count", "stride2"}},
+        {"tvkmMul_mav_32f_P", {"size", "count", "stride0"}},
+        {"tvkmMul_vc_32f", {"length", "", "stride2"}},
+        {"tvkmMul_vc_64f_P", {"length", "", ""}},
+        {"tvkmMul_vaca_32f_L", {"length", "count", "stride2"}},
         {"tvkmMul_vca_64f_P", {"length", "count", "stride0"}},
     };
     for (const auto& c : cases) {
@@ -75,8 +88,11 @@ TEST_F(MatrixVectorSuite, TheTranspositionMovesToTheVectorOnEveryStart)
         const char* function;
         bool matrixTransposed, vectorTransposed;
     } cases[] = {
-        {"tvkmMul_tv_32f", false, true},   {"tvkmMul_tava_64f_L", false, true}, {"tvkmMul_mva_32f", false, false},
-        {"tvkmMul_tc_32f", true, false},   {"tvkmMul_tac_64f_P", true, false},
+        {"tvkmMul_tv_32f", false, true},
+        {"tvkmMul_tava_64f_L", false, true},
+        {"tvkmMul_mva_32f", false, false},
+        {"tvkmMul_tc_32f", true, false},
+        {"tvkmMul_tac_64f_P", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
@@ -132,156 +148,157 @@ TEST_F(MatrixVectorSuite, WrappersPassTheWorkedArgumentLists)
         std::function<TvkStatus()> direct;
     } cases[] = {
         {"tvkmMul_mva_32f", "10x20",
-         [] {
-             return tvkmMul_mva_32f(gm_pSrc1.m_pData32f, gm_src1Stride1, gm_src1Stride2, 10, 20, gm_pSrc2.m_pData32f,
-                                    gm_src2Stride0, gm_src2Stride2, 10, gm_pDst.m_pData32f, gm_dstStride0,
-                                    gm_dstStride2, 2);
-         }},
+            [] {
+                return tvkmMul_mva_32f(gm_pSrc1.m_pData32f, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                    gm_pSrc2.m_pData32f, gm_src2Stride0, gm_src2Stride2, 10, gm_pDst.m_pData32f,
+                    gm_dstStride0, gm_dstStride2, 2);
+            }},
         {"tvkmMul_mva_32f_P", "10x20",
-         [] {
-             return tvkmMul_mva_32f_P(gm_pSrc1.m_ptrArray32f, 0, 10, 20, gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride0,
-                                      10, gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 2);
-         }},
+            [] {
+                return tvkmMul_mva_32f_P(gm_pSrc1.m_ptrArray32f, 0, 10, 20, gm_pSrc2.m_ptrArray32f, 0,
+                    gm_src2Stride0, 10, gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 2);
+            }},
         {"tvkmMul_mva_32f_L", "10x20",
-         [] {
-             return tvkmMul_mva_32f_L(gm_pSrc1.m_pData32f, gm_src1Stride1, gm_src1Stride2, 10, 20,
-                                      gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride2, 10, gm_pDst.m_ptrArray32f, 0,
-                                      gm_dstStride2, 2);
-         }},
+            [] {
+                return tvkmMul_mva_32f_L(gm_pSrc1.m_pData32f, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                    gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride2, 10, gm_pDst.m_ptrArray32f, 0, gm_dstStride2,
+                    2);
+            }},
         {"tvkmMul_tv_64f_P", "10x20",
-         [] {
-             return tvkmMul_tv_64f_P(gm_pSrc1.m_ptrArray64f, 0, 10, 20, gm_pSrc2.m_ptrArray64f, 0, 20,
-                                     gm_pDst.m_ptrArray64f, 0);
-         }},
+            [] {
+                return tvkmMul_tv_64f_P(gm_pSrc1.m_ptrArray64f, 0, 10, 20, gm_pSrc2.m_ptrArray64f, 0, 20,
+                    gm_pDst.m_ptrArray64f, 0);
+            }},
         {"tvkmMul_mv_64f_P", "10x20",
-         [] {
-             return tvkmMul_mv_64f_P(gm_pSrc1.m_ptrArray64f, 0, 10, 20, gm_pSrc2.m_ptrArray64f, 0, 10,
-                                     gm_pDst.m_ptrArray64f, 0);
-         }},
+            [] {
+                return tvkmMul_mv_64f_P(gm_pSrc1.m_ptrArray64f, 0, 10, 20, gm_pSrc2.m_ptrArray64f, 0, 10,
+                    gm_pDst.m_ptrArray64f, 0);
+            }},
         // The square destination is passed as a vector.
         {"tvkmMul_mv_32f", "10x20",
-         [] {
-             return tvkmMul_mv_32f(gm_pSrc1.m_pData32f, gm_src1Stride1, gm_src1Stride2, 10, 20, gm_pSrc2.m_pData32f,
-                                   gm_src2Stride2, 10, gm_pDst.m_pData32f, gm_dstStride2);
-         }},
+            [] {
+                return tvkmMul_mv_32f(gm_pSrc1.m_pData32f, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                    gm_pSrc2.m_pData32f, gm_src2Stride2, 10, gm_pDst.m_pData32f, gm_dstStride2);
+            }},
         {"tvkmMul_tava_64f", "10x20",
-         [] {
-             return tvkmMul_tava_64f(gm_pSrc1.m_pData64f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2, 10, 20,
-                                     gm_pSrc2.m_pData64f, gm_src2Stride0, gm_src2Stride2, 20, gm_pDst.m_pData64f,
-                                     gm_dstStride0, gm_dstStride2, 2);
-         }},
+            [] {
+                return tvkmMul_tava_64f(gm_pSrc1.m_pData64f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2,
+                    10, 20, gm_pSrc2.m_pData64f, gm_src2Stride0, gm_src2Stride2, 20, gm_pDst.m_pData64f,
+                    gm_dstStride0, gm_dstStride2, 2);
+            }},
         {"tvkmMul_tav_32f_L", "10x20",
-         [] {
-             return tvkmMul_tav_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,
-                                      gm_pSrc2.m_pData32f, gm_src2Stride2, 20, gm_pDst.m_ptrArray32f, 0,
-                                      gm_dstStride2, 2);
-         }},
+            [] {
+                return tvkmMul_tav_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                    gm_pSrc2.m_pData32f, gm_src2Stride2, 20, gm_pDst.m_ptrArray32f, 0, gm_dstStride2, 2);
+            }},
         {"tvkmMul_tac_64f_L", "10x20",
-         [] {
-             return tvkmMul_tac_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride1, gm_src1Stride2,
-                                      firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_ptrArray64f, 0, gm_dstStride1,
-                                      gm_dstStride2, 10, 20, 2);
-         }},
+            [] {
+                return tvkmMul_tac_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride1, gm_src1Stride2,
+                    firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_ptrArray64f, 0, gm_dstStride1,
+                    gm_dstStride2, 10, 20, 2);
+            }},
         {"tvkmMul_tc_32f_P", "10x20",
-         [] {
-             return tvkmMul_tc_32f_P(gm_pSrc1.m_ptrArray32f, 0, firstElementOf(gm_pSrc2.m_pData32f),
-                                     gm_pDst.m_ptrArray32f, 0, 10, 20);
-         }},
+            [] {
+                return tvkmMul_tc_32f_P(gm_pSrc1.m_ptrArray32f, 0, firstElementOf(gm_pSrc2.m_pData32f),
+                    gm_pDst.m_ptrArray32f, 0, 10, 20);
+            }},
         {"tvkmMul_mac_32f", "10x20",
-         [] {
-             return tvkmMul_mac_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2,
-                                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_pData32f, gm_dstStride0,
-                                    gm_dstStride1, gm_dstStride2, 10, 20, 2);
-         }},
+            [] {
+                return tvkmMul_mac_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2,
+                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride1,
+                    gm_dstStride2, 10, 20, 2);
+            }},
         {"tvkmMul_vca_32f_P", "10",
-         [] {
-             return tvkmMul_vca_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_pData32f, gm_src2Stride0,
-                                      gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vca_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_pData32f, gm_src2Stride0,
+                    gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 10, 2);
+            }},
         {"tvkmMul_vca_32f_L", "10",
-         [] {
-             return tvkmMul_vca_32f_L(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_ptrArray32f, 0,
-                                      gm_pDst.m_ptrArray32f, 0, gm_dstStride2, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vca_32f_L(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_ptrArray32f, 0,
+                    gm_pDst.m_ptrArray32f, 0, gm_dstStride2, 10, 2);
+            }},
         {"tvkmMul_vca_32f", "10",
-         [] {
-             return tvkmMul_vca_32f(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_pData32f, gm_src2Stride0,
-                                    gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vca_32f(gm_pSrc1.m_pData32f, gm_src1Stride2, gm_pSrc2.m_pData32f,
+                    gm_src2Stride0, gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, 10, 2);
+            }},
         {"tvkmMul_vaca_64f_P", "10",
-         [] {
-             return tvkmMul_vaca_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, gm_pSrc2.m_pData64f,
-                                       gm_src2Stride0, gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vaca_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, gm_pSrc2.m_pData64f,
+                    gm_src2Stride0, gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 10, 2);
+            }},
         {"tvkmMul_vc_32f", "10",
-         [] {
-             return tvkmMul_vc_32f(gm_pSrc1.m_pData32f, gm_src1Stride2, firstElementOf(gm_pSrc2.m_pData32f),
-                                   gm_pDst.m_pData32f, gm_dstStride2, 10);
-         }},
+            [] {
+                return tvkmMul_vc_32f(gm_pSrc1.m_pData32f, gm_src1Stride2,
+                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_pData32f, gm_dstStride2, 10);
+            }},
         {"tvkmMul_vc_32f_P", "10",
-         [] {
-             return tvkmMul_vc_32f_P(gm_pSrc1.m_ptrArray32f, 0, firstElementOf(gm_pSrc2.m_pData32f),
-                                     gm_pDst.m_ptrArray32f, 0, 10);
-         }},
+            [] {
+                return tvkmMul_vc_32f_P(gm_pSrc1.m_ptrArray32f, 0, firstElementOf(gm_pSrc2.m_pData32f),
+                    gm_pDst.m_ptrArray32f, 0, 10);
+            }},
         {"tvkmMul_mav_64f", "10x20",
-         [] {
-             return tvkmMul_mav_64f(gm_pSrc1.m_pData64f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2, 10, 20,
-                                    gm_pSrc2.m_pData64f, gm_src2Stride2, 10, gm_pDst.m_pData64f, gm_dstStride0,
-                                    gm_dstStride2, 2);
-         }},
+            [] {
+                return tvkmMul_mav_64f(gm_pSrc1.m_pData64f, gm_src1Stride0, gm_src1Stride1, gm_src1Stride2,
+                    10, 20, gm_pSrc2.m_pData64f, gm_src2Stride2, 10, gm_pDst.m_pData64f, gm_dstStride0,
+                    gm_dstStride2, 2);
+            }},
         {"tvkmMul_tav_64f_P", "10x20",
-         [] {
-             return tvkmMul_tav_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, 10, 20, gm_pSrc2.m_ptrArray64f, 0,
-                                      20, gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 2);
-         }},
+            [] {
+                return tvkmMul_tav_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, 10, 20,
+                    gm_pSrc2.m_ptrArray64f, 0, 20, gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 2);
+            }},
         {"tvkmMul_mava_32f_P", "10x20",
-         [] {
-             return tvkmMul_mava_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride0, 10, 20, gm_pSrc2.m_ptrArray32f, 0,
-                                       gm_src2Stride0, 10, gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 2);
-         }},
+            [] {
+                return tvkmMul_mava_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride0, 10, 20,
+                    gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride0, 10, gm_pDst.m_ptrArray32f, 0, gm_dstStride0,
+                    2);
+            }},
         {"tvkmMul_tava_32f_L", "10x20",
-         [] {
-             return tvkmMul_tava_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,
-                                       gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride2, 20, gm_pDst.m_ptrArray32f, 0,
-                                       gm_dstStride2, 2);
-         }},
+            [] {
+                return tvkmMul_tava_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride1, gm_src1Stride2, 10, 20,
+                    gm_pSrc2.m_ptrArray32f, 0, gm_src2Stride2, 20, gm_pDst.m_ptrArray32f, 0, gm_dstStride2,
+                    2);
+            }},
         {"tvkmMul_mc_64f", "10x20",
-         [] {
-             return tvkmMul_mc_64f(gm_pSrc1.m_pData64f, gm_src1Stride1, gm_src1Stride2,
-                                   firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_pData64f, gm_dstStride1,
-                                   gm_dstStride2, 10, 20);
-         }},
+            [] {
+                return tvkmMul_mc_64f(gm_pSrc1.m_pData64f, gm_src1Stride1, gm_src1Stride2,
+                    firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_pData64f, gm_dstStride1, gm_dstStride2, 10,
+                    20);
+            }},
         {"tvkmMul_tac_32f_P", "10x20",
-         [] {
-             return tvkmMul_tac_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride0, firstElementOf(gm_pSrc2.m_pData32f),
-                                      gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 10, 20, 2);
-         }},
+            [] {
+                return tvkmMul_tac_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride0,
+                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_ptrArray32f, 0, gm_dstStride0, 10, 20, 2);
+            }},
         {"tvkmMul_vac_32f", "10",
-         [] {
-             return tvkmMul_vac_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2,
-                                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_pData32f, gm_dstStride0,
-                                    gm_dstStride2, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vac_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2,
+                    firstElementOf(gm_pSrc2.m_pData32f), gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, 10,
+                    2);
+            }},
         {"tvkmMul_vac_64f_P", "10",
-         [] {
-             return tvkmMul_vac_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0, firstElementOf(gm_pSrc2.m_pData64f),
-                                      gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vac_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride0,
+                    firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_ptrArray64f, 0, gm_dstStride0, 10, 2);
+            }},
         {"tvkmMul_vaca_32f", "10",
-         [] {
-             return tvkmMul_vaca_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2, gm_pSrc2.m_pData32f,
-                                     gm_src2Stride0, gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vaca_32f(gm_pSrc1.m_pData32f, gm_src1Stride0, gm_src1Stride2,
+                    gm_pSrc2.m_pData32f, gm_src2Stride0, gm_pDst.m_pData32f, gm_dstStride0, gm_dstStride2, 10,
+                    2);
+            }},
         {"tvkmMul_vaca_32f_L", "10",
-         [] {
-             return tvkmMul_vaca_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride2, gm_pSrc2.m_ptrArray32f, 0,
-                                       gm_pDst.m_ptrArray32f, 0, gm_dstStride2, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vaca_32f_L(gm_pSrc1.m_ptrArray32f, 0, gm_src1Stride2, gm_pSrc2.m_ptrArray32f,
+                    0, gm_pDst.m_ptrArray32f, 0, gm_dstStride2, 10, 2);
+            }},
         {"tvkmMul_vac_64f_L", "10",
-         [] {
-             return tvkmMul_vac_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride2, firstElementOf(gm_pSrc2.m_pData64f),
-                                      gm_pDst.m_ptrArray64f, 0, gm_dstStride2, 10, 2);
-         }},
+            [] {
+                return tvkmMul_vac_64f_L(gm_pSrc1.m_ptrArray64f, 0, gm_src1Stride2,
+                    firstElementOf(gm_pSrc2.m_pData64f), gm_pDst.m_ptrArray64f, 0, gm_dstStride2, 10, 2);
+            }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);

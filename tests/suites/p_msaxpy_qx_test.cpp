@@ -44,8 +44,10 @@ TEST_F(SaxpySuite, ParametersFollowTheForm)
         const char* function;
         std::vector<std::string> parameters;
     } cases[] = {
-        {"tvkmSaxpy_vv_32f", {"length", "", "stride2"}},        {"tvkmSaxpy_vv_64f_P", {"length", "", ""}},
-        {"tvkmLComb_vv_32f_P", {"length", "", ""}},             {"tvkmSaxpy_vva_32f_L", {"length", "count", "stride2"}},
+        {"tvkmSaxpy_vv_32f", {"length", "", "stride2"}},
+        {"tvkmSaxpy_vv_64f_P", {"length", "", ""}},
+        {"tvkmLComb_vv_32f_P", {"length", "", ""}},
+        {"tvkmSaxpy_vva_32f_L", {"length", "count", "stride2"}},
         {"tvkmLComb_vav_64f_P", {"length", "count", "stride0"}},
     };
     for (const auto& c : cases) {
@@ -103,70 +105,70 @@ TEST_F(SaxpySuite, WrappersPassTheWorkedArgumentLists)
         std::function<TvkStatus()> direct;
     } cases[] = {
         {"tvkmSaxpy_vva_32f", "10", "2", "4",
-         [] {
-             return tvkmSaxpy_vva_32f(gm_pSrc1.m_pData32f, 4, gm_pSrc2.m_pData32f, 64, 4, gm_pDst.m_pData32f, 64, 4,
-                                      10, 2, 2.1f);
-         }},
+            [] {
+                return tvkmSaxpy_vva_32f(gm_pSrc1.m_pData32f, 4, gm_pSrc2.m_pData32f, 64, 4,
+                    gm_pDst.m_pData32f, 64, 4, 10, 2, 2.1f);
+            }},
         {"tvkmSaxpy_vva_32f_P", "10", "2", "4",
-         [] {
-             return tvkmSaxpy_vva_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_ptrArray32f, 0, 4,
-                                        gm_pDst.m_ptrArray32f, 0, 4, 10, 2, 2.1f);
-         }},
+            [] {
+                return tvkmSaxpy_vva_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_ptrArray32f, 0, 4,
+                    gm_pDst.m_ptrArray32f, 0, 4, 10, 2, 2.1f);
+            }},
         {"tvkmSaxpy_vva_32f_L", "10", "2", "4",
-         [] {
-             return tvkmSaxpy_vva_32f_L(gm_pSrc1.m_pData32f, 4, gm_pSrc2.m_ptrArray32f, 0, 4, gm_pDst.m_ptrArray32f,
-                                        0, 4, 10, 2, 2.1f);
-         }},
+            [] {
+                return tvkmSaxpy_vva_32f_L(gm_pSrc1.m_pData32f, 4, gm_pSrc2.m_ptrArray32f, 0, 4,
+                    gm_pDst.m_ptrArray32f, 0, 4, 10, 2, 2.1f);
+            }},
         {"tvkmSaxpy_vv_64f", "20", "2", "8",
-         [] {
-             return tvkmSaxpy_vv_64f(gm_pSrc1.m_pData64f, 8, gm_pSrc2.m_pData64f, 8, gm_pDst.m_pData64f, 8, 20,
-                                     kSaxpy64);
-         }},
+            [] {
+                return tvkmSaxpy_vv_64f(
+                    gm_pSrc1.m_pData64f, 8, gm_pSrc2.m_pData64f, 8, gm_pDst.m_pData64f, 8, 20, kSaxpy64);
+            }},
         {"tvkmSaxpy_vav_64f_L", "20", "10", "16",
-         [] {
-             return tvkmSaxpy_vav_64f_L(gm_pSrc1.m_ptrArray64f, 0, 16, gm_pSrc2.m_pData64f, 16,
-                                        gm_pDst.m_ptrArray64f, 0, 16, 20, 10, kSaxpy64);
-         }},
+            [] {
+                return tvkmSaxpy_vav_64f_L(gm_pSrc1.m_ptrArray64f, 0, 16, gm_pSrc2.m_pData64f, 16,
+                    gm_pDst.m_ptrArray64f, 0, 16, 20, 10, kSaxpy64);
+            }},
         {"tvkmSaxpy_vav_32f", "10", "2", "4",
-         [] {
-             return tvkmSaxpy_vav_32f(gm_pSrc1.m_pData32f, 64, 4, gm_pSrc2.m_pData32f, 4, gm_pDst.m_pData32f, 64, 4,
-                                      10, 2, 2.1f);
-         }},
+            [] {
+                return tvkmSaxpy_vav_32f(gm_pSrc1.m_pData32f, 64, 4, gm_pSrc2.m_pData32f, 4,
+                    gm_pDst.m_pData32f, 64, 4, 10, 2, 2.1f);
+            }},
         {"tvkmSaxpy_vava_64f", "10", "2", "8",
-         [] {
-             return tvkmSaxpy_vava_64f(gm_pSrc1.m_pData64f, 128, 8, gm_pSrc2.m_pData64f, 128, 8, gm_pDst.m_pData64f,
-                                       128, 8, 10, 2, kSaxpy64);
-         }},
+            [] {
+                return tvkmSaxpy_vava_64f(gm_pSrc1.m_pData64f, 128, 8, gm_pSrc2.m_pData64f, 128, 8,
+                    gm_pDst.m_pData64f, 128, 8, 10, 2, kSaxpy64);
+            }},
         {"tvkmSaxpy_vava_32f_P", "10", "2", "4",
-         [] {
-             return tvkmSaxpy_vava_32f_P(gm_pSrc1.m_ptrArray32f, 0, 4, gm_pSrc2.m_ptrArray32f, 0, 4,
-                                         gm_pDst.m_ptrArray32f, 0, 4, 10, 2, 2.1f);
-         }},
+            [] {
+                return tvkmSaxpy_vava_32f_P(gm_pSrc1.m_ptrArray32f, 0, 4, gm_pSrc2.m_ptrArray32f, 0, 4,
+                    gm_pDst.m_ptrArray32f, 0, 4, 10, 2, 2.1f);
+            }},
         {"tvkmSaxpy_vv_32f_P", "10", "2", "4",
-         [] {
-             return tvkmSaxpy_vv_32f_P(gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_ptrArray32f, 0, gm_pDst.m_ptrArray32f,
-                                       0, 10, 2.1f);
-         }},
+            [] {
+                return tvkmSaxpy_vv_32f_P(
+                    gm_pSrc1.m_ptrArray32f, 0, gm_pSrc2.m_ptrArray32f, 0, gm_pDst.m_ptrArray32f, 0, 10, 2.1f);
+            }},
         {"tvkmLComb_vav_32f", "10", "2", "4",
-         [] {
-             return tvkmLComb_vav_32f(gm_pSrc1.m_pData32f, 64, 4, gm_pSrc2.m_pData32f, 4, gm_pDst.m_pData32f, 64, 4,
-                                      10, 2, 0.6f, 3.3f);
-         }},
+            [] {
+                return tvkmLComb_vav_32f(gm_pSrc1.m_pData32f, 64, 4, gm_pSrc2.m_pData32f, 4,
+                    gm_pDst.m_pData32f, 64, 4, 10, 2, 0.6f, 3.3f);
+            }},
         {"tvkmLComb_vav_32f_P", "5", "50", "8",
-         [] {
-             return tvkmLComb_vav_32f_P(gm_pSrc1.m_ptrArray32f, 0, 8, gm_pSrc2.m_ptrArray32f, 0,
-                                        gm_pDst.m_ptrArray32f, 0, 8, 5, 50, 0.6f, 3.3f);
-         }},
+            [] {
+                return tvkmLComb_vav_32f_P(gm_pSrc1.m_ptrArray32f, 0, 8, gm_pSrc2.m_ptrArray32f, 0,
+                    gm_pDst.m_ptrArray32f, 0, 8, 5, 50, 0.6f, 3.3f);
+            }},
         {"tvkmLComb_vava_64f_L", "20", "10", "16",
-         [] {
-             return tvkmLComb_vava_64f_L(gm_pSrc1.m_ptrArray64f, 0, 16, gm_pSrc2.m_ptrArray64f, 0, 16,
-                                         gm_pDst.m_ptrArray64f, 0, 16, 20, 10, kFirst64, kSecond64);
-         }},
+            [] {
+                return tvkmLComb_vava_64f_L(gm_pSrc1.m_ptrArray64f, 0, 16, gm_pSrc2.m_ptrArray64f, 0, 16,
+                    gm_pDst.m_ptrArray64f, 0, 16, 20, 10, kFirst64, kSecond64);
+            }},
         {"tvkmLComb_vv_64f_P", "20", "2", "8",
-         [] {
-             return tvkmLComb_vv_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_pSrc2.m_ptrArray64f, 0, gm_pDst.m_ptrArray64f,
-                                       0, 20, kFirst64, kSecond64);
-         }},
+            [] {
+                return tvkmLComb_vv_64f_P(gm_pSrc1.m_ptrArray64f, 0, gm_pSrc2.m_ptrArray64f, 0,
+                    gm_pDst.m_ptrArray64f, 0, 20, kFirst64, kSecond64);
+            }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
@@ -186,8 +188,9 @@ TEST_F(SaxpySuite, NearestDoubleScalesGiveOtherResults)
     ASSERT_TRUE(combination.built());
     ASSERT_EQ(t.m_funcCall(), 0);
     const std::vector<double> byWrapper = elementsOf(gm_pDst);
-    ASSERT_EQ(tvkmLComb_vv_64f(gm_pSrc1.m_pData64f, 8, gm_pSrc2.m_pData64f, 8, gm_pDst.m_pData64f, 8, 20, 0.6, 3.3),
-              0);
+    ASSERT_EQ(
+        tvkmLComb_vv_64f(gm_pSrc1.m_pData64f, 8, gm_pSrc2.m_pData64f, 8, gm_pDst.m_pData64f, 8, 20, 0.6, 3.3),
+        0);
     EXPECT_NE(byWrapper, elementsOf(gm_pDst));
 }
 

@@ -20,10 +20,9 @@
 #include "tests/common/shellRun.h"
 #include "tests/suites/suiteProbe.h"
 
-
 // Names, class, source file and entry points of every test of the file.
-inline void expectRegistered(const std::string& file, const std::string& testClass,
-                             const std::vector<std::string>& names)
+inline void expectRegistered(
+    const std::string& file, const std::string& testClass, const std::vector<std::string>& names)
 {
     const std::vector<bqTest*> tests = testsOfFile(file);
     ASSERT_EQ(tests.size(), names.size());
@@ -57,9 +56,9 @@ inline LumetraRun runProgramIn(const std::string& program, const std::string& en
     char dir[] = "/tmp/lumetra_suiteXXXXXX";
     if (!mkdtemp(dir))
         return run;
-    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && " + env + " timeout 300 '" +
-                                    LUMETRA_BINARY_DIR + "/" + program + "' -B -o -r -u '-l" + dir +
-                                    "' -dMethod=Manual -dNumLoops=1 " + args + " </dev/null 2>&1");
+    const ShellRun shell = runShell("cd '" + std::string(dir) + "' && " + env + " timeout 300 '"
+        + LUMETRA_BINARY_DIR + "/" + program + "' -B -o -r -u '-l" + dir + "' -dMethod=Manual -dNumLoops=1 "
+        + args + " </dev/null 2>&1");
     run.out = shell.out;
     run.status = shell.status;
     std::ifstream in(std::string(dir) + "/" + program + ".csv");
@@ -70,7 +69,10 @@ inline LumetraRun runProgramIn(const std::string& program, const std::string& en
     return run;
 }
 
-inline LumetraRun runLumetra(const std::string& args) { return runProgramIn("lumetra", "", args); }
+inline LumetraRun runLumetra(const std::string& args)
+{
+    return runProgramIn("lumetra", "", args);
+}
 
 inline int occurrences(const std::string& text, const std::string& part)
 {
@@ -96,8 +98,8 @@ inline int tableRowCount(const std::string& csv, const std::string& fn)
 {
     const size_t cut = fn.find("_32f") != std::string::npos ? fn.find("_32f") : fn.find("_64f");
     const std::string rest = fn.substr(cut + 1);
-    const std::string prefix = fn.substr(0, cut) + "," + rest.substr(0, 3) + "," +
-                               (rest.size() > 4 ? rest.substr(4) : "-") + ",";
+    const std::string prefix
+        = fn.substr(0, cut) + "," + rest.substr(0, 3) + "," + (rest.size() > 4 ? rest.substr(4) : "-") + ",";
     std::istringstream in(csv);
     int n = 0;
     for (std::string line; std::getline(in, line);)
@@ -117,8 +119,10 @@ inline SquareParms squareParms(const std::string& fn)
     const bool array = fn.find("a_") != std::string::npos;
     const bool p = fn.size() > 2 && fn.compare(fn.size() - 2, 2, "_P") == 0;
     const bool fixed = fn.find("_m4_") != std::string::npos;
-    if (fixed) return {false, nullptr};
-    if (p) return {array, array ? "stride0" : nullptr};
+    if (fixed)
+        return {false, nullptr};
+    if (p)
+        return {array, array ? "stride0" : nullptr};
     return {array, "stride2"};
 }
 
@@ -131,8 +135,10 @@ inline void expectSquareParameters(const std::string& out, const std::vector<std
         const SquareParms parms = squareParms(fn);
         EXPECT_NE(block.find("\n widthHeight = "), std::string::npos) << block;
         EXPECT_EQ(std::regex_search(block, std::regex("\n (for \\()?count = ")), parms.count) << block;
-        EXPECT_EQ(block.find("\n stride2 = ") != std::string::npos, parms.stride && parms.stride[6] == '2') << block;
-        EXPECT_EQ(block.find("\n stride0 = ") != std::string::npos, parms.stride && parms.stride[6] == '0') << block;
+        EXPECT_EQ(block.find("\n stride2 = ") != std::string::npos, parms.stride && parms.stride[6] == '2')
+            << block;
+        EXPECT_EQ(block.find("\n stride0 = ") != std::string::npos, parms.stride && parms.stride[6] == '0')
+            << block;
     }
 }
 
@@ -140,7 +146,8 @@ inline void expectSquareParameters(const std::string& out, const std::vector<std
 // less what the form lacks; a fixed-size form has one.
 inline int defaultCombinations(const std::string& fn)
 {
-    if (fn.find("_m4_") != std::string::npos) return 1;
+    if (fn.find("_m4_") != std::string::npos)
+        return 1;
     const SquareParms parms = squareParms(fn);
     return 6 * (parms.count ? 4 : 1) * (parms.stride ? 2 : 1);
 }
@@ -151,11 +158,11 @@ inline void expectDefaultRows(const std::string& csv, const std::string& fn)
 {
     const size_t cut = fn.find("_32f") != std::string::npos ? fn.find("_32f") : fn.find("_64f");
     const std::string rest = fn.substr(cut + 1);
-    const std::string prefix = fn.substr(0, cut) + "," + rest.substr(0, 3) + "," +
-                               (rest.size() > 4 ? rest.substr(4) : "-") + ",";
+    const std::string prefix
+        = fn.substr(0, cut) + "," + rest.substr(0, 3) + "," + (rest.size() > 4 ? rest.substr(4) : "-") + ",";
     const SquareParms parms = squareParms(fn);
-    const std::regex row(prefix + "[0-9]+x[0-9]+," + (parms.count ? "[0-9]+" : "-") + "," +
-                         (parms.stride ? "[0-9]+" : "-") + ",.*");
+    const std::regex row(prefix + "[0-9]+x[0-9]+," + (parms.count ? "[0-9]+" : "-") + ","
+        + (parms.stride ? "[0-9]+" : "-") + ",.*");
     int n = 0;
     std::istringstream in(csv);
     for (std::string line; std::getline(in, line);)

@@ -42,8 +42,9 @@ inline zqmTest* registeredTest(const std::string& function)
 // steps up to the timing.  Released by the destructor.
 class SuiteCombination {
 public:
-    SuiteCombination(zqmTest& test, const std::string& size, const std::string& count, const std::string& stride)
-        : m_test(test)
+    SuiteCombination(
+        zqmTest& test, const std::string& size, const std::string& count, const std::string& stride)
+            : m_test(test)
     {
         if (size.find('x') != std::string::npos)
             gm_sizeParm.translate(size.c_str());
@@ -93,8 +94,7 @@ inline void fillElements(zqmMatrice& m, double value)
 // the argument list written out: both start from the same marked
 // destination, both must succeed, and the destinations must come out
 // identical.
-template <class Direct>
-void expectWrapperPassesTheArgumentsOf(zqmTest& test, Direct direct)
+template <class Direct> void expectWrapperPassesTheArgumentsOf(zqmTest& test, Direct direct)
 {
     fillElements(gm_pDst, 7.0);
     ASSERT_EQ(test.m_funcCall(), 0);
@@ -108,7 +108,7 @@ void expectWrapperPassesTheArgumentsOf(zqmTest& test, Direct direct)
 // each with the class, the empty description, the registration form, the
 // entry points, the unit and the number of sources.
 inline void expectRegistrations(const std::string& file, const std::vector<std::string>& names,
-                                const std::string& testClass, const std::string& unit, int sources)
+    const std::string& testClass, const std::string& unit, int sources)
 {
     std::vector<std::string> registered;
     for (bqTest* t : testsOfFile(file)) {
@@ -144,8 +144,7 @@ inline std::vector<std::string> parametersOf(zqmTest& test)
 }
 
 // The first element of a data block, which may sit at any byte address.
-template <class T>
-T firstElementOf(const T* p)
+template <class T> T firstElementOf(const T* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);

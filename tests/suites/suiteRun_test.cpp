@@ -36,7 +36,10 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 // The functions whose test title boxes the console shows, in run order,
 // without the built-in information tests.
@@ -98,9 +101,15 @@ int countOf(const std::string& text, const std::string& part)
 // under test: only then is it accepted beside success.
 const char kManual[] = "-dMethod=Manual -dNumLoops=100 -LPERF";
 
-bool manualApplied(const ProgramRun& r) { return contains(r.csv, ",nLps=100,"); }
+bool manualApplied(const ProgramRun& r)
+{
+    return contains(r.csv, ",nLps=100,");
+}
 
-bool timedWell(const std::string& word, bool manual) { return word == "OK" || (!manual && word == "ACCURWRN"); }
+bool timedWell(const std::string& word, bool manual)
+{
+    return word == "OK" || (!manual && word == "ACCURWRN");
+}
 
 // ---- the destination-only 3D suite ----
 
@@ -145,7 +154,7 @@ TEST_F(DstSuiteRun, SucceedsAndWritesTheRunHeader)
     const ProgramRun& r = *s_run;
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* line : {R"(^\| CPU      : .+)", R"(^\| OS       : .+\|$)", R"(^\| Computer : .+\|$)",
-                             R"(^\| Library  : tvkm, .+\|$)", R"(^\| Test     : Timing +\|$)"})
+             R"(^\| Library  : tvkm, .+\|$)", R"(^\| Test     : Timing +\|$)"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex(line, std::regex::multiline))) << line;
     EXPECT_LT(r.out.find("| Test     : Timing"), r.out.find("| Function  : tvkmIdentity_m4_32f"));
     // Every suite file registers the version hook; the line comes once.
@@ -171,7 +180,8 @@ TEST_F(DstSuiteRun, EveryTestTimesOneFourByFourCombinationPerElement)
         EXPECT_TRUE(contains(block, "| Test      : zqm3d_Dst ")) << block;
         EXPECT_TRUE(contains(block, "| Source    : p_m3d_dst_qx ")) << block;
         EXPECT_TRUE(contains(block, "\n widthHeight = 4\n")) << block;
-        EXPECT_EQ(std::distance(std::sregex_iterator(block.begin(), block.end(), perf), std::sregex_iterator()), 1)
+        EXPECT_EQ(
+            std::distance(std::sregex_iterator(block.begin(), block.end(), perf), std::sregex_iterator()), 1)
             << block;
         EXPECT_FALSE(contains(block, "--TVK")) << block;
         EXPECT_PRED2(timedWell, resultWord(block, fn), manualApplied(*s_run)) << block;
@@ -183,15 +193,17 @@ TEST_F(DstSuiteRun, EveryTestTimesOneFourByFourCombinationPerElement)
 TEST_F(DstSuiteRun, PerformanceTableHasOneRowPerFunction)
 {
     const std::string& csv = s_run->csv;
-    EXPECT_TRUE(contains(csv, "\nfunction,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,"
-                              "Time (usec),MFlops\n"))
+    EXPECT_TRUE(contains(csv,
+        "\nfunction,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,"
+        "Time (usec),MFlops\n"))
         << csv;
     const std::vector<std::string> rows = rowsStartingWith(csv, "tvkm");
     ASSERT_EQ(rows.size(), kDstFunctions.size()) << csv;
     const std::string comment = manualApplied(*s_run) ? "nLps=100" : "nLps=[0-9]+( acc=[0-9.]+%)?";
     for (size_t k = 0; k < rows.size(); ++k) {
         const std::string base = kDstFunctions[k].substr(0, kDstFunctions[k].size() - 4);  // without "_32f"
-        const std::regex row("^" + base + ",32f,-,4x4,-,-,-,-,-," + comment + R"(,[0-9.eE+-]+,e,[0-9.eE+-]+,-$)");
+        const std::regex row(
+            "^" + base + ",32f,-,4x4,-,-,-,-,-," + comment + R"(,[0-9.eE+-]+,e,[0-9.eE+-]+,-$)");
         EXPECT_TRUE(std::regex_match(rows[k], row)) << rows[k];
     }
 }
@@ -199,13 +211,15 @@ TEST_F(DstSuiteRun, PerformanceTableHasOneRowPerFunction)
 TEST_F(DstSuiteRun, SummaryTableHasOneRowPerTest)
 {
     const std::string& sum = s_run->sum;
-    EXPECT_TRUE(contains(sum, "\nFunction,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,"
-                              "Result,ExeName\n"))
+    EXPECT_TRUE(contains(sum,
+        "\nFunction,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,"
+        "Result,ExeName\n"))
         << sum;
     const std::vector<std::string> rows = rowsStartingWith(sum, "tvkm");
     ASSERT_EQ(rows.size(), kDstFunctions.size()) << sum;
     for (size_t k = 0; k < rows.size(); ++k) {
-        const std::regex row("^" + kDstFunctions[k] + R"(,Timing,-,-,-,-,zqm3d_Dst,[0-9]+,p_m3d_dst_qx,([A-Z]+),lumetra$)");
+        const std::regex row(
+            "^" + kDstFunctions[k] + R"(,Timing,-,-,-,-,zqm3d_Dst,[0-9]+,p_m3d_dst_qx,([A-Z]+),lumetra$)");
         std::smatch m;
         ASSERT_TRUE(std::regex_match(rows[k], m, row)) << rows[k];
         EXPECT_PRED2(timedWell, m[1].str(), manualApplied(*s_run)) << rows[k];
@@ -222,9 +236,9 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
         const char* filter;
         bool selected;
     } cases[] = {
-        {"-m-dst_qx", false},       // NOT: the file is left out
-        {"-m=p_m3d_dst", false},    // EQUAL wants the whole file name
-        {"-mm3d_dst", true},        // a part of the name, without any directory
+        {"-m-dst_qx", false},     // NOT: the file is left out
+        {"-m=p_m3d_dst", false},  // EQUAL wants the whole file name
+        {"-mm3d_dst", true},      // a part of the name, without any directory
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -277,7 +291,7 @@ TEST_F(ErrorSuiteRun, EveryTestRunsAndReportsItsOwnResult)
         {"tvkmWarning_m4_32f", "FUNCWRN", "\n--TVK WARNING. status = 2 in tvkmWarning_m4_32f: "},
         {"tvkmError_m4_32f", "FUNCFAIL", "\n--TVK ERROR. status = -8 in tvkmError_m4_32f: "},
         {"tvkmFpe_m4_32f", "EXCPTFAIL",
-         "\n--TVK. Signal: FP error, such as overflow, division by zero, invalid operation."},
+            "\n--TVK. Signal: FP error, such as overflow, division by zero, invalid operation."},
         {"tvkmAfterFpe_v_32f", "OK", ""},
         {"tvkmSegv_m4_32f", "EXCPTFAIL", "\n--TVK. Signal: Illegal storage access."},
         {"tvkmAfterSegv_m_32f", "OK", ""},
@@ -299,14 +313,15 @@ TEST_F(ErrorSuiteRun, EveryTestRunsAndReportsItsOwnResult)
             EXPECT_TRUE(contains(block, c.line)) << block;
         else
             EXPECT_FALSE(contains(block, "--TVK")) << block;
-        EXPECT_TRUE(std::regex_match(sumRows[k], std::regex("^" + std::string(c.fn) + ",Timing,.*,p_error_qx," +
-                                                            word + ",lumetra_errorsuite$")))
+        EXPECT_TRUE(std::regex_match(sumRows[k],
+            std::regex("^" + std::string(c.fn) + ",Timing,.*,p_error_qx," + word + ",lumetra_errorsuite$")))
             << sumRows[k];
     }
     EXPECT_EQ(titledFunctions(s_run->out), order);
     EXPECT_TRUE(std::regex_search(s_run->sum, std::regex(R"(^\.\.\.Fails *,3$)", std::regex::multiline)))
         << s_run->sum;
-    EXPECT_TRUE(std::regex_search(s_run->sum, std::regex(R"(^\.\.\.\.\.-EXCPTFAIL *,2$)", std::regex::multiline)))
+    EXPECT_TRUE(
+        std::regex_search(s_run->sum, std::regex(R"(^\.\.\.\.\.-EXCPTFAIL *,2$)", std::regex::multiline)))
         << s_run->sum;
 }
 
@@ -327,16 +342,18 @@ TEST_F(ErrorSuiteRun, TestsAfterASignalGetTheirFullParameterLists)
         const std::string block = testBlock(s_run->out, c.fn);
         EXPECT_TRUE(contains(block, c.list)) << block;
         EXPECT_EQ(countOf(block, " clocks\n"), c.combinations) << block;
-        EXPECT_EQ(int(rowsStartingWith(s_run->csv, std::string(c.fn).substr(0, std::string(c.fn).size() - 4) + ",")
-                          .size()),
-                  c.combinations)
+        EXPECT_EQ(
+            int(rowsStartingWith(s_run->csv, std::string(c.fn).substr(0, std::string(c.fn).size() - 4) + ",")
+                    .size()),
+            c.combinations)
             << s_run->csv;
     }
 }
 
 TEST(ErrorSuiteLevels, WarningsCountAsSuccessWhenOnlyErrorsAreShown)
 {
-    ProgramRun r = runProgram("lumetra_errorsuite", "-dMethod=Manual -dNumLoops=100 -LERR -s- -f+tvkmWarning");
+    ProgramRun r
+        = runProgram("lumetra_errorsuite", "-dMethod=Manual -dNumLoops=100 -LERR -s- -f+tvkmWarning");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_PRED2(timedWell, resultWord(r.out, "tvkmWarning_m4_32f"), manualApplied(r)) << r.out;
     EXPECT_FALSE(contains(r.out, "--TVK WARNING.")) << r.out;

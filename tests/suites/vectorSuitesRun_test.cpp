@@ -22,8 +22,8 @@ class VectorSuitesRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_run = new ProgramOutput(
-            runBuiltProgram("lumetra", std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"));
+        s_run = new ProgramOutput(runBuiltProgram(
+            "lumetra", std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"));
     }
     static void TearDownTestSuite()
     {
@@ -44,7 +44,8 @@ TEST_F(VectorSuitesRun, EveryTestOfTheThreeFilesSucceeds)
         ++testsPerFile[cells[8]];
         EXPECT_EQ(cells[9], "OK") << cells[0];
     }
-    const std::map<std::string, int> expected = {{"p_mmulvc_qx", 86}, {"p_mgaxpy_qx", 16}, {"p_msaxpy_qx", 38}};
+    const std::map<std::string, int> expected
+        = {{"p_mmulvc_qx", 86}, {"p_mgaxpy_qx", 16}, {"p_msaxpy_qx", 38}};
     EXPECT_EQ(testsPerFile, expected);
 }
 
@@ -62,20 +63,20 @@ TEST_F(VectorSuitesRun, RowsAndUnitsPerFamily)
     }
     // 4,464 matrix-vector and by-constant rows, 816 Gaxpy, 2,016 Saxpy
     // and linear combination.
-    const std::map<std::string, int> expectedRows = {
-        {"tvkmMul", 4464}, {"tvkmGaxpy", 816}, {"tvkmSaxpy", 1200}, {"tvkmLComb", 816}};
+    const std::map<std::string, int> expectedRows
+        = {{"tvkmMul", 4464}, {"tvkmGaxpy", 816}, {"tvkmSaxpy", 1200}, {"tvkmLComb", 816}};
     EXPECT_EQ(rows, expectedRows);
-    const std::map<std::string, std::set<std::string>> expectedUnits = {
-        {"tvkmMul", {"cpMac"}}, {"tvkmGaxpy", {"e"}}, {"tvkmSaxpy", {"e"}}, {"tvkmLComb", {"e"}}};
+    const std::map<std::string, std::set<std::string>> expectedUnits
+        = {{"tvkmMul", {"cpMac"}}, {"tvkmGaxpy", {"e"}}, {"tvkmSaxpy", {"e"}}, {"tvkmLComb", {"e"}}};
     EXPECT_EQ(units, expectedUnits);
 }
 
 TEST_F(VectorSuitesRun, LengthStandsForSizeInTheAllVectorForms)
 {
     // The parameter-name rows: the first parameter of every test.
-    const std::set<std::string> allVector = {"tvkmMul_vc", "tvkmMul_vac", "tvkmMul_vaca", "tvkmMul_vca",
-                                             "tvkmSaxpy_vv", "tvkmSaxpy_vva", "tvkmSaxpy_vav", "tvkmSaxpy_vava",
-                                             "tvkmLComb_vv", "tvkmLComb_vav", "tvkmLComb_vava"};
+    const std::set<std::string> allVector
+        = {"tvkmMul_vc", "tvkmMul_vac", "tvkmMul_vaca", "tvkmMul_vca", "tvkmSaxpy_vv", "tvkmSaxpy_vva",
+            "tvkmSaxpy_vav", "tvkmSaxpy_vava", "tvkmLComb_vv", "tvkmLComb_vav", "tvkmLComb_vava"};
     int named = 0;
     for (const auto& cells : tableRows(s_run->csv, "tvkm")) {
         ASSERT_GT(cells.size(), 9u);
@@ -121,8 +122,8 @@ TEST(VectorSuitesList, QuickModeRunsTheFilesInDescendingNameOrder)
                 blocks.push_back({e.file, 0});
             ++blocks.back().second;
         }
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"p_msaxpy_qx", 38}, {"p_mmulvc_qx", 86}, {"p_mmul_qx", 88}, {"p_mgaxpy_qx", 16}};
+    const std::vector<std::pair<std::string, int>> expected
+        = {{"p_msaxpy_qx", 38}, {"p_mmulvc_qx", 86}, {"p_mmul_qx", 88}, {"p_mgaxpy_qx", 16}};
     EXPECT_EQ(blocks, expected);
 }
 
@@ -150,8 +151,8 @@ TEST(VectorSuitesList, ClassConditionsContainingOrEqualToTheProductClass)
     const struct {
         const char* condition;
         size_t tests;
-    // A containing condition also takes the fixed 4x4 product's class,
-    // zqmTest_Mul4x4 (one test).
+        // A containing condition also takes the fixed 4x4 product's class,
+        // zqmTest_Mul4x4 (one test).
     } cases[] = {{"-tzqmTest_Mul", 174 + 1}, {"-t=zqmTest_Mul", 88}, {"-t=zqmTest_Mul_mv", 86}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -161,8 +162,8 @@ TEST(VectorSuitesList, ClassConditionsContainingOrEqualToTheProductClass)
 
 TEST(VectorSuitesModes, HotModeTimesOnlyTheHotMatrixVectorProduct)
 {
-    const ProgramOutput r =
-        runBuiltProgram("lumetra", std::string("-HONLY ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1");
+    const ProgramOutput r
+        = runBuiltProgram("lumetra", std::string("-HONLY ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1");
     EXPECT_EQ(r.status, 0) << r.out;
     const auto perf = tableRows(r.csv, "tvkm");
     EXPECT_EQ(perf.size(), 8u) << r.csv;  // 3x3 to 6x6, two strides

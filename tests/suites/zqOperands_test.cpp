@@ -26,10 +26,22 @@ std::string decode(const void* p, const char* type)
     auto it = g_names.pointers.find(p);
     return (it == g_names.pointers.end() ? std::string("?pointer") : it->second) + type;
 }
-std::string decodeArg(Tvk32f* p) { return decode(p, ":32f*"); }
-std::string decodeArg(Tvk64f* p) { return decode(p, ":64f*"); }
-std::string decodeArg(Tvk32f** p) { return decode(p, ":32f**"); }
-std::string decodeArg(Tvk64f** p) { return decode(p, ":64f**"); }
+std::string decodeArg(Tvk32f* p)
+{
+    return decode(p, ":32f*");
+}
+std::string decodeArg(Tvk64f* p)
+{
+    return decode(p, ":64f*");
+}
+std::string decodeArg(Tvk32f** p)
+{
+    return decode(p, ":32f**");
+}
+std::string decodeArg(Tvk64f** p)
+{
+    return decode(p, ":64f**");
+}
 std::string decodeInteger(long long v)
 {
     if (v == 0)
@@ -37,8 +49,14 @@ std::string decodeInteger(long long v)
     auto it = g_names.integers.find(v);
     return it == g_names.integers.end() ? "?" + std::to_string(v) : it->second;
 }
-std::string decodeArg(int v) { return decodeInteger(v) + ":int"; }
-std::string decodeArg(unsigned v) { return decodeInteger(v) + ":unsigned"; }
+std::string decodeArg(int v)
+{
+    return decodeInteger(v) + ":int";
+}
+std::string decodeArg(unsigned v)
+{
+    return decodeInteger(v) + ":unsigned";
+}
 std::string decodeArg(float v)
 {
     auto it = g_names.values.find(v);
@@ -51,8 +69,7 @@ std::string decodeArg(double v)
 }
 
 // The recording fake: the decoded arguments, space-separated.
-template <class... A>
-std::string record(A... args)
+template <class... A> std::string record(A... args)
 {
     std::string out;
     ((out += (out.empty() ? "" : " ") + decodeArg(args)), ...);
@@ -74,10 +91,10 @@ protected:
     static constexpr const char* kObjects[5] = {"src", "src1", "src2", "src3", "dst"};
     zqmMatrice* objects[5] = {&gm_pSrc, &gm_pSrc1, &gm_pSrc2, &gm_pSrc3, &gm_pDst};
     unsigned* strides[5][3] = {{&gm_srcStride0, &gm_srcStride1, &gm_srcStride2},
-                               {&gm_src1Stride0, &gm_src1Stride1, &gm_src1Stride2},
-                               {&gm_src2Stride0, &gm_src2Stride1, &gm_src2Stride2},
-                               {&gm_src3Stride0, &gm_src3Stride1, &gm_src3Stride2},
-                               {&gm_dstStride0, &gm_dstStride1, &gm_dstStride2}};
+        {&gm_src1Stride0, &gm_src1Stride1, &gm_src1Stride2},
+        {&gm_src2Stride0, &gm_src2Stride1, &gm_src2Stride2},
+        {&gm_src3Stride0, &gm_src3Stride1, &gm_src3Stride2},
+        {&gm_dstStride0, &gm_dstStride1, &gm_dstStride2}};
     alignas(64) unsigned char fake[5][6][64] = {};
     Tvk32f first32[5];
     Tvk64f first64[5];
@@ -90,8 +107,8 @@ protected:
         g_names = Sentinels();
         for (int o = 0; o < 5; ++o) {
             zqmMatrice& m = *objects[o];
-            saved.push_back({&m, m.m_pData32f, m.m_p32f, m.m_pData64f, m.m_p64f, m.m_ptrArray32f,
-                             m.m_ptrArray64f});
+            saved.push_back(
+                {&m, m.m_pData32f, m.m_p32f, m.m_pData64f, m.m_p64f, m.m_ptrArray32f, m.m_ptrArray64f});
             const std::string name = kObjects[o];
             m.m_pData32f = reinterpret_cast<Tvk32f*>(fake[o][0]);
             m.m_pData64f = reinterpret_cast<Tvk64f*>(fake[o][1]);
@@ -195,16 +212,16 @@ struct Recorded {
 
 #define ZQT_CASE(kind, L, o, T) {#kind, #L, #o, #T, record(ZQ_GROUP(kind, L, o, T))},
 #define ZQT_TYPES(kind, L, o) ZQT_CASE(kind, L, o, 32f) ZQT_CASE(kind, L, o, 64f)
-#define ZQT_OBJECTS(kind, L)                                                              \
-    ZQT_TYPES(kind, L, src) ZQT_TYPES(kind, L, src1) ZQT_TYPES(kind, L, src2)            \
-        ZQT_TYPES(kind, L, src3) ZQT_TYPES(kind, L, dst)
+#define ZQT_OBJECTS(kind, L) \
+    ZQT_TYPES(kind, L, src)  \
+    ZQT_TYPES(kind, L, src1) ZQT_TYPES(kind, L, src2) ZQT_TYPES(kind, L, src3) ZQT_TYPES(kind, L, dst)
 #define ZQT_ALL_LAYOUTS(kind) ZQT_OBJECTS(kind, S) ZQT_OBJECTS(kind, P) ZQT_OBJECTS(kind, L)
 
 std::vector<Recorded> recordEveryGroup()
 {
-    return {ZQT_ALL_LAYOUTS(m) ZQT_ALL_LAYOUTS(t) ZQT_ALL_LAYOUTS(ma) ZQT_ALL_LAYOUTS(ta)
-                ZQT_ALL_LAYOUTS(v) ZQT_ALL_LAYOUTS(va) ZQT_ALL_LAYOUTS(c) ZQT_ALL_LAYOUTS(ca)
-                    ZQT_ALL_LAYOUTS(r) ZQT_OBJECTS(m4, S) ZQT_OBJECTS(v3, S) ZQT_OBJECTS(v4a, S)};
+    return {ZQT_ALL_LAYOUTS(m) ZQT_ALL_LAYOUTS(t) ZQT_ALL_LAYOUTS(ma) ZQT_ALL_LAYOUTS(ta) ZQT_ALL_LAYOUTS(v)
+            ZQT_ALL_LAYOUTS(va) ZQT_ALL_LAYOUTS(c) ZQT_ALL_LAYOUTS(ca) ZQT_ALL_LAYOUTS(r) ZQT_OBJECTS(m4, S)
+                ZQT_OBJECTS(v3, S) ZQT_OBJECTS(v4a, S)};
 }
 
 TEST_F(OperandGroups, EveryKindLayoutObjectAndTypePassesItsOwnFieldsInOrder)
@@ -233,21 +250,21 @@ TEST_F(OperandGroups, SharedRecipesPutSizesAndCountWhereTheNameSaysSo)
         const char* expected;
     } cases[] = {
         {"Add_mam_32f_L", record(ZQ_R_ELEMENTWISE(32f, L, L, ma, m, )),
-         "src1.ptrs:32f** 0:int src1Stride1:unsigned src1Stride2:unsigned src2.data:32f* "
-         "src2Stride1:unsigned src2Stride2:unsigned dst.ptrs:32f** 0:int dstStride1:unsigned "
-         "dstStride2:unsigned width:int height:int count:int"},
+            "src1.ptrs:32f** 0:int src1Stride1:unsigned src1Stride2:unsigned src2.data:32f* "
+            "src2Stride1:unsigned src2Stride2:unsigned dst.ptrs:32f** 0:int dstStride1:unsigned "
+            "dstStride2:unsigned width:int height:int count:int"},
         {"Add_vc_64f", record(ZQ_R_ELEMENTWISE(64f, S, S, v, c, )),
-         "src1.data:64f* src1Stride2:unsigned src2.value:64f dst.data:64f* dstStride2:unsigned "
-         "length:int"},
+            "src1.data:64f* src1Stride2:unsigned src2.value:64f dst.data:64f* dstStride2:unsigned "
+            "length:int"},
         {"Add_vava_32f_P", record(ZQ_R_ELEMENTWISE(32f, P, P, va, va, )),
-         "src1.ptrs:32f** 0:int src1Stride0:unsigned src2.ptrs:32f** 0:int src2Stride0:unsigned "
-         "dst.ptrs:32f** 0:int dstStride0:unsigned length:int count:int"},
+            "src1.ptrs:32f** 0:int src1Stride0:unsigned src2.ptrs:32f** 0:int src2Stride0:unsigned "
+            "dst.ptrs:32f** 0:int dstStride0:unsigned length:int count:int"},
         {"Add_tm_64f_P", record(ZQ_R_ELEMENTWISE(64f, P, P, t, m, )),
-         "src1.ptrs:64f** 0:int src2.ptrs:64f** 0:int dst.ptrs:64f** 0:int width:int height:int"},
+            "src1.ptrs:64f** 0:int src2.ptrs:64f** 0:int dst.ptrs:64f** 0:int width:int height:int"},
         {"Copy_va_32f_SP (source S, destination P)",
-         record(ZQ_R_UNARY(32f, ZQ_SRC_LAYOUT(SP), ZQ_DST_LAYOUT(SP), va, , )),
-         "src.data:32f* srcStride0:unsigned srcStride2:unsigned dst.ptrs:32f** 0:int "
-         "dstStride0:unsigned length:int count:int"},
+            record(ZQ_R_UNARY(32f, ZQ_SRC_LAYOUT(SP), ZQ_DST_LAYOUT(SP), va, , )),
+            "src.data:32f* srcStride0:unsigned srcStride2:unsigned dst.ptrs:32f** 0:int "
+            "dstStride0:unsigned length:int count:int"},
         {"Identity_m4_32f", record(ZQ_R_DST(32f, S, S, m4, , )), "dst.data:32f*"},
     };
     for (const auto& c : cases)

@@ -108,10 +108,10 @@ TEST_F(SuiteWrappers, LoopWrapperReportsOnlyTheLastCall)
     } cases[] = {
         {{0, 0, 0}, 2, BQ_RES_OK, ""},
         {{0, 0, 3}, 2, BQ_RES_FUNCWRN, "--TVK WARNING. status = 3 in fakeFn: "},
-        {{3, 0, 0}, 2, BQ_RES_OK, ""},                // the warm-up's warning is replaced
-        {{0, -4, 0}, 2, BQ_RES_OK, ""},               // an error in between does not stop the loop
+        {{3, 0, 0}, 2, BQ_RES_OK, ""},   // the warm-up's warning is replaced
+        {{0, -4, 0}, 2, BQ_RES_OK, ""},  // an error in between does not stop the loop
         {{0, 0, -4}, 2, BQ_RES_FUNCFAIL, "--TVK ERROR. status = -4 in fakeFn: "},
-        {{0, 5, 0, 0, 0}, 4, BQ_RES_OK, ""},          // a warning followed by successes
+        {{0, 5, 0, 0, 0}, 4, BQ_RES_OK, ""},                                // a warning followed by successes
         {{2}, 0, BQ_RES_FUNCWRN, "--TVK WARNING. status = 2 in fakeFn: "},  // n = 0: the warm-up alone
         {{-3}, 0, BQ_RES_FUNCFAIL, "--TVK ERROR. status = -3 in fakeFn: "},
         {{0}, 0, BQ_RES_OK, ""},

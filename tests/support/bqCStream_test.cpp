@@ -10,8 +10,7 @@
 namespace {
 
 // A table stream writing to a temporary file.
-class bqCStreamTable : public testing::Test
-{
+class bqCStreamTable : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_table.addStream(m_file.bqPath(), false)); }
     std::string written() { return m_file.contents(); }
@@ -21,8 +20,7 @@ protected:
 };
 
 // Captures the warnings g_ostrm writes while the check runs.
-class bqCStreamDuplicates : public bqCStreamTable
-{
+class bqCStreamDuplicates : public bqCStreamTable {
 protected:
     void SetUp() override
     {
@@ -42,14 +40,19 @@ protected:
     OutputLevel m_outLevel = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(bqCStreamTable, CellsAndFills)
 {
-    m_table << "a" << "b" << "\n";
+    m_table << "a"
+            << "b"
+            << "\n";
     m_table << "a" << bqString("b");
     m_table.lineOut(4);
-    m_table << "a" << "" << "c" << "\n";
+    m_table << "a"
+            << ""
+            << "c"
+            << "\n";
     m_table.lineOut(0);  // no cells: an empty line
     EXPECT_EQ(written(), "a,b\na,b,-,-\na,-,c\n\n");
     EXPECT_EQ(m_table.getLineNumber(), 4);
@@ -57,7 +60,9 @@ TEST_F(bqCStreamTable, CellsAndFills)
 
 TEST_F(bqCStreamTable, OnlyExactNewlineEndsTheLine)
 {
-    m_table << "x\n" << "\n\n" << "\n";
+    m_table << "x\n"
+            << "\n\n"
+            << "\n";
     EXPECT_EQ(written(), "x\n,\n\n\n");
 }
 
@@ -86,7 +91,10 @@ TEST_F(bqCStreamTable, ThirtyThreeCellsKeepThirtyTwo)
 
 TEST_F(bqCStreamTable, SetColmAndGetColmBounds)
 {
-    struct Case { int index; bool valid; };
+    struct Case {
+        int index;
+        bool valid;
+    };
     Case const cases[] = {{0, true}, {31, true}, {32, false}, {1000, false}, {-1, false}};
     for (Case const& c : cases) {
         m_table.setColm(c.index, "v");
@@ -101,14 +109,16 @@ TEST_F(bqCStreamTable, SetColmAndGetColmBounds)
     m_table << "a";
     m_table.lineOut(3);
     m_table.setColm(1, "b");
-    m_table << "a" << "x";
+    m_table << "a"
+            << "x";
     m_table << "\n";
     EXPECT_EQ(written(), "a,-,-\na,x\n");
 }
 
 TEST_F(bqCStreamTable, PostponedLines)
 {
-    m_table << "p1" << "q1";
+    m_table << "p1"
+            << "q1";
     m_table.linePostpone();
     m_table.setColm(2, "third");  // written through linePostponeOut's count
     m_table << "p2";
@@ -116,7 +126,8 @@ TEST_F(bqCStreamTable, PostponedLines)
     EXPECT_EQ(m_table.getPostponedCount(), 2);
     EXPECT_EQ(written(), "");
 
-    m_table << "now" << "\n";
+    m_table << "now"
+            << "\n";
     m_table.linePostponeOut(3);
     EXPECT_EQ(written(), "now\np1,q1,-\np2,-,third\n");
     EXPECT_EQ(m_table.getPostponedCount(), 0);
@@ -145,7 +156,8 @@ TEST_F(bqCStreamTable, EveryTargetGetsEachLine)
     int before = m_table.count();
     EXPECT_FALSE(m_table.addStream("/nonexistent-lumetra/t.csv", false));
     EXPECT_EQ(m_table.count(), before);
-    m_table << "a" << "\n";
+    m_table << "a"
+            << "\n";
     EXPECT_EQ(written(), "a\n");
     EXPECT_EQ(second.contents(), "a\n");
 }
@@ -277,7 +289,8 @@ TEST_F(bqCStreamDuplicates, CheckWritesNamesTheTableThatLostLines)
     bqCStream healthy;
     TempFile file;
     ASSERT_TRUE(healthy.addStream(file.bqPath(), false));
-    healthy << "a" << "\n";
+    healthy << "a"
+            << "\n";
     EXPECT_TRUE(healthy.checkWrites());
     EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
 }

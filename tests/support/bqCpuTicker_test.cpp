@@ -12,15 +12,18 @@
 
 TEST(CpuTicker, SnapsToNominalWithinThreePercent)
 {
-    struct Case { int estimate; int result; };
+    struct Case {
+        int estimate;
+        int result;
+    };
     const Case cases[] = {
-        {2394, 2400},   // 6 away, 0.25 %
-        {2900, 2900},   // nearest 2800 is 3.4 % away
-        {2515, 2500},   // 15 from 2500 and 2530: the lower entry wins
-        {63, 63},       // 3 from 60 and 66, but 4.8 %
-        {4000, 4000},   // above the table
+        {2394, 2400},  // 6 away, 0.25 %
+        {2900, 2900},  // nearest 2800 is 3.4 % away
+        {2515, 2500},  // 15 from 2500 and 2530: the lower entry wins
+        {63, 63},      // 3 from 60 and 66, but 4.8 %
+        {4000, 4000},  // above the table
         {3060, 3060},
-        {3100, 3060},   // 1.3 %
+        {3100, 3060},  // 1.3 %
         {59, 60},
         {2662, 2660},
         {1, 1},
@@ -38,7 +41,7 @@ TEST(CpuTicker, CachedFrequencyIsNotMeasuredAgain)
 {
     int saved = bqCpuTicker::m_freqMHz;
     bqCpuTicker::m_freqMHz = 1234;
-    EXPECT_EQ(bqCpuTicker::getFreq(), 1234);   // would block for seconds if measured
+    EXPECT_EQ(bqCpuTicker::getFreq(), 1234);  // would block for seconds if measured
     bqCpuTicker::m_freqMHz = saved;
 }
 
@@ -60,16 +63,22 @@ TEST(HostFacts, TextsFromTheSystem)
 
 namespace {
 
-int currentNice() { return getpriority(PRIO_PROCESS, 0); }
+int currentNice()
+{
+    return getpriority(PRIO_PROCESS, 0);
+}
 
-} // namespace
+}  // namespace
 
 TEST(Priority, SwitchAndRestoreAsRoot)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root";
     int before = currentNice();
-    struct Case { int p; int nice; };
+    struct Case {
+        int p;
+        int nice;
+    };
     const Case cases[] = {{1, -20}, {2, 0}, {3, 10}};
     for (Case const& c : cases) {
         bqSetPriority(c.p);
@@ -77,7 +86,7 @@ TEST(Priority, SwitchAndRestoreAsRoot)
         bqResetPriority();
         EXPECT_EQ(currentNice(), before) << c.p;
     }
-    bqSetPriority(7);   // unknown: nothing set, the restore is harmless
+    bqSetPriority(7);  // unknown: nothing set, the restore is harmless
     EXPECT_EQ(currentNice(), before);
     bqResetPriority();
     EXPECT_EQ(currentNice(), before);
@@ -89,7 +98,7 @@ TEST(Priority, ZeroChangesNothingAndCancelsTheRestore)
         GTEST_SKIP() << "needs root";
     int before = currentNice();
     bqSetPriority(3);
-    bqSetPriority(0);   // forgets the saved value
+    bqSetPriority(0);  // forgets the saved value
     setpriority(PRIO_PROCESS, 0, 5);
     bqResetPriority();
     EXPECT_EQ(currentNice(), 5);

@@ -37,7 +37,7 @@ TEST(CpuidClass, BitAndByteAccess)
 {
     FakeCpu cpu({FakeCpu::vendorLeaf(OTHER, 4), {4, 0, 0x1C004123u, 0xAB3FF03Fu, 0x3F, 0x2}});
     CPUID id(4, 0);
-    EXPECT_EQ(id.getBits(0, 4, 0), 3u);          // cache type
+    EXPECT_EQ(id.getBits(0, 4, 0), 3u);  // cache type
     EXPECT_EQ(id.getBits(0, 31, 26), 7u);
     EXPECT_EQ(id.getBits(1, 31, 0), 0xAB3FF03Fu);
     EXPECT_EQ(static_cast<unsigned char>(id.getByte(1, 3)), 0xABu);
@@ -55,11 +55,10 @@ TEST(CpuIdent, RecordFieldsAndVendor)
 {
     unsigned sig = FakeCpu::signature(0xF, 0x2, 0x1, 0x3, 0x9) | (2u << 12);
     FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 4),
-                 {1, 0, sig, 0x00040000u, ECX_SSE3 | ECX_SSE41 | ECX_MOVBE | ECX_AVX | ECX_OSXSAVE,
-                  EDX_MMX | EDX_SSE | EDX_HTT},
-                 {4, 0, 0x0C000121u, 0, 0, 0},
-                 {0x80000000u, 0, 0x80000001u, 0, 0, 0},
-                 {0x80000001u, 0, 0, 0, 0, 1u << 29}});
+        {1, 0, sig, 0x00040000u, ECX_SSE3 | ECX_SSE41 | ECX_MOVBE | ECX_AVX | ECX_OSXSAVE,
+            EDX_MMX | EDX_SSE | EDX_HTT},
+        {4, 0, 0x0C000121u, 0, 0, 0}, {0x80000000u, 0, 0x80000001u, 0, 0, 0},
+        {0x80000001u, 0, 0, 0, 0, 1u << 29}});
     EXPECT_TRUE(tvk_is_GenuineKelvo());
     bqCpuIdent id;
     tvk_get_cpu_ident(&id);
@@ -72,7 +71,7 @@ TEST(CpuIdent, RecordFieldsAndVendor)
     EXPECT_EQ(id.mmx, 1);
     EXPECT_EQ(id.sse, 1);
     EXPECT_EQ(id.sse2, 0);
-    EXPECT_EQ(id.htt, 1);            // HTT bit and 4 logical processors
+    EXPECT_EQ(id.htt, 1);  // HTT bit and 4 logical processors
     EXPECT_EQ(id.sse3, 1);
     EXPECT_EQ(id.ssse3, 0);
     EXPECT_EQ(id.sse41, 1);
@@ -80,14 +79,14 @@ TEST(CpuIdent, RecordFieldsAndVendor)
     EXPECT_EQ(id.avx, 1);
     EXPECT_EQ(id.osxsave, 1);
     EXPECT_EQ(id.x64, 1);
-    EXPECT_EQ(id.coresOnDie, 4);     // leaf 4 EAX bits 31:26 = 3
+    EXPECT_EQ(id.coresOnDie, 4);  // leaf 4 EAX bits 31:26 = 3
 }
 
 TEST(CpuIdent, OtherVendorIsNotKelvo)
 {
     FakeCpu cpu({FakeCpu::vendorLeaf(OTHER, 4)});
     EXPECT_FALSE(tvk_is_GenuineKelvo());
-    EXPECT_EQ(bq_tvkGetNumCoresOnDie(), 1);   // leaf 4 answers zeros: one core
+    EXPECT_EQ(bq_tvkGetNumCoresOnDie(), 1);  // leaf 4 answers zeros: one core
 }
 
 TEST(CpuIdent, CoresOnDieNeedsLeafFour)
@@ -131,17 +130,14 @@ TEST(CpuIdent, RealProcessorAnswers)
 
 // ---- leaf-2 table ------------------------------------------------------------
 
-struct Leaf2Case
-{
+struct Leaf2Case {
     const char* what;
     unsigned eax, ebx, ecx, edx;
     int status;
     int bytes;
 };
 
-class Leaf2Cache : public ::testing::TestWithParam<Leaf2Case>
-{
-};
+class Leaf2Cache : public ::testing::TestWithParam<Leaf2Case> { };
 
 TEST_P(Leaf2Cache, KelvoBelowLeafFourUsesDescriptors)
 {
@@ -152,8 +148,7 @@ TEST_P(Leaf2Cache, KelvoBelowLeafFourUsesDescriptors)
     EXPECT_EQ(bytes, c.bytes) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Descriptors, Leaf2Cache,
+INSTANTIATE_TEST_SUITE_P(Descriptors, Leaf2Cache,
     ::testing::Values(
         Leaf2Case{"largest of several wins", 0x00493D01u, 0x00000000u, 0x00000079u, 0x00000000u, 0, 4 << 20},
         Leaf2Case{"24 MB beats 12 MB", 0x004CEC01u, 0, 0, 0, 0, 24 << 20},
@@ -182,27 +177,26 @@ TEST(TableCache, OrderedLargestFirstAndTerminated)
 namespace {
 
 // One leaf-4 answer: type, level, sets, line size, partitions, ways.
-FakeLeaf cache4(unsigned sub, unsigned type, unsigned level, unsigned sets, unsigned line, unsigned parts,
-                unsigned ways)
+FakeLeaf cache4(
+    unsigned sub, unsigned type, unsigned level, unsigned sets, unsigned line, unsigned parts, unsigned ways)
 {
-    return FakeLeaf{4, sub, type | (level << 5), (line - 1) | ((parts - 1) << 12) | ((ways - 1) << 22),
-                    sets - 1, 0};
+    return FakeLeaf{
+        4, sub, type | (level << 5), (line - 1) | ((parts - 1) << 12) | ((ways - 1) << 22), sets - 1, 0};
 }
 
-} // namespace
+}  // namespace
 
 TEST(Leaf4Cache, KelvoLargestDataOrUnifiedCache)
 {
-    FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 11),
-                 cache4(0, 1, 1, 64, 64, 1, 8),          // 32 KB data
-                 cache4(1, 2, 1, 64, 64, 1, 8),          // 32 KB instruction
-                 cache4(2, 3, 2, 1024, 64, 1, 16),       // 1 MB unified
-                 cache4(3, 2, 3, 16384, 64, 1, 16)});    // 16 MB instruction: not counted
+    FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 11), cache4(0, 1, 1, 64, 64, 1, 8),  // 32 KB data
+        cache4(1, 2, 1, 64, 64, 1, 8),                                           // 32 KB instruction
+        cache4(2, 3, 2, 1024, 64, 1, 16),                                        // 1 MB unified
+        cache4(3, 2, 3, 16384, 64, 1, 16)});  // 16 MB instruction: not counted
     int bytes = 0;
     EXPECT_EQ(bq_tvkGetMaxCacheSizeB(&bytes), 0);
     EXPECT_EQ(bytes, 1 << 20);
     // The general query counts instruction caches too.
-    EXPECT_EQ(bqGetMaxCacheSizeB(), 1 << 20);   // the fallback's answer is taken first
+    EXPECT_EQ(bqGetMaxCacheSizeB(), 1 << 20);  // the fallback's answer is taken first
 }
 
 TEST(Leaf4Cache, SecondCallRepeatsWithoutAsking)
@@ -219,11 +213,12 @@ TEST(Leaf4Cache, SecondCallRepeatsWithoutAsking)
 
 TEST(Leaf4Cache, OtherVendorGets36ButGeneralQueryStillWalks)
 {
-    FakeCpu cpu({FakeCpu::vendorLeaf(OTHER, 4), cache4(0, 1, 1, 64, 64, 1, 8), cache4(1, 2, 2, 2048, 64, 1, 8)});
+    FakeCpu cpu(
+        {FakeCpu::vendorLeaf(OTHER, 4), cache4(0, 1, 1, 64, 64, 1, 8), cache4(1, 2, 2, 2048, 64, 1, 8)});
     int bytes = -1;
     EXPECT_EQ(bq_tvkGetMaxCacheSizeB(&bytes), 36);
     EXPECT_EQ(bytes, 0);
-    EXPECT_EQ(bqGetMaxCacheSizeB(), 1 << 20);   // the instruction cache is the largest here
+    EXPECT_EQ(bqGetMaxCacheSizeB(), 1 << 20);  // the instruction cache is the largest here
 }
 
 TEST(Leaf4Cache, NoUsableIdentificationGets36)
@@ -255,10 +250,8 @@ TEST(Leaf4Cache, WalkWithoutTerminatorIsBounded)
 TEST(Leaf4Cache, HugeAnswerNeverOverflows)
 {
     // 2^32 sets x 4096 bytes x 1024 x 1024 would wrap in int arithmetic.
-    FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 4),
-                 cache4(0, 1, 1, 64, 64, 1, 8),
-                 FakeLeaf{4, 1, 3, 0xFFFFFFFFu, 0xFFFFFFFFu, 0},
-                 cache4(2, 3, 3, 8192, 64, 1, 16)});
+    FakeCpu cpu({FakeCpu::vendorLeaf(KELVO, 4), cache4(0, 1, 1, 64, 64, 1, 8),
+        FakeLeaf{4, 1, 3, 0xFFFFFFFFu, 0xFFFFFFFFu, 0}, cache4(2, 3, 3, 8192, 64, 1, 16)});
     int bytes = 0;
     EXPECT_EQ(bq_tvkGetMaxCacheSizeB(&bytes), 0);
     EXPECT_EQ(bytes, 32 << 10);
@@ -327,60 +320,58 @@ TEST(AmdLikeProcessor, IdentificationCoresAndType)
 
 // ---- processor type --------------------------------------------------------------
 
-struct TypeCase
-{
+struct TypeCase {
     const char* what;
     const char* vendor;
     unsigned sig;
     unsigned ecx, edx;
     unsigned leaf7ebx;
-    unsigned coresField;   // leaf 4 EAX bits 31:26
+    unsigned coresField;  // leaf 4 EAX bits 31:26
     bool x64;
     int type;
 };
 
-class CpuType : public ::testing::TestWithParam<TypeCase>
-{
-};
+class CpuType : public ::testing::TestWithParam<TypeCase> { };
 
 TEST_P(CpuType, ModelsAndFeatures)
 {
     TypeCase const& c = GetParam();
     FakeCpu cpu({FakeCpu::vendorLeaf(c.vendor, 7), {1, 0, c.sig, 0, c.ecx, c.edx},
-                 {4, 0, (c.coresField << 26) | 1u, 0, 0, 0}, {7, 0, 0, c.leaf7ebx, 0, 0},
-                 {0x80000000u, 0, 0x80000001u, 0, 0, 0},
-                 {0x80000001u, 0, 0, 0, 0, c.x64 ? 1u << 29 : 0u}});
+        {4, 0, (c.coresField << 26) | 1u, 0, 0, 0}, {7, 0, 0, c.leaf7ebx, 0, 0},
+        {0x80000000u, 0, 0x80000001u, 0, 0, 0}, {0x80000001u, 0, 0, 0, 0, c.x64 ? 1u << 29 : 0u}});
     EXPECT_EQ(bq_tvkGetCpuType(), c.type) << c.what;
 }
 
-const unsigned SSE_UP_TO_SSE3 = 0;   // readability in the table below
+const unsigned SSE_UP_TO_SSE3 = 0;  // readability in the table below
 const unsigned EDX_SSE12 = EDX_MMX | EDX_SSE | EDX_SSE2;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CpuType,
-    ::testing::Values(
-        TypeCase{"m15 two cores", KELVO, FakeCpu::signature(6, 15), ECX_SSE3 | ECX_SSSE3, EDX_SSE12, 0, 1, true, 0x21},
-        TypeCase{"m15 four cores", KELVO, FakeCpu::signature(6, 15), ECX_SSE3 | ECX_SSSE3, EDX_SSE12, 0, 3, true, 0x22},
-        TypeCase{"m15 without SSSE3", KELVO, FakeCpu::signature(6, 15), ECX_SSE3, EDX_SSE12, 0, 1, true, 0x42},
-        TypeCase{"m23 with SSE4.1", KELVO, FakeCpu::signature(6, 7, 0, 1), ECX_SSE41 | ECX_SSSE3, EDX_SSE12, 0, 1,
-                 true, 0x23},
-        TypeCase{"m23 without SSE4.1", KELVO, FakeCpu::signature(6, 7, 0, 1), ECX_SSSE3, EDX_SSE12, 0, 1, true,
-                 0x43},
+INSTANTIATE_TEST_SUITE_P(Table, CpuType,
+    ::testing::Values(TypeCase{"m15 two cores", KELVO, FakeCpu::signature(6, 15), ECX_SSE3 | ECX_SSSE3,
+                          EDX_SSE12, 0, 1, true, 0x21},
+        TypeCase{"m15 four cores", KELVO, FakeCpu::signature(6, 15), ECX_SSE3 | ECX_SSSE3, EDX_SSE12, 0, 3,
+            true, 0x22},
+        TypeCase{
+            "m15 without SSSE3", KELVO, FakeCpu::signature(6, 15), ECX_SSE3, EDX_SSE12, 0, 1, true, 0x42},
+        TypeCase{"m23 with SSE4.1", KELVO, FakeCpu::signature(6, 7, 0, 1), ECX_SSE41 | ECX_SSSE3, EDX_SSE12,
+            0, 1, true, 0x23},
+        TypeCase{"m23 without SSE4.1", KELVO, FakeCpu::signature(6, 7, 0, 1), ECX_SSSE3, EDX_SSE12, 0, 1,
+            true, 0x43},
         TypeCase{"m26", KELVO, FakeCpu::signature(6, 10, 0, 1), SSE_UP_TO_SSE3, 0, 0, 0, false, 0x25},
-        TypeCase{"m28 with MOVBE", KELVO, FakeCpu::signature(6, 12, 0, 1), ECX_SSSE3 | ECX_MOVBE, EDX_SSE12, 0, 0,
-                 true, 0x24},
-        TypeCase{"m28 without MOVBE", KELVO, FakeCpu::signature(6, 12, 0, 1), ECX_SSSE3, EDX_SSE12, 0, 0, true,
-                 0x43},
-        TypeCase{"m60 full AVX2", KELVO, FakeCpu::signature(6, 12, 0, 3), ECX_FMA | ECX_AVX | ECX_SSE42, EDX_SSE12,
-                 L7_AVX2 | L7_BMI1 | L7_BMI2, 3, true, 0x4A},
+        TypeCase{"m28 with MOVBE", KELVO, FakeCpu::signature(6, 12, 0, 1), ECX_SSSE3 | ECX_MOVBE, EDX_SSE12,
+            0, 0, true, 0x24},
+        TypeCase{"m28 without MOVBE", KELVO, FakeCpu::signature(6, 12, 0, 1), ECX_SSSE3, EDX_SSE12, 0, 0,
+            true, 0x43},
+        TypeCase{"m60 full AVX2", KELVO, FakeCpu::signature(6, 12, 0, 3), ECX_FMA | ECX_AVX | ECX_SSE42,
+            EDX_SSE12, L7_AVX2 | L7_BMI1 | L7_BMI2, 3, true, 0x4A},
         TypeCase{"m60 without BMI2", KELVO, FakeCpu::signature(6, 12, 0, 3), ECX_FMA | ECX_AVX | ECX_SSE42,
-                 EDX_SSE12, L7_AVX2 | L7_BMI1, 3, true, 0x46},
+            EDX_SSE12, L7_AVX2 | L7_BMI1, 3, true, 0x46},
         TypeCase{"family 15", KELVO, FakeCpu::signature(15, 2), 0, EDX_SSE12, 0, 0, true, 0x42},
-        TypeCase{"family 15 extended", KELVO, FakeCpu::signature(15, 2, 1), ECX_AVX, EDX_SSE12, 0, 0, true, 0x46},
+        TypeCase{
+            "family 15 extended", KELVO, FakeCpu::signature(15, 2, 1), ECX_AVX, EDX_SSE12, 0, 0, true, 0x46},
         TypeCase{"other vendor m26", OTHER, FakeCpu::signature(6, 10, 0, 1), ECX_SSE42, EDX_SSE12, 0, 0, true,
-                 0x45},
+            0x45},
         TypeCase{"other vendor m60", OTHER, FakeCpu::signature(6, 12, 0, 3), ECX_FMA | ECX_AVX, EDX_SSE12,
-                 L7_AVX2 | L7_BMI1 | L7_BMI2, 0, true, 0x46},
+            L7_AVX2 | L7_BMI1 | L7_BMI2, 0, true, 0x46},
         TypeCase{"SSE4.1", OTHER, 0, ECX_SSE41, EDX_SSE12, 0, 0, true, 0x44},
         TypeCase{"SSE3", OTHER, 0, ECX_SSE3, EDX_SSE12, 0, 0, true, 0x42},
         TypeCase{"SSE2", OTHER, 0, 0, EDX_SSE12, 0, 0, true, 0x41},

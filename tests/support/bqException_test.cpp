@@ -8,19 +8,22 @@
 
 namespace {
 
-TEST(bqException, ParameterErrorKeepsBareTextAsInfo) {
+TEST(bqException, ParameterErrorKeepsBareTextAsInfo)
+{
     bqException e(bqString("Invalid value of size = 0"));
     EXPECT_STREQ(e.info(), "Invalid value of size = 0");
     EXPECT_STREQ(e.msg(), "--TVK. Exception: Invalid value of size = 0");
 }
 
-TEST(bqException, SignalTextGoesToMessageOnly) {
+TEST(bqException, SignalTextGoesToMessageOnly)
+{
     bqException e("Illegal instruction.");
     EXPECT_STREQ(e.info(), "");
     EXPECT_STREQ(e.msg(), "--TVK. Signal: Illegal instruction.");
 }
 
-TEST(bqException, LongTextsAreCutAtTheFieldSize) {
+TEST(bqException, LongTextsAreCutAtTheFieldSize)
+{
     const std::string longText(300, 'x');
     bqException fromString(bqString(longText.c_str()));
     EXPECT_EQ(std::strlen(fromString.info()), 255u);
@@ -33,7 +36,8 @@ TEST(bqException, LongTextsAreCutAtTheFieldSize) {
     EXPECT_EQ(std::string(fromSignal.msg()).rfind("--TVK. Signal: xxx", 0), 0u);
 }
 
-TEST(bqException, CopiesOwnTheirText) {
+TEST(bqException, CopiesOwnTheirText)
+{
     bqString text("Conflict between iterator limits and operation");
     bqException original(text);
     text = "changed";

@@ -33,8 +33,7 @@ void x87Inexact()
     (void)r;
 }
 
-class FloatWatchers : public ::testing::Test
-{
+class FloatWatchers : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,17 +47,17 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FloatWatchers, DefaultControlWords)
 {
     EXPECT_EQ(bq_get_cw_fpu() & 0xF3F, 0x23Bu);
     EXPECT_EQ(bq_get_ssx() & 0xFFBF, 0x9F80u);
     EXPECT_EQ(ts87Base::strCW(bq_get_cw_fpu()).c_str(),
-              std::string("Near 53 Invalid Denormal Overflow Underflow Inexact "));
+        std::string("Near 53 Invalid Denormal Overflow Underflow Inexact "));
     tsSSXBase ssx;
     EXPECT_EQ(ssx.strCW(bq_get_ssx()).c_str(),
-              std::string("Near Invalid Denormal Zerodivide Overflow Underflow Inexact FlushToZero "));
+        std::string("Near Invalid Denormal Zerodivide Overflow Underflow Inexact FlushToZero "));
 }
 
 TEST_F(FloatWatchers, DefaultKeepsDenormalsAreZero)
@@ -110,7 +109,7 @@ TEST_F(FloatWatchers, StickyStatusAccumulatesOverRuns)
     g_ssx.start();
     sseUnderflow();
     g_ssx.stop();
-    g_ssx.start();   // the flags of the first run are still in the sticky copy
+    g_ssx.start();  // the flags of the first run are still in the sticky copy
     g_ssx.stop();
     EXPECT_TRUE(g_ssx.badStatus());
 }
@@ -125,17 +124,17 @@ TEST_F(FloatWatchers, InitClearsTheRegisterFlags)
 
 TEST(FloatTexts, StatusWordTexts)
 {
-    struct Case { unsigned sw; const char* text; bool bad; };
+    struct Case {
+        unsigned sw;
+        const char* text;
+        bool bad;
+    };
     const Case cases[] = {
-        {0x00, "Ok", false},
-        {0x20, "_Inexact ", false},
-        {0x01, "?Invalid ", true},
-        {0x02, "?Denormal ", true},
-        {0x04, "?Zerodivide ", true},
-        {0x08, "?Overflow ", true},
+        {0x00, "Ok", false}, {0x20, "_Inexact ", false}, {0x01, "?Invalid ", true},
+        {0x02, "?Denormal ", true}, {0x04, "?Zerodivide ", true}, {0x08, "?Overflow ", true},
         {0x10, "?Underflow ", true},
         {0x3F, "?Invalid ?Denormal ?Zerodivide ?Overflow ?Underflow _Inexact ", true},
-        {0x3880, "Ok", false},   // stack top and busy bits are no exceptions
+        {0x3880, "Ok", false},  // stack top and busy bits are no exceptions
     };
     tsSSXBase ssx;
     for (Case const& c : cases) {
@@ -146,12 +145,14 @@ TEST(FloatTexts, StatusWordTexts)
 
 TEST(FloatTexts, ControlWordTexts)
 {
-    struct Case { unsigned cw; const char* text; };
+    struct Case {
+        unsigned cw;
+        const char* text;
+    };
     const Case cases[] = {
-        {0x037F, "Near 64 Invalid Denormal Zerodivide Overflow Underflow Inexact "},
-        {0x0C00, "Zero 24 "},
+        {0x037F, "Near 64 Invalid Denormal Zerodivide Overflow Underflow Inexact "}, {0x0C00, "Zero 24 "},
         {0x0800 | 0x0200 | 0x4, "Up 53 Zerodivide "},
-        {0x0400 | 0x0100, "Down "},   // precision 0x100 has no name
+        {0x0400 | 0x0100, "Down "},  // precision 0x100 has no name
     };
     for (Case const& c : cases)
         EXPECT_STREQ(ts87Base::strCW(c.cw).c_str(), c.text) << c.cw;
@@ -168,7 +169,7 @@ TEST(FloatTexts, ProcessorWithoutSse)
     tsSSXBase base;
     EXPECT_FALSE(base.hasSSE());
     EXPECT_EQ(base.get(), 0u);
-    sseUnderflow();   // the real unit sees it, the watcher must not
+    sseUnderflow();  // the real unit sees it, the watcher must not
     watcher.stop();
     EXPECT_STREQ(watcher.strExceptionState().c_str(), "cpu has not SSX extension");
     EXPECT_STREQ(watcher.strCW().c_str(), "cpu has not SSX extension");
@@ -194,10 +195,10 @@ void makePendingZeroDivide()
     volatile long double one = 1.0L, zero = 0.0L;
     volatile long double r = one / zero;
     (void)r;
-    tvk_set_cw_fpu(bq_get_cw_fpu() & ~0x4u);   // unmask without clearing
+    tvk_set_cw_fpu(bq_get_cw_fpu() & ~0x4u);  // unmask without clearing
 }
 
-} // namespace
+}  // namespace
 
 TEST(FloatPending, StatusReadsNeverFireAPendingException)
 {
@@ -237,11 +238,11 @@ TEST(FloatPending, UnmaskingClearsPendingFlagsFirst)
     if (sigsetjmp(s_fpeJump, 1) == 0) {
         bq_set_cw_fpu(0x3F, 0x3F);
         volatile long double one = 1.0L, zero = 0.0L;
-        volatile long double r = one / zero;   // flag set, masked
+        volatile long double r = one / zero;  // flag set, masked
         (void)r;
         ts87Base x87;
         x87.enableExceptions();
-        volatile long double s = one + one;   // a waiting x87 instruction
+        volatile long double s = one + one;  // a waiting x87 instruction
         (void)s;
     } else {
         fired = true;
@@ -259,7 +260,7 @@ TEST(FloatMachine, ControlWordAbstractForm)
     unsigned a = tvk_control87(0x200 | 0x20000 | 0x10 | 0x8 | 0x4 | 0x2 | 0x1 | 0x80000, 0xFFFFF);
     EXPECT_EQ(bq_get_cw_fpu() & 0xF3F, 0x800u | 0x000u | 0x3Fu);
     EXPECT_EQ(a & 0x30000, 0x20000u);
-    tvk_control87(0, 0x30000);   // 64-bit precision
+    tvk_control87(0, 0x30000);  // 64-bit precision
     EXPECT_EQ(bq_get_cw_fpu() & 0x300, 0x300u);
     tvk_set_cw_fpu(saved);
     ts87Base::setDefault();

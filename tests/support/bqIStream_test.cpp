@@ -17,7 +17,8 @@ using inputtest::readWholeFile;
 using inputtest::writeWholeFile;
 
 // The console as a pipe holding the given answers, like piped standard input.
-i_stream* pipedConsole(const std::string& answers) {
+i_stream* pipedConsole(const std::string& answers)
+{
     int fds[2];
     if (pipe(fds) != 0)
         return nullptr;
@@ -29,18 +30,20 @@ i_stream* pipedConsole(const std::string& answers) {
 
 class IStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         iniPath = dir.file("param.ini");
         writeWholeFile(iniPath,
-                       "[Lumetra]\n"
-                       "size=16\n"
-                       "method=auto\n"
-                       "[tvkmMul_mm_32f]\n"
-                       "count=3\n");
+            "[Lumetra]\n"
+            "size=16\n"
+            "method=auto\n"
+            "[tvkmMul_mm_32f]\n"
+            "count=3\n");
     }
 
     // A lookup whose value the caller accepts, as a parameter does.
-    void lookUpAccepted(const char* name, const char* def, const char* comment) {
+    void lookUpAccepted(const char* name, const char* def, const char* comment)
+    {
         in.recordValue(name, in.getItemValue(name, def, "", comment), comment, true);
     }
 
@@ -49,7 +52,8 @@ protected:
     bqIStream in;
 };
 
-TEST_F(IStreamTest, LookupOrderDataItemIniConsoleDefault) {
+TEST_F(IStreamTest, LookupOrderDataItemIniConsoleDefault)
+{
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
     in.setIStream(pipedConsole("7\n\n"));
 
@@ -79,9 +83,9 @@ TEST_F(IStreamTest, LookupOrderDataItemIniConsoleDefault) {
     EXPECT_EQ(in.valueSource(), bqIStream::FromDefault);
     const std::string asked = testing::internal::GetCapturedStdout();
     EXPECT_EQ(asked,
-              "\n Number of loops [100] = "
-              "\n loops [100] = "
-              "\n loops [100] = ");
+        "\n Number of loops [100] = "
+        "\n loops [100] = "
+        "\n loops [100] = ");
 
     // No console: the default, and nothing is asked.
     in.setIStream(nullptr);
@@ -91,7 +95,8 @@ TEST_F(IStreamTest, LookupOrderDataItemIniConsoleDefault) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F(IStreamTest, OnlyTheCurrentSectionIsSearched) {
+TEST_F(IStreamTest, OnlyTheCurrentSectionIsSearched)
+{
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
     EXPECT_STREQ(in.setIniSection("tvkmMul_mm_32f").c_str(), "Lumetra");
     EXPECT_STREQ(in.getItemValue("size", "4", "", "").c_str(), "4");
@@ -100,7 +105,8 @@ TEST_F(IStreamTest, OnlyTheCurrentSectionIsSearched) {
     EXPECT_EQ(in.valueSource(), bqIStream::FromIniFile);
 }
 
-TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs) {
+TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs)
+{
     StreamCapture<bqOStream> log(g_ostrm);
     in.setIStream(pipedConsole("5\n"));
     testing::internal::CaptureStdout();
@@ -109,13 +115,14 @@ TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs) {
     EXPECT_EQ(log.text(), "");
 }
 
-TEST_F(IStreamTest, WriteModeRecordsEveryAcceptedValue) {
+TEST_F(IStreamTest, WriteModeRecordsEveryAcceptedValue)
+{
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), true));
     EXPECT_TRUE(in.isIniWrite());
     in.dataList().set("loops=50");
-    lookUpAccepted("size", "1", "valid: 1..64");       // from the file: keeps its empty comment
-    lookUpAccepted("loops", "10", "valid: 1..1000");   // from -d
-    lookUpAccepted("accuracy", "5", "");               // default, no comment
+    lookUpAccepted("size", "1", "valid: 1..64");      // from the file: keeps its empty comment
+    lookUpAccepted("loops", "10", "valid: 1..1000");  // from -d
+    lookUpAccepted("accuracy", "5", "");              // default, no comment
     in.setIniSection("tvkmMul_mm_32f");
     lookUpAccepted("count", "1", "valid: 1..9");
     lookUpAccepted("stride", "0", "valid: 0..");
@@ -124,17 +131,18 @@ TEST_F(IStreamTest, WriteModeRecordsEveryAcceptedValue) {
     EXPECT_EQ(in.getIniFile(), nullptr);
     EXPECT_FALSE(in.isIniWrite());
     EXPECT_EQ(readWholeFile(iniPath),
-              "\n[Lumetra]\n"
-              "size=16\n"
-              "method=auto\n"
-              "loops=50\t// valid: 1..1000\n"
-              "accuracy=5\n"
-              "\n[tvkmMul_mm_32f]\n"
-              "count=3\n"
-              "stride=0\t// valid: 0..\n");
+        "\n[Lumetra]\n"
+        "size=16\n"
+        "method=auto\n"
+        "loops=50\t// valid: 1..1000\n"
+        "accuracy=5\n"
+        "\n[tvkmMul_mm_32f]\n"
+        "count=3\n"
+        "stride=0\t// valid: 0..\n");
 }
 
-TEST_F(IStreamTest, ReadModeAndReleaseWithoutWriteBackLeaveTheFile) {
+TEST_F(IStreamTest, ReadModeAndReleaseWithoutWriteBackLeaveTheFile)
+{
     const std::string before = readWholeFile(iniPath);
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
     EXPECT_FALSE(in.isIniWrite());
@@ -150,14 +158,16 @@ TEST_F(IStreamTest, ReadModeAndReleaseWithoutWriteBackLeaveTheFile) {
     EXPECT_EQ(readWholeFile(iniPath), before);
 }
 
-TEST_F(IStreamTest, ReplacingTheIniFileWritesTheOldOneBack) {
+TEST_F(IStreamTest, ReplacingTheIniFileWritesTheOldOneBack)
+{
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), true));
     lookUpAccepted("loops", "10", "");
     in.setIniFile(dir.file("other.ini").c_str(), true);
     EXPECT_NE(readWholeFile(iniPath).find("loops=10\n"), std::string::npos);
 }
 
-TEST_F(IStreamTest, UnreadableFileLeavesAnEmptyModelAttached) {
+TEST_F(IStreamTest, UnreadableFileLeavesAnEmptyModelAttached)
+{
     StreamCapture<bqOStream> log(g_ostrm);
     const std::string missing = dir.file("missing.ini");
     EXPECT_FALSE(in.setIniFile(missing.c_str(), false));
@@ -167,7 +177,8 @@ TEST_F(IStreamTest, UnreadableFileLeavesAnEmptyModelAttached) {
     EXPECT_NE(log.text().find("-- Can't open file " + missing + " to read"), std::string::npos);
 }
 
-TEST_F(IStreamTest, IniPathIsResolvedThroughTheInputDirectory) {
+TEST_F(IStreamTest, IniPathIsResolvedThroughTheInputDirectory)
+{
     static std::string base;
     base = dir.path() + "/";
     bqSetPathResolvers([](bqString path) { return bqString(base.c_str()) + path; }, nullptr);
@@ -177,7 +188,8 @@ TEST_F(IStreamTest, IniPathIsResolvedThroughTheInputDirectory) {
     EXPECT_STREQ(in.getItemValue("size", "1", "", "").c_str(), "16");
 }
 
-TEST(bqDataList, ParsesDataArguments) {
+TEST(bqDataList, ParsesDataArguments)
+{
     struct Case {
         const char* text;
         bool stored;
@@ -206,7 +218,8 @@ TEST(bqDataList, ParsesDataArguments) {
     }
 }
 
-TEST(bqDataList, LaterItemReplacesEarlierAndGoesLast) {
+TEST(bqDataList, LaterItemReplacesEarlierAndGoesLast)
+{
     bqDataList items;
     items.set(bqString("a=1"));
     items.set(bqString("b=2"));
@@ -217,7 +230,7 @@ TEST(bqDataList, LaterItemReplacesEarlierAndGoesLast) {
     ASSERT_TRUE(items.get("a", value));
     EXPECT_STREQ(value.c_str(), "3");
     EXPECT_EQ(items.find("A"), items.endMarker());  // names are case-sensitive
-    items.set("  ", "x");                            // empty name: nothing stored
+    items.set("  ", "x");                           // empty name: nothing stored
     EXPECT_EQ(items.count(), 2);
 }
 
@@ -226,7 +239,8 @@ TEST(bqDataList, LaterItemReplacesEarlierAndGoesLast) {
 // A looked-up value is no longer written into the model before its
 // parameter has checked it; the parameter records what it accepted.  A text
 // that would change the file's structure is refused in write mode.
-TEST_F(IStreamTest, WriteModeRefusesTextsTheFileCannotHold) {
+TEST_F(IStreamTest, WriteModeRefusesTextsTheFileCannotHold)
+{
     ASSERT_TRUE(in.setIniFile(iniPath.c_str(), true));
     in.dataList().set("size", "Bogus");
     EXPECT_STREQ(in.getItemValue("size", "1", "", "").c_str(), "Bogus");
@@ -254,7 +268,8 @@ TEST_F(IStreamTest, WriteModeRefusesTextsTheFileCannotHold) {
 
 // Black-box size case: each -d item used to be found by walking the list,
 // so 200,000 distinct items took minutes to store.
-TEST(DataListTest, HundredsOfThousandsOfItems) {
+TEST(DataListTest, HundredsOfThousandsOfItems)
+{
     bqDataList items;
     for (int i = 0; i < 200000; ++i) {
         bqString name("k"), value;

@@ -20,7 +20,8 @@ struct RoundTripCase {
     const char* written;
 };
 
-TEST(IniFileFuzzFinds, WriteBackKeepsWhatWasRead) {
+TEST(IniFileFuzzFinds, WriteBackKeepsWhatWasRead)
+{
     const RoundTripCase cases[] = {
         // A key-less bare value was written as an empty line and lost.
         {"[a]\n=~~~\n", "a", "", "~~~", "\n[a]\n=~~~\n"},

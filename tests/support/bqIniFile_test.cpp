@@ -20,33 +20,33 @@ using inputtest::writeWholeFile;
 
 // CRLF line ends throughout; kept in the source so that no checkout
 // setting can change them.
-const char kInput[] =
-    "orphan=before any section\r\n"
-    "// a comment line\r\n"
-    "[Lumetra]\r\n"
-    "method = auto // timing method\r\n"
-    "  loops=100\r\n"
-    "bare\r\n"
-    "\r\n"
-    "[tvkmAdd_mm_32f]\r\n"
-    "size=8x8\r\n"
-    "expr=a=b\r\n"
-    "size=16x16   // the later value wins, the first place stays\r\n"
-    "x=b[c]\r\n"
-    "[ Lumetra ]\r\n"
-    "loops=200\r\n"
-    "extra=1\r\n"
-    "[lumetra]\r\n"
-    "k=v\r\n"
-    "empty=\r\n"
-    "=novalue\r\n";
+const char kInput[] = "orphan=before any section\r\n"
+                      "// a comment line\r\n"
+                      "[Lumetra]\r\n"
+                      "method = auto // timing method\r\n"
+                      "  loops=100\r\n"
+                      "bare\r\n"
+                      "\r\n"
+                      "[tvkmAdd_mm_32f]\r\n"
+                      "size=8x8\r\n"
+                      "expr=a=b\r\n"
+                      "size=16x16   // the later value wins, the first place stays\r\n"
+                      "x=b[c]\r\n"
+                      "[ Lumetra ]\r\n"
+                      "loops=200\r\n"
+                      "extra=1\r\n"
+                      "[lumetra]\r\n"
+                      "k=v\r\n"
+                      "empty=\r\n"
+                      "=novalue\r\n";
 
 class IniFileTest : public ::testing::Test {
 protected:
     TempDir dir;
 };
 
-TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile) {
+TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile)
+{
     const std::string path = dir.file("in.ini");
     writeWholeFile(path, kInput);
     bqIniFile ini;
@@ -58,14 +58,14 @@ TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile) {
         const char* expected;
     } cases[] = {
         {"Lumetra", "method", "auto"},
-        {"Lumetra", " loops ", "200"},        // key trimmed; repeated section merged
+        {"Lumetra", " loops ", "200"},  // key trimmed; repeated section merged
         {"Lumetra", "bare", "~~~"},
         {"Lumetra", "extra", "1"},
-        {"Lumetra", "orphan", "default"},     // lines before the first section are dropped
+        {"Lumetra", "orphan", "default"},  // lines before the first section are dropped
         {"tvkmAdd_mm_32f", "size", "16x16"},
         {"tvkmAdd_mm_32f", "expr", "a=b"},
-        {"tvkmAdd_mm_32f", "x", "default"},   // a=b[c] opened section c instead
-        {"lumetra", "loops", "default"},      // section names are case-sensitive
+        {"tvkmAdd_mm_32f", "x", "default"},  // a=b[c] opened section c instead
+        {"lumetra", "loops", "default"},     // section names are case-sensitive
         {"lumetra", "empty", ""},
         {"lumetra", "", "novalue"},
         {"Missing", "method", "default"},
@@ -81,7 +81,8 @@ TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile) {
     EXPECT_TRUE(ini.valueExist("lumetra", "k"));
 }
 
-TEST_F(IniFileTest, WriteBackMatchesGoldenFileAndRoundTrips) {
+TEST_F(IniFileTest, WriteBackMatchesGoldenFileAndRoundTrips)
+{
     const std::string path = dir.file("rt.ini");
     writeWholeFile(path, kInput);
     {
@@ -89,10 +90,10 @@ TEST_F(IniFileTest, WriteBackMatchesGoldenFileAndRoundTrips) {
         ASSERT_TRUE(ini.open(path.c_str(), true));
         ini.write("Lumetra", "method", "manual", "ignored: the read item keeps its empty comment");
         ini.write("tvkmAdd_mm_32f", "count", "4", "valid: 1..1000");
-        ini.write("tvkmAdd_mm_32f");             // exists: nothing changes
-        ini.write("c", "  spaced  ", "v", "");   // key trimmed
+        ini.write("tvkmAdd_mm_32f");            // exists: nothing changes
+        ini.write("c", "  spaced  ", "v", "");  // key trimmed
         ini.write("New", "n", "1", "valid: 1..9");
-        ini.write("New", "", "lost", "");        // empty key: section only
+        ini.write("New", "", "lost", "");  // empty key: section only
         ASSERT_TRUE(ini.close());
         EXPECT_FALSE(ini.sectionExist("Lumetra"));
     }
@@ -116,7 +117,8 @@ TEST_F(IniFileTest, WriteBackMatchesGoldenFileAndRoundTrips) {
     EXPECT_EQ(readWholeFile(path), withoutComments);
 }
 
-TEST_F(IniFileTest, MissingFileIsCreatedInWriteModeOnly) {
+TEST_F(IniFileTest, MissingFileIsCreatedInWriteModeOnly)
+{
     const std::string path = dir.file("new.ini");
     {
         bqIniFile reader;
@@ -132,7 +134,8 @@ TEST_F(IniFileTest, MissingFileIsCreatedInWriteModeOnly) {
     EXPECT_EQ(readWholeFile(path), "\n[S]\na=1\t// c\n");
 }
 
-TEST_F(IniFileTest, ReadModeAndUnclosedModelNeverTouchTheFile) {
+TEST_F(IniFileTest, ReadModeAndUnclosedModelNeverTouchTheFile)
+{
     const std::string path = dir.file("keep.ini");
     writeWholeFile(path, kInput);
     {
@@ -149,7 +152,8 @@ TEST_F(IniFileTest, ReadModeAndUnclosedModelNeverTouchTheFile) {
     EXPECT_EQ(readWholeFile(path), kInput);
 }
 
-TEST_F(IniFileTest, BareKeysAndDeletionWriteBackAsExpected) {
+TEST_F(IniFileTest, BareKeysAndDeletionWriteBackAsExpected)
+{
     const std::string path = dir.file("edit.ini");
     bqIniFile ini;
     ASSERT_TRUE(ini.open(path.c_str(), true));
@@ -164,7 +168,8 @@ TEST_F(IniFileTest, BareKeysAndDeletionWriteBackAsExpected) {
     EXPECT_EQ(readWholeFile(path), "\n[A]\nflag\n");
 }
 
-TEST(IniFileLine, SectionAndValueSplitting) {
+TEST(IniFileLine, SectionAndValueSplitting)
+{
     bqString name;
     EXPECT_TRUE(bqIniFile::getSection("a=b[c]", name));
     EXPECT_STREQ(name.c_str(), "c");
@@ -183,7 +188,8 @@ TEST(IniFileLine, SectionAndValueSplitting) {
 }
 
 // A write-back that fails is reported on the message stream and returned.
-TEST_F(IniFileTest, FailedWriteBackIsReported) {
+TEST_F(IniFileTest, FailedWriteBackIsReported)
+{
     StreamCapture<bqOStream> log(g_ostrm);
 
     const std::string gone = dir.file("sub");
@@ -201,7 +207,8 @@ TEST_F(IniFileTest, FailedWriteBackIsReported) {
 // The rewrite used to truncate the file in place: a write that failed part
 // way (here a file size limit) left a file cut mid-line.  Now the old file
 // stays whole, and the failure is reported.
-TEST_F(IniFileTest, WriteBackThatFailsPartWayLeavesTheOldFileWhole) {
+TEST_F(IniFileTest, WriteBackThatFailsPartWayLeavesTheOldFileWhole)
+{
     const std::string path = dir.file("big.ini");
     std::string old;
     for (int i = 0; i < 3000; ++i)
@@ -231,7 +238,8 @@ TEST_F(IniFileTest, WriteBackThatFailsPartWayLeavesTheOldFileWhole) {
 
 // A symbolic link is replaced by the new file; its target is never written
 // (a link to /dev/full used to be written through and fail).
-TEST_F(IniFileTest, WriteBackReplacesASymbolicLinkNotItsTarget) {
+TEST_F(IniFileTest, WriteBackReplacesASymbolicLinkNotItsTarget)
+{
     const std::string target = dir.file("target.ini");
     const std::string link = dir.file("link.ini");
     writeWholeFile(target, "\n[S]\na=0\n");
@@ -253,7 +261,8 @@ TEST_F(IniFileTest, WriteBackReplacesASymbolicLinkNotItsTarget) {
 // The rewrite drops comments and every line before the first section; the
 // previous contents survive as <file>.bak whenever a line would be lost,
 // and no backup is made when nothing is.
-TEST_F(IniFileTest, RewriteThatDropsALineKeepsABackup) {
+TEST_F(IniFileTest, RewriteThatDropsALineKeepsABackup)
+{
     struct Case {
         const char* name;
         const char* before;
@@ -287,7 +296,8 @@ TEST_F(IniFileTest, RewriteThatDropsALineKeepsABackup) {
 
 // A file that is not text, or too long, is refused with a message and never
 // rewritten; /dev/zero and /dev/urandom used to hang or be replaced.
-TEST_F(IniFileTest, InputThatIsNoIniFileIsRefused) {
+TEST_F(IniFileTest, InputThatIsNoIniFileIsRefused)
+{
     const std::string binary = dir.file("binary.ini");
     std::string bytes = "[S]\na=1\n";
     for (int i = 0; i < 100000; ++i)
@@ -333,7 +343,8 @@ TEST_F(IniFileTest, InputThatIsNoIniFileIsRefused) {
 // Black-box size case: every key line used to search its section from the
 // start (300,000 keys took minutes); found through an index it reads, looks
 // up and writes back in linear time.
-TEST_F(IniFileTest, HundredsOfThousandsOfKeysAndSections) {
+TEST_F(IniFileTest, HundredsOfThousandsOfKeysAndSections)
+{
     const std::string path = dir.file("huge.ini");
     std::string text = "[S]\n";
     for (int i = 0; i < 300000; ++i)
@@ -362,7 +373,8 @@ TEST_F(IniFileTest, HundredsOfThousandsOfKeysAndSections) {
 // -I on a file that can be read but not rewritten used to run the whole
 // session and fail only at the write-back; open refuses it at once now,
 // without changing the file.
-TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
+TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten)
+{
     StreamCapture<bqOStream> log(g_ostrm);
 
     const std::string folder = dir.file("folder");
@@ -398,4 +410,3 @@ TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten) {
 }
 
 }  // namespace
-

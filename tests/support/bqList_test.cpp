@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class T>
-std::vector<T> values(bqList<T> const& list)
+template <class T> std::vector<T> values(bqList<T> const& list)
 {
     std::vector<T> out;
     for (T const& v : list)
@@ -26,8 +25,7 @@ std::vector<std::string> words(bqStringList const& list)
 }
 
 // Walks the links both ways and checks they agree.
-template <class T>
-void expectLinksConsistent(bqList<T> const& list)
+template <class T> void expectLinksConsistent(bqList<T> const& list)
 {
     typename bqList<T>::iterator prev = nullptr;
     int n = 0;
@@ -41,7 +39,7 @@ void expectLinksConsistent(bqList<T> const& list)
     EXPECT_EQ(list.count(), n);
 }
 
-} // namespace
+}  // namespace
 
 TEST(bqList, InsertAppendPrepend)
 {
@@ -110,7 +108,11 @@ TEST(bqList, CopiesAreDeep)
 
 TEST(bqParse, PlainSeparators)
 {
-    struct Case { char const* text; char const* seps; std::vector<std::string> words; };
+    struct Case {
+        char const* text;
+        char const* seps;
+        std::vector<std::string> words;
+    };
     Case const cases[] = {
         {"", " ", {}},
         {"   ", " ", {}},
@@ -131,13 +133,16 @@ TEST(bqParse, PlainSeparators)
 
 TEST(bqParse, QuotedWords)
 {
-    struct Case { char const* text; std::vector<std::string> words; };
+    struct Case {
+        char const* text;
+        std::vector<std::string> words;
+    };
     Case const cases[] = {
         {"a \"b c\" d", {"a", "b c", "d"}},
         {"x\"\"y", {"x", "y"}},
         {"\"a\"\"b\"", {"a\"b"}},
-        {"\"abc", {"abc"}},                    // unterminated: runs to the end
-        {"\"\" \"\"", {}},                     // empty quoted words are skipped
+        {"\"abc", {"abc"}},  // unterminated: runs to the end
+        {"\"\" \"\"", {}},   // empty quoted words are skipped
         {"word\"quoted\"tail", {"word", "quoted", "tail"}},
         {"\"ends with \"\"\"", {"ends with \""}},
         {"   ", {}},

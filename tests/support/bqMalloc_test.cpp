@@ -12,7 +12,10 @@
 
 namespace {
 
-uintptr_t addr(void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t addr(void* p)
+{
+    return reinterpret_cast<uintptr_t>(p);
+}
 
 // Read while the program's static objects are built; this file is linked
 // ahead of the allocator, so a setting that waited for the allocator's own
@@ -23,8 +26,7 @@ const int s_alignMaskAtStart = ALIGN_MASK;
 
 // Every test starts and ends with an empty registry and sees the memory
 // and error messages of the allocator.
-class Allocator : public ::testing::Test
-{
+class Allocator : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -57,24 +59,30 @@ protected:
     OutputLevel m_level = 1;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Allocator, AlignmentAndMisalignment)
 {
-    struct Case { int misalign; unsigned offset; };
+    struct Case {
+        int misalign;
+        unsigned offset;
+    };
     const Case cases[] = {{0, 0}, {3, 3}, {67, 3}, {63, 63}, {64, 0}, {-3, 61}, {-64, 0}, {-67, 61}};
     for (Case const& c : cases) {
         unsigned char* p = static_cast<unsigned char*>(alloc(100, c.misalign, 0));
         ASSERT_NE(p, nullptr) << c.misalign;
         EXPECT_EQ(addr(p) % 64, c.offset) << c.misalign;
-        std::memset(p, 0xA5, 100);   // the whole length is ours
+        std::memset(p, 0xA5, 100);  // the whole length is ours
     }
 }
 
 TEST_F(Allocator, ShiftMovesTheDataBeyondTheBase)
 {
     StreamCapture<bqOStream> capture(g_ostrm);
-    struct Case { int shift; int misalign; };
+    struct Case {
+        int shift;
+        int misalign;
+    };
     const Case cases[] = {{512, 0}, {512, 5}, {64, 0}, {0, 0}, {1024, 63}};
     for (Case const& c : cases) {
         unsigned char* p = static_cast<unsigned char*>(alloc(100, c.misalign, c.shift));
@@ -113,7 +121,7 @@ TEST_F(Allocator, MessagesAtMemoryLevel)
     EXPECT_NE(text.find(" - bqFree: size:100  address:"), std::string::npos) << text;
 
     int unknown = 0;
-    bqFree(&unknown);   // unknown pointer: empty record text, nothing freed
+    bqFree(&unknown);  // unknown pointer: empty record text, nothing freed
     EXPECT_NE(capture.text().find(" - bqFree: \n"), std::string::npos);
 }
 
@@ -124,7 +132,7 @@ TEST_F(Allocator, RefusesLengthOrShiftOutsideTheBlock)
     EXPECT_NE(capture.text().find("-- Memory error: can't allocate -5 bytes\n"), std::string::npos);
     EXPECT_EQ(alloc(100, 0, -64), nullptr);
     EXPECT_NE(capture.text().find("-- Memory error: can't allocate 100 bytes\n"), std::string::npos);
-    EXPECT_EQ(bqMallocFirst(nullptr, nullptr), nullptr);   // nothing registered
+    EXPECT_EQ(bqMallocFirst(nullptr, nullptr), nullptr);  // nothing registered
 }
 
 TEST_F(Allocator, LargeSizesDoNotWrap)
@@ -174,7 +182,7 @@ TEST_F(Allocator, FreeDuringWalkKeepsTheWalkValid)
     void* b = alloc(20, 0, 0);
     void* c = alloc(30, 0, 0);
     EXPECT_EQ(bqMallocFirst(nullptr, nullptr), a);
-    bqFree(b);   // the record the walk would return next
+    bqFree(b);  // the record the walk would return next
     m_blocks.erase(m_blocks.begin() + 1);
     EXPECT_EQ(bqMallocNext(nullptr, nullptr), c);
     EXPECT_EQ(bqMallocNext(nullptr, nullptr), nullptr);
@@ -188,7 +196,7 @@ TEST_F(Allocator, FreeAllDropsTheRegistry)
     m_blocks.clear();
     EXPECT_EQ(bqFreeAll(), 0);
     EXPECT_EQ(bqMallocFirst(nullptr, nullptr), nullptr);
-    bqFree(p);   // no registry: nothing happens, no message
+    bqFree(p);  // no registry: nothing happens, no message
     EXPECT_EQ(capture.text().find(" - bqFree"), std::string::npos);
     // The block itself is left to the process end; give it back here.
     void* raw;

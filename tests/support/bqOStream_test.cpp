@@ -12,8 +12,7 @@
 namespace {
 
 // Restores g_ostrm's levels after a test that changes them.
-class bqOStreamGlobal : public testing::Test
-{
+class bqOStreamGlobal : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -31,7 +30,7 @@ private:
     int m_depth = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(bqOStreamLevels, InitialState)
 {
@@ -44,10 +43,20 @@ TEST(bqOStreamLevels, InitialState)
 
 TEST(bqOStreamLevels, WriteIsABitTest)
 {
-    struct Case { OutputLevel out; MessageLevel msg; bool written; };
+    struct Case {
+        OutputLevel out;
+        MessageLevel msg;
+        bool written;
+    };
     Case const cases[] = {
-        {1, msgError, true},   {1, msgWarning, false}, {7, msgPerformance, true}, {7, msgMeasure, false},
-        {5, msgWarning, false}, {16, msgTrace, true},   {0, msgError, false},      {127, msgData, true},
+        {1, msgError, true},
+        {1, msgWarning, false},
+        {7, msgPerformance, true},
+        {7, msgMeasure, false},
+        {5, msgWarning, false},
+        {16, msgTrace, true},
+        {0, msgError, false},
+        {127, msgData, true},
     };
     for (Case const& c : cases) {
         bqOStream s;
@@ -60,10 +69,18 @@ TEST(bqOStreamLevels, WriteIsABitTest)
 
 TEST(bqOStreamLevels, BeginMessageComparesNumbers)
 {
-    struct Case { OutputLevel out; MessageLevel msg; bool begins; };
+    struct Case {
+        OutputLevel out;
+        MessageLevel msg;
+        bool begins;
+    };
     Case const cases[] = {
-        {7, msgMeasure, false}, {9, msgMeasure, true}, {5, msgWarning, true},
-        {1, msgError, true},    {1, msgWarning, false}, {16, msgTrace, true},
+        {7, msgMeasure, false},
+        {9, msgMeasure, true},
+        {5, msgWarning, true},
+        {1, msgError, true},
+        {1, msgWarning, false},
+        {16, msgTrace, true},
     };
     for (Case const& c : cases) {
         bqOStream s;
@@ -90,11 +107,11 @@ TEST(bqOStreamLevels, StackPushesAndPops)
     bqOStream s;
     StreamCapture<bqOStream> cap(s);
     s.setOutLevel(1);
-    s << msgWarning << "a";            // dropped at output level 1
-    s << msgError << "b" << msgEnd;    // back to level 2
-    s << "c" << msgEnd;                // back to 4: dropped
+    s << msgWarning << "a";          // dropped at output level 1
+    s << msgError << "b" << msgEnd;  // back to level 2
+    s << "c" << msgEnd;              // back to 4: dropped
     EXPECT_EQ(s.getMsgLevel(), msgPerformance);
-    s << msgEnd;                       // empty stack: level 1
+    s << msgEnd;  // empty stack: level 1
     EXPECT_EQ(s.getMsgLevel(), msgError);
     s << "d";
     s.restoreMsgLevel();
@@ -124,7 +141,9 @@ TEST(bqOStreamTargets, EveryTargetInOrderAndFlushMarker)
     ASSERT_TRUE(s.addStream(first.bqPath(), false));
     ASSERT_TRUE(s.addStream(second.bqPath(), false));
     EXPECT_EQ(s.count(), 2);
-    s << msgError << "one " << "two\n" << msgEndFlush;  // -11 flushes both
+    s << msgError << "one "
+      << "two\n"
+      << msgEndFlush;  // -11 flushes both
     EXPECT_EQ(first.contents(), "one two\n");
     EXPECT_EQ(second.contents(), "one two\n");
     s << msgError << "three" << msgEnd;
@@ -186,8 +205,9 @@ TEST_F(bqOStreamGlobal, OpenFailureIsReportedAtLevelOne)
     i_stream quiet(missing, IO_READ | IO_PATH_AS_GIVEN, false);
     io_stream noMode(missing, IO_PATH_AS_GIVEN, false);
     EXPECT_FALSE(noMode.isOpen());
-    EXPECT_EQ(cap.text(), "-- Can't open file /nonexistent-dir-lumetra/none.ini to read: \n"
-                          "-- Can't open file /nonexistent-dir-lumetra/none.ini to write: \n");
+    EXPECT_EQ(cap.text(),
+        "-- Can't open file /nonexistent-dir-lumetra/none.ini to read: \n"
+        "-- Can't open file /nonexistent-dir-lumetra/none.ini to write: \n");
     EXPECT_EQ(createOStream(missing, false), nullptr);
 }
 
@@ -200,7 +220,7 @@ bqString prefixOut(bqString path)
 {
     return "out/" + path;
 }
-} // namespace
+}  // namespace
 
 TEST_F(bqOStreamGlobal, PathsResolveThroughTheSeamUnlessGivenAsIs)
 {
@@ -214,9 +234,10 @@ TEST_F(bqOStreamGlobal, PathsResolveThroughTheSeamUnlessGivenAsIs)
         i_stream in("/nonexistent-lumetra", IO_READ, true);
         o_stream out("/nonexistent-lumetra", IO_WRITE, true);
         o_stream given("/nonexistent-lumetra/x", IO_WRITE | IO_PATH_AS_GIVEN, true);
-        EXPECT_EQ(cap.text(), "-- Can't open file in//nonexistent-lumetra to read: \n"
-                              "-- Can't open file out//nonexistent-lumetra to write: \n"
-                              "-- Can't open file /nonexistent-lumetra/x to write: \n");
+        EXPECT_EQ(cap.text(),
+            "-- Can't open file in//nonexistent-lumetra to read: \n"
+            "-- Can't open file out//nonexistent-lumetra to write: \n"
+            "-- Can't open file /nonexistent-lumetra/x to write: \n");
     }
     bqSetPathResolvers(nullptr, nullptr);
     EXPECT_STREQ(bqResolveOutPath("a.txt").c_str(), "a.txt");
@@ -300,7 +321,11 @@ TEST(bqIoStreamFailure, WriteToFullDeviceIsRemembered)
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full here";
     std::string const big(70000, 'x');  // more than any stdio buffer
-    struct Case { char const* name; bool large; bool close; };
+    struct Case {
+        char const* name;
+        bool large;
+        bool close;
+    };
     Case const cases[] = {{"flush", false, false}, {"write", true, false}, {"close", false, true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

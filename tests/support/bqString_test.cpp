@@ -22,12 +22,16 @@ std::string str(bqString const& s)
     return std::string(s.c_str(), s.length());
 }
 
-} // namespace
+}  // namespace
 
 TEST(bqStringStorage, CapacityIsLengthPlusOneRoundedTo16)
 {
-    struct Case { int length; int bufSize; };
-    Case const cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {31, 32}, {32, 48}, {47, 48}, {100, 112}, {-3, 16}};
+    struct Case {
+        int length;
+        int bufSize;
+    };
+    Case const cases[]
+        = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {31, 32}, {32, 48}, {47, 48}, {100, 112}, {-3, 16}};
     for (Case const& c : cases)
         EXPECT_EQ(bqString::getBufSize(c.length), c.bufSize) << "length " << c.length;
 
@@ -158,20 +162,16 @@ TEST(bqStringStorage, CopiesAreIndependentAndSelfAssignmentIsSafe)
 
 TEST(bqStringCompare, SignedByteOrder)
 {
-    struct Case { char const* a; char const* b; int sign; };
+    struct Case {
+        char const* a;
+        char const* b;
+        int sign;
+    };
     Case const cases[] = {
-        {"abc", "abd", -1},
-        {"abd", "abc", 1},
-        {"ab", "abc", -1},
-        {"abc", "ab", 1},
-        {"", "x", -1},
-        {"x", "", 1},
-        {"", "", 0},
-        {"same", "same", 0},
-        {"\x80", "A", -1},     // high bytes are negative as signed chars
-        {"\xff", "\x01", -1},
-        {"a\xe9", "ab", -1},
-        {"Z", "a", -1},        // plain byte order, not case-folded
+        {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1}, {"abc", "ab", 1}, {"", "x", -1},
+        {"x", "", 1}, {"", "", 0}, {"same", "same", 0},
+        {"\x80", "A", -1},                                          // high bytes are negative as signed chars
+        {"\xff", "\x01", -1}, {"a\xe9", "ab", -1}, {"Z", "a", -1},  // plain byte order, not case-folded
     };
     for (Case const& c : cases) {
         int r = bqString(c.a).compare(c.b);
@@ -222,7 +222,10 @@ TEST(bqStringSearch, FindRfindSubstr)
 
 TEST(bqStringSearch, Trim)
 {
-    struct Case { char const* in; char const* out; };
+    struct Case {
+        char const* in;
+        char const* out;
+    };
     Case const cases[] = {
         {" \tabc\r ", "abc"},
         {"\r\n", "\n"},
@@ -249,7 +252,12 @@ TEST(bqStringSearch, ToLowerHandlesHighBytes)
 
 TEST(bqStringPaths, DirNameTitle)
 {
-    struct Case { char const* path; char const* dir; char const* name; char const* title; };
+    struct Case {
+        char const* path;
+        char const* dir;
+        char const* name;
+        char const* title;
+    };
     Case const cases[] = {
         {"dir/sub\\name.tar.gz", "dir/sub\\", "name.tar.gz", "name.tar"},
         {"name", "", "name", "name"},
@@ -270,7 +278,10 @@ TEST(bqStringPaths, DirNameTitle)
 
 TEST(bqStringToText, Numbers)
 {
-    struct Case { std::string got; char const* want; };
+    struct Case {
+        std::string got;
+        char const* want;
+    };
     auto text = [](auto v) {
         bqString s;
         s << v;
@@ -306,18 +317,17 @@ TEST(bqStringToText, Numbers)
 
 TEST(bqStringFromText, Integers)
 {
-    struct Case { char const* text; int start; int value; bool error; };
+    struct Case {
+        char const* text;
+        int start;
+        int value;
+        bool error;
+    };
     Case const cases[] = {
-        {"0x1F", 5, 31, false},
-        {"0X1f", 5, 31, false},
-        {"-7", 5, -7, false},
-        {"12abc", 5, 12, false},
-        {"  42", 5, 42, false},
-        {"abc", 5, 5, true},      // nothing converts: target kept
-        {"", 5, 5, false},         // end of input: target and flag untouched
-        {"   ", 5, 5, false},
-        {"0", 5, 0, false},
-        {"0x", 5, 0, false},       // scanf reads the 0 of a bare prefix
+        {"0x1F", 5, 31, false}, {"0X1f", 5, 31, false}, {"-7", 5, -7, false}, {"12abc", 5, 12, false},
+        {"  42", 5, 42, false}, {"abc", 5, 5, true},  // nothing converts: target kept
+        {"", 5, 5, false},                            // end of input: target and flag untouched
+        {"   ", 5, 5, false}, {"0", 5, 0, false}, {"0x", 5, 0, false},  // scanf reads the 0 of a bare prefix
     };
     for (Case const& c : cases) {
         bqString t(c.text);
@@ -345,7 +355,11 @@ TEST(bqStringFromText, Integers)
 
 TEST(bqStringFromText, LongLongAndDouble)
 {
-    struct Case { char const* text; long long value; bool error; };
+    struct Case {
+        char const* text;
+        long long value;
+        bool error;
+    };
     Case const cases[] = {
         {"-99999999999", -99999999999LL, false},
         {"0xFFFFFFFF", 0xFFFFFFFFLL, false},
@@ -377,7 +391,11 @@ TEST(bqStringFromText, LongLongAndDouble)
 
 TEST(bqStringFromText, BoolWords)
 {
-    struct Case { char const* text; bool value; bool error; };
+    struct Case {
+        char const* text;
+        bool value;
+        bool error;
+    };
     Case const cases[] = {
         {" True ", true, false},
         {"yes", true, false},
@@ -427,7 +445,12 @@ TEST(bqStringNames, EnumAndFlagTables)
 
 TEST(bqStringNames, FitString)
 {
-    struct Case { char const* word; char const* name; int skip; bool fits; };
+    struct Case {
+        char const* word;
+        char const* name;
+        int skip;
+        bool fits;
+    };
     Case const cases[] = {
         {"", "anything", 0, true},
         {"ma", "Manual", 0, true},
@@ -447,7 +470,11 @@ TEST(bqStringNames, FitString)
 // became 276447231).  They are refused now and the target is kept.
 TEST(bqStringFromText, OutOfRangeNumbersAreRefused)
 {
-    struct IntCase { char const* text; int value; bool error; };
+    struct IntCase {
+        char const* text;
+        int value;
+        bool error;
+    };
     IntCase const ints[] = {
         {"2147483647", 2147483647, false},
         {"-2147483648", INT_MIN, false},
@@ -456,7 +483,7 @@ TEST(bqStringFromText, OutOfRangeNumbersAreRefused)
         {"4294967298", 5, true},
         {"99999999999999", 5, true},
         {"99999999999999999999999", 5, true},
-        {"0xFFFFFFFF", -1, false},   // hexadecimal keeps the bit pattern
+        {"0xFFFFFFFF", -1, false},  // hexadecimal keeps the bit pattern
         {"0x100000000", 5, true},
         {" 12 ", 12, false},
     };
@@ -468,7 +495,11 @@ TEST(bqStringFromText, OutOfRangeNumbersAreRefused)
         EXPECT_EQ(t.isError(), c.error) << c.text;
     }
 
-    struct WideCase { char const* text; long long value; bool error; };
+    struct WideCase {
+        char const* text;
+        long long value;
+        bool error;
+    };
     WideCase const wides[] = {
         {"9223372036854775807", LLONG_MAX, false},
         {"9223372036854775808", 3, true},
@@ -502,7 +533,7 @@ void limitAddressSpace()
 }
 #endif
 
-} // namespace
+}  // namespace
 
 // A buffer that cannot be had ends the run with a message and status 2;
 // an unchecked calloc would write through a null pointer instead, which the

@@ -10,24 +10,33 @@ namespace {
 
 // Each test gets its own tracer over g_ostrm, with tracing on, and the
 // stream's levels restored afterwards.
-class bqTraceSteps : public testing::Test
-{
+class bqTraceSteps : public testing::Test {
 protected:
-    void SetUp() override { m_outLevel = g_ostrm.getOutLevel(); g_ostrm.setOutLevel(msgError | msgTrace); }
+    void SetUp() override
+    {
+        m_outLevel = g_ostrm.getOutLevel();
+        g_ostrm.setOutLevel(msgError | msgTrace);
+    }
     void TearDown() override
     {
         g_ostrm.setOutLevel(m_outLevel);
         EXPECT_EQ(g_ostrm.levelDepth(), 0);
     }
 
-    static std::string into(int stars, char const* name) { return std::string(stars, '*') + " trace into   " + name + "\n"; }
-    static std::string outOf(int stars, char const* name) { return std::string(stars, '*') + " trace out of " + name + "\n"; }
+    static std::string into(int stars, char const* name)
+    {
+        return std::string(stars, '*') + " trace into   " + name + "\n";
+    }
+    static std::string outOf(int stars, char const* name)
+    {
+        return std::string(stars, '*') + " trace out of " + name + "\n";
+    }
 
     bqTrace m_trace;
     OutputLevel m_outLevel = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(bqTraceSteps, NestedLinesCarryFivePlusDepthStars)
 {

@@ -9,21 +9,20 @@
 
 #include "support/bqCpu.h"
 
-struct FakeLeaf
-{
+struct FakeLeaf {
     unsigned leaf;
     unsigned subleaf;
     unsigned eax, ebx, ecx, edx;
 };
 
-class FakeCpu
-{
+class FakeCpu {
 public:
     FakeCpu(std::initializer_list<FakeLeaf> leaves, uint64_t xcr0 = 0)
-        : FakeCpu(std::vector<FakeLeaf>(leaves), xcr0)
+            : FakeCpu(std::vector<FakeLeaf>(leaves), xcr0)
     {
     }
-    explicit FakeCpu(std::vector<FakeLeaf> leaves, uint64_t xcr0 = 0) : m_leaves(std::move(leaves)), m_xcr0(xcr0)
+    explicit FakeCpu(std::vector<FakeLeaf> leaves, uint64_t xcr0 = 0)
+            : m_leaves(std::move(leaves)), m_xcr0(xcr0)
     {
         s_current = this;
         m_oldCpuid = bqSetCpuidHook(&FakeCpu::answer);
@@ -53,8 +52,8 @@ public:
         return l;
     }
     // Leaf-1 EAX from its fields.
-    static unsigned signature(unsigned family, unsigned model, unsigned extFamily = 0, unsigned extModel = 0,
-                              unsigned stepping = 0)
+    static unsigned signature(
+        unsigned family, unsigned model, unsigned extFamily = 0, unsigned extModel = 0, unsigned stepping = 0)
     {
         return stepping | (model << 4) | (family << 8) | (extModel << 16) | (extFamily << 20);
     }
@@ -91,7 +90,8 @@ inline std::vector<FakeLeaf> brandLeaves(const char* text, size_t length)
     std::memcpy(regs, text, length < 48 ? length : 48);
     std::vector<FakeLeaf> leaves;
     for (unsigned i = 0; i < 3; ++i)
-        leaves.push_back({0x80000002u + i, 0, regs[4 * i], regs[4 * i + 1], regs[4 * i + 2], regs[4 * i + 3]});
+        leaves.push_back(
+            {0x80000002u + i, 0, regs[4 * i], regs[4 * i + 1], regs[4 * i + 2], regs[4 * i + 3]});
     return leaves;
 }
 
@@ -117,8 +117,8 @@ inline std::vector<FakeLeaf> amdLikeLeaves()
     std::vector<FakeLeaf> leaves = {
         FakeCpu::vendorLeaf(AMD_LIKE_VENDOR, 0x0D),
         {1, 0, FakeCpu::signature(0xF, 1, 0xA, 0), (16u << 16) | 0x0800u,
-         ECX_SSE3 | ECX_SSSE3 | ECX_FMA | ECX_SSE41 | ECX_SSE42 | ECX_MOVBE | ECX_OSXSAVE | ECX_AVX,
-         EDX_MMX | EDX_SSE | EDX_SSE2 | EDX_HTT},
+            ECX_SSE3 | ECX_SSSE3 | ECX_FMA | ECX_SSE41 | ECX_SSE42 | ECX_MOVBE | ECX_OSXSAVE | ECX_AVX,
+            EDX_MMX | EDX_SSE | EDX_SSE2 | EDX_HTT},
         {4, 0, 0, 0, 0, 0},
         {7, 0, 0, L7_BMI1 | L7_AVX2 | L7_BMI2, 0, 0},
         {11, 0, 0, 0, 0, 0},
@@ -132,9 +132,8 @@ inline std::vector<FakeLeaf> amdLikeLeaves()
     return leaves;
 }
 // That processor played back, with AVX state enabled in XCR0.
-class AmdLikeCpu : public FakeCpu
-{
+class AmdLikeCpu : public FakeCpu {
 public:
-    AmdLikeCpu() : FakeCpu(amdLikeLeaves(), 0x7) {}
+    AmdLikeCpu() : FakeCpu(amdLikeLeaves(), 0x7) { }
 };
-} // namespace fake
+}  // namespace fake

@@ -12,14 +12,16 @@
 
 namespace inputtest {
 
-inline std::string readWholeFile(const std::string& path) {
+inline std::string readWholeFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline void writeWholeFile(const std::string& path, const std::string& text) {
+inline void writeWholeFile(const std::string& path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary);
     out << text;
 }

@@ -13,8 +13,7 @@ namespace supporttext {
 
 // A fresh, empty temporary file, alone in a scratch directory that goes
 // with the object.
-class TempFile
-{
+class TempFile {
 public:
     TempFile() : m_path(m_dir.file("file")) { std::ofstream(m_path, std::ios::binary); }
 
@@ -39,6 +38,6 @@ private:
     std::string m_path;
 };
 
-} // namespace supporttext
+}  // namespace supporttext
 
 using supporttext::TempFile;

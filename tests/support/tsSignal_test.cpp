@@ -20,27 +20,33 @@ struct X87Restore {
 
 // 1.0 / 0.0 on the x87 unit with the zero-divide exception unmasked: the
 // fault is delivered at the next waiting instruction.
-void x87DivideByZero() {
+void x87DivideByZero()
+{
     unsigned short cw;
     asm volatile("fnstcw %0" : "=m"(cw));
     cw = static_cast<unsigned short>(cw & ~0x4u);
     static const double zero = 0.0;
     double result = 0.0;
-    asm volatile(
-        "fnclex\n\t"
-        "fldcw %1\n\t"
-        "fld1\n\t"
-        "fdivl %2\n\t"
-        "fwait\n\t"
-        "fstpl %0\n\t"
-        : "=m"(result)
-        : "m"(cw), "m"(zero));
+    asm volatile("fnclex\n\t"
+                 "fldcw %1\n\t"
+                 "fld1\n\t"
+                 "fdivl %2\n\t"
+                 "fwait\n\t"
+                 "fstpl %0\n\t"
+                 : "=m"(result)
+                 : "m"(cw), "m"(zero));
 }
 
-void illegalInstruction() { asm volatile("ud2"); }
+void illegalInstruction()
+{
+    asm volatile("ud2");
+}
 
 // A store to the unmapped first page.
-void badStore() { asm volatile("movl $1, (%0)" : : "r"(16L) : "memory"); }
+void badStore()
+{
+    asm volatile("movl $1, (%0)" : : "r"(16L) : "memory");
+}
 
 struct Fault {
     int sig;
@@ -55,7 +61,8 @@ const Fault kFaults[] = {
 };
 
 // Runs fault inside a guard of its own; returns the message of what came back.
-std::string faultInGuard(const Fault& fault) {
+std::string faultInGuard(const Fault& fault)
+{
     X87Restore fpu;
     try {
         tsSignal::guarded([&] { fault.raiseIt(); });
@@ -66,9 +73,10 @@ std::string faultInGuard(const Fault& fault) {
     return "no exception";
 }
 
-class SignalGuard : public ::testing::TestWithParam<Fault> {};
+class SignalGuard : public ::testing::TestWithParam<Fault> { };
 
-TEST_P(SignalGuard, SameSignalIsCaughtTwiceInOneProcess) {
+TEST_P(SignalGuard, SameSignalIsCaughtTwiceInOneProcess)
+{
     const Fault& fault = GetParam();
     const std::string expected = std::string("--TVK. Signal: ") + fault.text;
     EXPECT_EQ(faultInGuard(fault), expected);
@@ -79,7 +87,8 @@ TEST_P(SignalGuard, SameSignalIsCaughtTwiceInOneProcess) {
     EXPECT_EQ(tsSignal::m_jmpbuf, nullptr);
 }
 
-TEST_P(SignalGuard, FaultAfterInnerGuardEndedReachesOuterGuard) {
+TEST_P(SignalGuard, FaultAfterInnerGuardEndedReachesOuterGuard)
+{
     const Fault& fault = GetParam();
     X87Restore fpu;
     std::string caughtAt;
@@ -104,7 +113,8 @@ TEST_P(SignalGuard, FaultAfterInnerGuardEndedReachesOuterGuard) {
     EXPECT_EQ(tsSignal::m_jmpbuf, nullptr);
 }
 
-TEST_P(SignalGuard, FaultInInnerGuardStaysThereAndOuterStaysArmed) {
+TEST_P(SignalGuard, FaultInInnerGuardStaysThereAndOuterStaysArmed)
+{
     const Fault& fault = GetParam();
     X87Restore fpu;
     int innerCaught = 0;
@@ -127,7 +137,8 @@ TEST_P(SignalGuard, FaultInInnerGuardStaysThereAndOuterStaysArmed) {
 
 // With no guard armed (never, or only one that has ended) the signal ends
 // the process with its own default action.
-TEST_P(SignalGuard, UnguardedSignalEndsTheProcessWithThatSignal) {
+TEST_P(SignalGuard, UnguardedSignalEndsTheProcessWithThatSignal)
+{
     const Fault& fault = GetParam();
     for (bool hadGuard : {false, true}) {
         pid_t child = fork();
@@ -149,7 +160,8 @@ TEST_P(SignalGuard, UnguardedSignalEndsTheProcessWithThatSignal) {
 
 // A fault on another thread (the library may start threads of its own) must
 // not jump onto the guarded thread's stack: it ends the process.
-TEST_P(SignalGuard, FaultOnAnotherThreadIsNotCaughtByTheGuard) {
+TEST_P(SignalGuard, FaultOnAnotherThreadIsNotCaughtByTheGuard)
+{
     const Fault& fault = GetParam();
     pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -172,23 +184,28 @@ TEST_P(SignalGuard, FaultOnAnotherThreadIsNotCaughtByTheGuard) {
     EXPECT_EQ(WTERMSIG(status), fault.sig);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SignalGuard, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                             switch (info.param.sig) {
-                             case SIGFPE: return std::string("SIGFPE");
-                             case SIGILL: return std::string("SIGILL");
-                             default: return std::string("SIGSEGV");
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SignalGuard, ::testing::ValuesIn(kFaults), [](const ::testing::TestParamInfo<Fault>& info) {
+        switch (info.param.sig) {
+        case SIGFPE:
+            return std::string("SIGFPE");
+        case SIGILL:
+            return std::string("SIGILL");
+        default:
+            return std::string("SIGSEGV");
+        }
+    });
 
-TEST(SignalInfo, OtherNumbersHaveTheUnknownText) {
+TEST(SignalInfo, OtherNumbersHaveTheUnknownText)
+{
     const sig_atomic_t saved = tsSignal::m_code;
     tsSignal::m_code = SIGINT;
     EXPECT_STREQ(tsSignal::getInfo(), "Unknown exception");
     tsSignal::m_code = saved;
 }
 
-TEST(SignalGuardMacro, ArmsForItsScopeOnly) {
+TEST(SignalGuardMacro, ArmsForItsScopeOnly)
+{
     ASSERT_EQ(tsSignal::m_jmpbuf, nullptr);
     {
         TS_SIGNAL_GUARD(guard);

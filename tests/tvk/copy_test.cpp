@@ -21,99 +21,121 @@ struct Shape {
 // above the element size.
 const Shape kShapes[] = {{10, 20, 3, 1, 1}, {20, 10, 2, 3, 4}, {3, 3, 2, 5, 0}, {1, 1, 1, 7, 2}};
 
-template <class T>
-using Arr = TestArray<T>;
+template <class T> using Arr = TestArray<T>;
 
 // ---- identity loading ----
 
-template <class T>
-struct IdentityRow {
+template <class T> struct IdentityRow {
     std::string name;
     char layout;
     std::function<TvkStatus(Arr<T>&, int, int, int)> call;
 };
 
-#define IDENTITY_ROWS(sfx)                                                             \
-    {{"tvkmLoadIdentity_ma_" #sfx, 'S',                                                \
-      [](auto& d, int w, int h, int n) { return tvkmLoadIdentity_ma_##sfx(GRP_ma_S(d), w, h, n); }}, \
-     {"tvkmLoadIdentity_ma_" #sfx "_P", 'P',                                           \
-      [](auto& d, int w, int h, int n) { return tvkmLoadIdentity_ma_##sfx##_P(GRP_ma_P(d), w, h, n); }}, \
-     {"tvkmLoadIdentity_ma_" #sfx "_L", 'L',                                           \
-      [](auto& d, int w, int h, int n) { return tvkmLoadIdentity_ma_##sfx##_L(GRP_ma_L(d), w, h, n); }}}
+#define IDENTITY_ROWS(sfx)                                                                                 \
+    {                                                                                                      \
+        {"tvkmLoadIdentity_ma_" #sfx, 'S',                                                                 \
+            [](auto& d, int w, int h, int n) { return tvkmLoadIdentity_ma_##sfx(GRP_ma_S(d), w, h, n); }}, \
+            {"tvkmLoadIdentity_ma_" #sfx "_P", 'P', [](auto& d, int w, int h, int n) {                     \
+                 return tvkmLoadIdentity_ma_##sfx##_P(GRP_ma_P(d), w, h, n);                               \
+             }},                                                                                           \
+        {                                                                                                  \
+            "tvkmLoadIdentity_ma_" #sfx "_L", 'L', [](auto& d, int w, int h, int n) {                      \
+                return tvkmLoadIdentity_ma_##sfx##_L(GRP_ma_L(d), w, h, n);                                \
+            }                                                                                              \
+        }                                                                                                  \
+    }
 
-template <class T>
-std::vector<IdentityRow<T>> identityRows();
-template <>
-std::vector<IdentityRow<Tvk32f>> identityRows() { return IDENTITY_ROWS(32f); }
-template <>
-std::vector<IdentityRow<Tvk64f>> identityRows() { return IDENTITY_ROWS(64f); }
+template <class T> std::vector<IdentityRow<T>> identityRows();
+template <> std::vector<IdentityRow<Tvk32f>> identityRows()
+{
+    return IDENTITY_ROWS(32f);
+}
+template <> std::vector<IdentityRow<Tvk64f>> identityRows()
+{
+    return IDENTITY_ROWS(64f);
+}
 
 // ---- copies ----
 
-template <class T>
-struct CopyRow {
+template <class T> struct CopyRow {
     std::string name;
     bool vectors;
     char src, dst;
     std::function<TvkStatus(Arr<T>&, Arr<T>&, int, int, int)> call;
 };
 
-#define COPY_ROW_va(sfx, S, D)                                                         \
-    {"tvkmCopy_va_" #sfx "_" #S #D, true, #S[0], #D[0], [](auto& s, auto& d, int w, int, int n) { \
-         return tvkmCopy_va_##sfx##_##S##D(GRP_va_##S(s), GRP_va_##D(d), w, n);         \
-     }}
-#define COPY_ROW_ma(sfx, S, D)                                                         \
-    {"tvkmCopy_ma_" #sfx "_" #S #D, false, #S[0], #D[0], [](auto& s, auto& d, int w, int h, int n) { \
-         return tvkmCopy_ma_##sfx##_##S##D(GRP_ma_##S(s), GRP_ma_##D(d), w, h, n);      \
-     }}
-#define COPY_ROWS_OF(kind, sfx)                                                        \
-    COPY_ROW_##kind(sfx, S, S), COPY_ROW_##kind(sfx, S, P), COPY_ROW_##kind(sfx, S, L), \
+#define COPY_ROW_va(sfx, S, D)                                                                       \
+    {                                                                                                \
+        "tvkmCopy_va_" #sfx "_" #S #D, true, #S[0], #D[0], [](auto& s, auto& d, int w, int, int n) { \
+            return tvkmCopy_va_##sfx##_##S##D(GRP_va_##S(s), GRP_va_##D(d), w, n);                   \
+        }                                                                                            \
+    }
+#define COPY_ROW_ma(sfx, S, D)                                                                          \
+    {                                                                                                   \
+        "tvkmCopy_ma_" #sfx "_" #S #D, false, #S[0], #D[0], [](auto& s, auto& d, int w, int h, int n) { \
+            return tvkmCopy_ma_##sfx##_##S##D(GRP_ma_##S(s), GRP_ma_##D(d), w, h, n);                   \
+        }                                                                                               \
+    }
+#define COPY_ROWS_OF(kind, sfx)                                                             \
+    COPY_ROW_##kind(sfx, S, S), COPY_ROW_##kind(sfx, S, P), COPY_ROW_##kind(sfx, S, L),     \
         COPY_ROW_##kind(sfx, L, S), COPY_ROW_##kind(sfx, P, S), COPY_ROW_##kind(sfx, L, P), \
         COPY_ROW_##kind(sfx, L, L), COPY_ROW_##kind(sfx, P, P), COPY_ROW_##kind(sfx, P, L)
 
-template <class T>
-std::vector<CopyRow<T>> copyRows();
-template <>
-std::vector<CopyRow<Tvk32f>> copyRows() { return {COPY_ROWS_OF(va, 32f), COPY_ROWS_OF(ma, 32f)}; }
-template <>
-std::vector<CopyRow<Tvk64f>> copyRows() { return {COPY_ROWS_OF(va, 64f), COPY_ROWS_OF(ma, 64f)}; }
+template <class T> std::vector<CopyRow<T>> copyRows();
+template <> std::vector<CopyRow<Tvk32f>> copyRows()
+{
+    return {COPY_ROWS_OF(va, 32f), COPY_ROWS_OF(ma, 32f)};
+}
+template <> std::vector<CopyRow<Tvk64f>> copyRows()
+{
+    return {COPY_ROWS_OF(va, 64f), COPY_ROWS_OF(ma, 64f)};
+}
 
 // ---- transposition ----
 
-template <class T>
-struct TransposeRow {
+template <class T> struct TransposeRow {
     std::string name;
     bool array;
     char layout;
     std::function<TvkStatus(Arr<T>&, Arr<T>&, int, int, int)> call;
 };
 
-#define TRANSPOSE_ROWS(sfx)                                                            \
-    {{"tvkmTranspose_m_" #sfx, false, 'S',                                             \
-      [](auto& s, auto& d, int w, int h, int) { return tvkmTranspose_m_##sfx(GRP_m_S(s), w, h, GRP_m_S(d)); }}, \
-     {"tvkmTranspose_m_" #sfx "_P", false, 'P',                                        \
-      [](auto& s, auto& d, int w, int h, int) { return tvkmTranspose_m_##sfx##_P(GRP_m_P(s), w, h, GRP_m_P(d)); }}, \
-     {"tvkmTranspose_ma_" #sfx, true, 'S',                                             \
-      [](auto& s, auto& d, int w, int h, int n) {                                      \
-          return tvkmTranspose_ma_##sfx(GRP_ma_S(s), w, h, GRP_ma_S(d), n);            \
-      }},                                                                              \
-     {"tvkmTranspose_ma_" #sfx "_P", true, 'P',                                        \
-      [](auto& s, auto& d, int w, int h, int n) {                                      \
-          return tvkmTranspose_ma_##sfx##_P(GRP_ma_P(s), w, h, GRP_ma_P(d), n);        \
-      }},                                                                              \
-     {"tvkmTranspose_ma_" #sfx "_L", true, 'L', [](auto& s, auto& d, int w, int h, int n) { \
-          return tvkmTranspose_ma_##sfx##_L(GRP_ma_L(s), w, h, GRP_ma_L(d), n);        \
-      }}}
+#define TRANSPOSE_ROWS(sfx)                                                                        \
+    {                                                                                              \
+        {"tvkmTranspose_m_" #sfx, false, 'S',                                                      \
+            [](auto& s, auto& d, int w, int h, int) {                                              \
+                return tvkmTranspose_m_##sfx(GRP_m_S(s), w, h, GRP_m_S(d));                        \
+            }},                                                                                    \
+            {"tvkmTranspose_m_" #sfx "_P", false, 'P',                                             \
+                [](auto& s, auto& d, int w, int h, int) {                                          \
+                    return tvkmTranspose_m_##sfx##_P(GRP_m_P(s), w, h, GRP_m_P(d));                \
+                }},                                                                                \
+            {"tvkmTranspose_ma_" #sfx, true, 'S',                                                  \
+                [](auto& s, auto& d, int w, int h, int n) {                                        \
+                    return tvkmTranspose_ma_##sfx(GRP_ma_S(s), w, h, GRP_ma_S(d), n);              \
+                }},                                                                                \
+            {"tvkmTranspose_ma_" #sfx "_P", true, 'P', [](auto& s, auto& d, int w, int h, int n) { \
+                 return tvkmTranspose_ma_##sfx##_P(GRP_ma_P(s), w, h, GRP_ma_P(d), n);             \
+             }},                                                                                   \
+        {                                                                                          \
+            "tvkmTranspose_ma_" #sfx "_L", true, 'L', [](auto& s, auto& d, int w, int h, int n) {  \
+                return tvkmTranspose_ma_##sfx##_L(GRP_ma_L(s), w, h, GRP_ma_L(d), n);              \
+            }                                                                                      \
+        }                                                                                          \
+    }
 
-template <class T>
-std::vector<TransposeRow<T>> transposeRows();
-template <>
-std::vector<TransposeRow<Tvk32f>> transposeRows() { return TRANSPOSE_ROWS(32f); }
-template <>
-std::vector<TransposeRow<Tvk64f>> transposeRows() { return TRANSPOSE_ROWS(64f); }
+template <class T> std::vector<TransposeRow<T>> transposeRows();
+template <> std::vector<TransposeRow<Tvk32f>> transposeRows()
+{
+    return TRANSPOSE_ROWS(32f);
+}
+template <> std::vector<TransposeRow<Tvk64f>> transposeRows()
+{
+    return TRANSPOSE_ROWS(64f);
+}
 
-template <class T>
-class CopyFamily : public ::testing::Test {};
+template <class T> class CopyFamily : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(CopyFamily, ElementTypes);
 
@@ -201,17 +223,20 @@ TEST(CopyFamilyErrors, RefusesWhatItCannotReadOrWrite)
         TvkStatus want;
         std::function<TvkStatus()> call;
     } cases[] = {
-        {"null destination", tvkStsNullPtrErr, [&] { return tvkmLoadIdentity_ma_32f(nullptr, b.s0, b.s1, b.s2, 3, 3, 2); }},
+        {"null destination", tvkStsNullPtrErr,
+            [&] { return tvkmLoadIdentity_ma_32f(nullptr, b.s0, b.s1, b.s2, 3, 3, 2); }},
         {"zero width", tvkStsSizeErr, [&] { return tvkmLoadIdentity_ma_32f(GRP_ma_S(b), 0, 3, 2); }},
         {"zero count", tvkStsCountErr, [&] { return tvkmLoadIdentity_ma_32f(GRP_ma_S(b), 3, 3, 0); }},
         {"null source", tvkStsNullPtrErr,
-         [&] { return tvkmCopy_ma_32f_SS(nullptr, a.s0, a.s1, a.s2, GRP_ma_S(b), 3, 3, 2); }},
+            [&] { return tvkmCopy_ma_32f_SS(nullptr, a.s0, a.s1, a.s2, GRP_ma_S(b), 3, 3, 2); }},
         {"element stride below the element size", tvkStsStrideErr,
-         [&] { return tvkmCopy_ma_32f_SS(a.p(), a.s0, a.s1, 2, GRP_ma_S(b), 3, 3, 2); }},
+            [&] { return tvkmCopy_ma_32f_SS(a.p(), a.s0, a.s1, 2, GRP_ma_S(b), 3, 3, 2); }},
         {"null pointer array", tvkStsNullPtrErr,
-         [&] { return tvkmCopy_va_32f_PS(nullptr, 0, 4, GRP_va_S(b), 3, 2); }},
-        {"negative length", tvkStsSizeErr, [&] { return tvkmCopy_va_32f_SS(GRP_va_S(a), GRP_va_S(b), -1, 2); }},
-        {"negative count", tvkStsCountErr, [&] { return tvkmTranspose_ma_32f(GRP_ma_S(a), 3, 3, GRP_ma_S(b), -2); }},
+            [&] { return tvkmCopy_va_32f_PS(nullptr, 0, 4, GRP_va_S(b), 3, 2); }},
+        {"negative length", tvkStsSizeErr,
+            [&] { return tvkmCopy_va_32f_SS(GRP_va_S(a), GRP_va_S(b), -1, 2); }},
+        {"negative count", tvkStsCountErr,
+            [&] { return tvkmTranspose_ma_32f(GRP_ma_S(a), 3, 3, GRP_ma_S(b), -2); }},
         {"zero height", tvkStsSizeErr, [&] { return tvkmTranspose_m_32f(GRP_m_S(a), 3, 0, GRP_m_S(b)); }},
     };
     for (const Case& c : cases)

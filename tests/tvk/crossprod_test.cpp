@@ -14,42 +14,57 @@
 
 namespace {
 
-template <class T>
-using Arr = TestArray<T>;
+template <class T> using Arr = TestArray<T>;
 
-template <class T>
-struct CrossRow {
+template <class T> struct CrossRow {
     std::string name;
     bool firstArray, secondArray;
     char layout;
     std::function<TvkStatus(Arr<T>&, Arr<T>&, Arr<T>&, int)> call;
 };
 
-#define CROSS_ROW(sfx, descr, a, b, lay, ...) \
-    {"tvkmCrossProduct_" #descr "_" #sfx lay, a, b, lay[0] ? lay[1] : 'S', \
-     [](auto& x, auto& y, auto& d, [[maybe_unused]] int n) { return __VA_ARGS__; }}
-#define CROSS_ROWS(sfx)                                                                                  \
-    {CROSS_ROW(sfx, vv, false, false, "", tvkmCrossProduct_vv_##sfx(GRP_v_S(x), GRP_v_S(y), GRP_v_S(d))), \
-     CROSS_ROW(sfx, vv, false, false, "_P", tvkmCrossProduct_vv_##sfx##_P(GRP_v_P(x), GRP_v_P(y), GRP_v_P(d))), \
-     CROSS_ROW(sfx, vva, false, true, "", tvkmCrossProduct_vva_##sfx(GRP_v_S(x), GRP_va_S(y), GRP_va_S(d), n)), \
-     CROSS_ROW(sfx, vva, false, true, "_P", tvkmCrossProduct_vva_##sfx##_P(GRP_v_P(x), GRP_va_P(y), GRP_va_P(d), n)), \
-     CROSS_ROW(sfx, vva, false, true, "_L", tvkmCrossProduct_vva_##sfx##_L(GRP_v_L(x), GRP_va_L(y), GRP_va_L(d), n)), \
-     CROSS_ROW(sfx, vav, true, false, "", tvkmCrossProduct_vav_##sfx(GRP_va_S(x), GRP_v_S(y), GRP_va_S(d), n)), \
-     CROSS_ROW(sfx, vav, true, false, "_P", tvkmCrossProduct_vav_##sfx##_P(GRP_va_P(x), GRP_v_P(y), GRP_va_P(d), n)), \
-     CROSS_ROW(sfx, vav, true, false, "_L", tvkmCrossProduct_vav_##sfx##_L(GRP_va_L(x), GRP_v_L(y), GRP_va_L(d), n)), \
-     CROSS_ROW(sfx, vava, true, true, "", tvkmCrossProduct_vava_##sfx(GRP_va_S(x), GRP_va_S(y), GRP_va_S(d), n)), \
-     CROSS_ROW(sfx, vava, true, true, "_P", tvkmCrossProduct_vava_##sfx##_P(GRP_va_P(x), GRP_va_P(y), GRP_va_P(d), n)), \
-     CROSS_ROW(sfx, vava, true, true, "_L", tvkmCrossProduct_vava_##sfx##_L(GRP_va_L(x), GRP_va_L(y), GRP_va_L(d), n))}
+#define CROSS_ROW(sfx, descr, a, b, lay, ...)                                             \
+    {                                                                                     \
+        "tvkmCrossProduct_" #descr "_" #sfx lay, a, b, lay[0] ? lay[1] : 'S',             \
+            [](auto& x, auto& y, auto& d, [[maybe_unused]] int n) { return __VA_ARGS__; } \
+    }
+#define CROSS_ROWS(sfx)                                                                                      \
+    {                                                                                                        \
+        CROSS_ROW(sfx, vv, false, false, "", tvkmCrossProduct_vv_##sfx(GRP_v_S(x), GRP_v_S(y), GRP_v_S(d))), \
+            CROSS_ROW(sfx, vv, false, false, "_P",                                                           \
+                tvkmCrossProduct_vv_##sfx##_P(GRP_v_P(x), GRP_v_P(y), GRP_v_P(d))),                          \
+            CROSS_ROW(sfx, vva, false, true, "",                                                             \
+                tvkmCrossProduct_vva_##sfx(GRP_v_S(x), GRP_va_S(y), GRP_va_S(d), n)),                        \
+            CROSS_ROW(sfx, vva, false, true, "_P",                                                           \
+                tvkmCrossProduct_vva_##sfx##_P(GRP_v_P(x), GRP_va_P(y), GRP_va_P(d), n)),                    \
+            CROSS_ROW(sfx, vva, false, true, "_L",                                                           \
+                tvkmCrossProduct_vva_##sfx##_L(GRP_v_L(x), GRP_va_L(y), GRP_va_L(d), n)),                    \
+            CROSS_ROW(sfx, vav, true, false, "",                                                             \
+                tvkmCrossProduct_vav_##sfx(GRP_va_S(x), GRP_v_S(y), GRP_va_S(d), n)),                        \
+            CROSS_ROW(sfx, vav, true, false, "_P",                                                           \
+                tvkmCrossProduct_vav_##sfx##_P(GRP_va_P(x), GRP_v_P(y), GRP_va_P(d), n)),                    \
+            CROSS_ROW(sfx, vav, true, false, "_L",                                                           \
+                tvkmCrossProduct_vav_##sfx##_L(GRP_va_L(x), GRP_v_L(y), GRP_va_L(d), n)),                    \
+            CROSS_ROW(sfx, vava, true, true, "",                                                             \
+                tvkmCrossProduct_vava_##sfx(GRP_va_S(x), GRP_va_S(y), GRP_va_S(d), n)),                      \
+            CROSS_ROW(sfx, vava, true, true, "_P",                                                           \
+                tvkmCrossProduct_vava_##sfx##_P(GRP_va_P(x), GRP_va_P(y), GRP_va_P(d), n)),                  \
+            CROSS_ROW(sfx, vava, true, true, "_L",                                                           \
+                tvkmCrossProduct_vava_##sfx##_L(GRP_va_L(x), GRP_va_L(y), GRP_va_L(d), n))                   \
+    }
 
-template <class T>
-std::vector<CrossRow<T>> crossRows();
-template <>
-std::vector<CrossRow<Tvk32f>> crossRows() { return CROSS_ROWS(32f); }
-template <>
-std::vector<CrossRow<Tvk64f>> crossRows() { return CROSS_ROWS(64f); }
+template <class T> std::vector<CrossRow<T>> crossRows();
+template <> std::vector<CrossRow<Tvk32f>> crossRows()
+{
+    return CROSS_ROWS(32f);
+}
+template <> std::vector<CrossRow<Tvk64f>> crossRows()
+{
+    return CROSS_ROWS(64f);
+}
 
-template <class T>
-class CrossFamily : public ::testing::Test {};
+template <class T> class CrossFamily : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(CrossFamily, ElementTypes);
 
@@ -69,7 +84,8 @@ TYPED_TEST(CrossFamily, EveryFormMatchesTheReference)
             const int count = array ? s.count : 1;
             const int e = int(sizeof(T)) + s.extraStride;
             Arr<T> x(layoutOf<T>(row.layout, row.firstArray), 3, 1, row.firstArray ? count : 1, e, s.shift);
-            Arr<T> y(layoutOf<T>(row.layout, row.secondArray), 3, 1, row.secondArray ? count : 1, e + 1, s.shift + 1);
+            Arr<T> y(layoutOf<T>(row.layout, row.secondArray), 3, 1, row.secondArray ? count : 1, e + 1,
+                s.shift + 1);
             Arr<T> d(layoutOf<T>(row.layout, array), 3, 1, count, e + 2, s.shift + 2);
             fillHarness(x, 1);
             fillHarness(y, 2);
@@ -81,10 +97,11 @@ TYPED_TEST(CrossFamily, EveryFormMatchesTheReference)
                 const int i = row.firstArray ? k : 0, j = row.secondArray ? k : 0;
                 auto a = [&](int c) { return double(x.get(i, 0, c)); };
                 auto b = [&](int c) { return double(y.get(j, 0, c)); };
-                const double want[3] = {a(1) * b(2) - a(2) * b(1), a(2) * b(0) - a(0) * b(2),
-                                        a(0) * b(1) - a(1) * b(0)};
+                const double want[3]
+                    = {a(1) * b(2) - a(2) * b(1), a(2) * b(0) - a(0) * b(2), a(0) * b(1) - a(1) * b(0)};
                 for (int c = 0; c < 3; ++c)
-                    EXPECT_NEAR(d.get(k, 0, c), want[c], (sizeof(T) == 4 ? 1e-6 : 1e-14) * (1 + std::fabs(want[c])))
+                    EXPECT_NEAR(
+                        d.get(k, 0, c), want[c], (sizeof(T) == 4 ? 1e-6 : 1e-14) * (1 + std::fabs(want[c])))
                         << k << "," << c;
             }
         }
@@ -117,12 +134,13 @@ TEST(CrossFamilyErrors, RefusesWhatItCannotReadOrWrite)
         std::function<TvkStatus()> call;
     } cases[] = {
         {"null first operand", tvkStsNullPtrErr,
-         [&] { return tvkmCrossProduct_vv_32f(nullptr, 4, GRP_v_S(a), GRP_v_S(a)); }},
+            [&] { return tvkmCrossProduct_vv_32f(nullptr, 4, GRP_v_S(a), GRP_v_S(a)); }},
         {"null pointer array of the result", tvkStsNullPtrErr,
-         [&] { return tvkmCrossProduct_vava_32f_P(GRP_va_P(p), GRP_va_P(p), nullptr, 0, 4, 2); }},
-        {"zero count", tvkStsCountErr, [&] { return tvkmCrossProduct_vav_32f(GRP_va_S(a), GRP_v_S(a), GRP_va_S(a), 0); }},
+            [&] { return tvkmCrossProduct_vava_32f_P(GRP_va_P(p), GRP_va_P(p), nullptr, 0, 4, 2); }},
+        {"zero count", tvkStsCountErr,
+            [&] { return tvkmCrossProduct_vav_32f(GRP_va_S(a), GRP_v_S(a), GRP_va_S(a), 0); }},
         {"element stride below the element size", tvkStsStrideErr,
-         [&] { return tvkmCrossProduct_vv_32f(a.p(), 2, GRP_v_S(a), GRP_v_S(a)); }},
+            [&] { return tvkmCrossProduct_vv_32f(a.p(), 2, GRP_v_S(a), GRP_v_S(a)); }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.call(), c.want) << c.what;

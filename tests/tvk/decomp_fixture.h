@@ -14,15 +14,13 @@
 
 #include "square_fixture.h"
 
-template <class T>
-struct DecompRow {
+template <class T> struct DecompRow {
     const char* name;
     bool array;
     char form;
     TvkStatus (*call)(TestArray<T>& src, void* work, TestArray<T>& dst, int n, int count);
 };
-template <class T>
-struct BackRow {
+template <class T> struct BackRow {
     const char* name;
     bool matrixArray;
     bool vectorArray;
@@ -34,7 +32,7 @@ struct BackRow {
 // need less), one byte off alignment.
 struct Work {
     std::vector<unsigned char> bytes;
-    Work(int n, int count) : bytes(size_t(2) * count * n * n * sizeof(double) + 1) {}
+    Work(int n, int count) : bytes(size_t(2) * count * n * n * sizeof(double) + 1) { }
     void* p() { return bytes.data() + 1; }
 };
 
@@ -45,7 +43,8 @@ const DecompRow<T>& preparing(const std::vector<DecompRow<T>>& decomps, const Ba
 {
     const char form = back.form == 'L' && !back.matrixArray ? 'S' : back.form;
     for (const DecompRow<T>& d : decomps)
-        if (d.array == back.matrixArray && d.form == form) return d;
+        if (d.array == back.matrixArray && d.form == form)
+            return d;
     return decomps.front();
 }
 
@@ -60,17 +59,16 @@ inline const std::vector<SquareSize>& squareSizes()
 
 // One decomposition of `fill` matrices into a destination filled with
 // random values (the harness never clears it).
-template <class T>
-struct DecompRun {
+template <class T> struct DecompRun {
     TestArray<T> a, f;
     Work work;
     int count;
     TvkStatus status;
     template <class Fill>
     DecompRun(const DecompRow<T>& row, const SquareSize& s, Fill fill)
-        : a(makeSquare<T>(layoutOf(row.form, row.array), s.n, row.array ? s.count : 1, s.shift)),
-          f(makeSquare<T>(layoutOf(row.form, row.array), s.n, row.array ? s.count : 1, s.shift + 1)),
-          work(s.n, s.count), count(a.count), status()
+            : a(makeSquare<T>(layoutOf(row.form, row.array), s.n, row.array ? s.count : 1, s.shift)),
+              f(makeSquare<T>(layoutOf(row.form, row.array), s.n, row.array ? s.count : 1, s.shift + 1)),
+              work(s.n, s.count), count(a.count), status()
     {
         fill(a);
         fillUniform(f, 8, -1000, 1000);
@@ -96,19 +94,22 @@ void forEachDecomposition(const std::vector<DecompRow<T>>& decomps, Fill fill, C
 
 // One back-substitution on freshly prepared factors of `fill` matrices
 // with random right-hand sides; the operands stay for the checks.
-template <class T>
-struct BackRun {
+template <class T> struct BackRun {
     TestArray<T> a, f, b, x;
     Work work;
     TvkStatus prepared, solved;
     int matrices, count;
     template <class Fill>
     BackRun(const std::vector<DecompRow<T>>& decomps, const BackRow<T>& row, const SquareSize& s, Fill fill)
-        : a(makeSquare<T>(layoutOf(row.form, row.matrixArray), s.n, row.matrixArray ? s.count : 1, s.shift)),
-          f(makeSquare<T>(layoutOf(row.form, row.matrixArray), s.n, row.matrixArray ? s.count : 1, s.shift + 1)),
-          b(makeVectors<T>(layoutOf(row.form, row.vectorArray), s.n, row.vectorArray ? s.count : 1, s.shift + 2)),
-          x(makeVectors<T>(layoutOf(row.form, row.vectorArray), s.n, row.vectorArray ? s.count : 1, s.shift + 3)),
-          work(s.n, s.count), prepared(), solved(), matrices(a.count), count(b.count)
+            : a(makeSquare<T>(
+                layoutOf(row.form, row.matrixArray), s.n, row.matrixArray ? s.count : 1, s.shift)),
+              f(makeSquare<T>(
+                  layoutOf(row.form, row.matrixArray), s.n, row.matrixArray ? s.count : 1, s.shift + 1)),
+              b(makeVectors<T>(
+                  layoutOf(row.form, row.vectorArray), s.n, row.vectorArray ? s.count : 1, s.shift + 2)),
+              x(makeVectors<T>(
+                  layoutOf(row.form, row.vectorArray), s.n, row.vectorArray ? s.count : 1, s.shift + 3)),
+              work(s.n, s.count), prepared(), solved(), matrices(a.count), count(b.count)
     {
         fill(a);
         fillUniform(b, 12, -1000, 1000);
@@ -119,8 +120,8 @@ struct BackRun {
 
 // || A x - b || small for every right-hand side of every form and size.
 template <class T, class Fill>
-void expectBackSubstSolves(const std::vector<DecompRow<T>>& decomps, const std::vector<BackRow<T>>& backs,
-                           Fill fill)
+void expectBackSubstSolves(
+    const std::vector<DecompRow<T>>& decomps, const std::vector<BackRow<T>>& backs, Fill fill)
 {
     for (const BackRow<T>& row : backs)
         for (const SquareSize& s : squareSizes()) {
@@ -137,7 +138,8 @@ void expectBackSubstSolves(const std::vector<DecompRow<T>>& decomps, const std::
 // Every function of the family (each back-substitution with its preparing
 // decomposition) on the harness's kind of data raises no flag but inexact.
 template <class T, class Fill>
-void expectOnlyInexact(const std::vector<DecompRow<T>>& decomps, const std::vector<BackRow<T>>& backs, Fill fill)
+void expectOnlyInexact(
+    const std::vector<DecompRow<T>>& decomps, const std::vector<BackRow<T>>& backs, Fill fill)
 {
     for (int n : {3, 6, 20}) {
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -154,33 +156,45 @@ void expectOnlyInexact(const std::vector<DecompRow<T>>& decomps, const std::vect
 // arrays, WORK, SIZES).  WORK(w) gives the work argument with its comma,
 // cast from w (the first operand is s), or nothing for a family without
 // one; SIZES(n) the size arguments of order n.
-#define DECOMP_ROW(T, sfx, stem, a, lay, arr, WORK, SIZES)                                                  \
-    DecompRow<T>{#a "_" #lay, arr, #lay[0], [](TestArray<T>& s, void* w, TestArray<T>& d, int n, int c) { \
+#define DECOMP_ROW(T, sfx, stem, a, lay, arr, WORK, SIZES)                                 \
+    DecompRow<T>                                                                           \
+    {                                                                                      \
+#a "_" #lay, arr, #lay[0], [](TestArray<T>& s, void* w, TestArray<T>& d, int n, int c) { \
                      (void)c;                                                                        \
                      (void)w;                                                                        \
                      return SQ_NAME(stem, a, sfx, lay)(SQ_GROUP(a, lay, s), WORK(w) SQ_GROUP(a, lay, d), \
                                                        SIZES(n) SQ_COUNT_##a(c));                           \
-                 }}
-#define BACK_ROW(T, sfx, stem, descr, a, b, lay, marr, varr, WORK, SIZES)                                   \
-    BackRow<T>{#descr "_" #lay, marr, varr, #lay[0],                                                 \
+                 } \
+    }
+#define BACK_ROW(T, sfx, stem, descr, a, b, lay, marr, varr, WORK, SIZES)               \
+    BackRow<T>                                                                          \
+    {                                                                                   \
+#descr "_" #lay, marr, varr, #lay[0],                                                 \
                [](TestArray<T>& s, void* w, TestArray<T>& v, TestArray<T>& x, int n, int c) {        \
                    (void)c;                                                                          \
                    (void)w;                                                                          \
                    return SQ_NAME(stem, descr, sfx, lay)(SQ_GROUP(a, lay, s), WORK(w) SQ_GROUP(b, lay, v), \
                                                          SQ_GROUP(b, lay, x), SIZES(n) SQ_COUNT_##b(c));    \
-               }}
+               } \
+    }
 #define SQ_ORDER(n) n
 // The five decomposition forms and eight back-substitution forms.
-#define DECOMP_ROWS(T, sfx, stem, WORK, SIZES)                                                          \
-    {DECOMP_ROW(T, sfx, stem, m, S, false, WORK, SIZES), DECOMP_ROW(T, sfx, stem, m, P, false, WORK, SIZES),   \
-     DECOMP_ROW(T, sfx, stem, ma, S, true, WORK, SIZES), DECOMP_ROW(T, sfx, stem, ma, P, true, WORK, SIZES),   \
-     DECOMP_ROW(T, sfx, stem, ma, L, true, WORK, SIZES)}
-#define BACK_ROWS(T, sfx, stem, WORK, SIZES)                                                            \
-    {BACK_ROW(T, sfx, stem, mv, m, v, S, false, false, WORK, SIZES),                                    \
-     BACK_ROW(T, sfx, stem, mv, m, v, P, false, false, WORK, SIZES),                                    \
-     BACK_ROW(T, sfx, stem, mva, m, va, S, false, true, WORK, SIZES),                                   \
-     BACK_ROW(T, sfx, stem, mva, m, va, P, false, true, WORK, SIZES),                                   \
-     BACK_ROW(T, sfx, stem, mva, m, va, L, false, true, WORK, SIZES),                                   \
-     BACK_ROW(T, sfx, stem, mava, ma, va, S, true, true, WORK, SIZES),                                  \
-     BACK_ROW(T, sfx, stem, mava, ma, va, P, true, true, WORK, SIZES),                                  \
-     BACK_ROW(T, sfx, stem, mava, ma, va, L, true, true, WORK, SIZES)}
+#define DECOMP_ROWS(T, sfx, stem, WORK, SIZES)                  \
+    {                                                           \
+        DECOMP_ROW(T, sfx, stem, m, S, false, WORK, SIZES),     \
+            DECOMP_ROW(T, sfx, stem, m, P, false, WORK, SIZES), \
+            DECOMP_ROW(T, sfx, stem, ma, S, true, WORK, SIZES), \
+            DECOMP_ROW(T, sfx, stem, ma, P, true, WORK, SIZES), \
+            DECOMP_ROW(T, sfx, stem, ma, L, true, WORK, SIZES)  \
+    }
+#define BACK_ROWS(T, sfx, stem, WORK, SIZES)                                  \
+    {                                                                         \
+        BACK_ROW(T, sfx, stem, mv, m, v, S, false, false, WORK, SIZES),       \
+            BACK_ROW(T, sfx, stem, mv, m, v, P, false, false, WORK, SIZES),   \
+            BACK_ROW(T, sfx, stem, mva, m, va, S, false, true, WORK, SIZES),  \
+            BACK_ROW(T, sfx, stem, mva, m, va, P, false, true, WORK, SIZES),  \
+            BACK_ROW(T, sfx, stem, mva, m, va, L, false, true, WORK, SIZES),  \
+            BACK_ROW(T, sfx, stem, mava, ma, va, S, true, true, WORK, SIZES), \
+            BACK_ROW(T, sfx, stem, mava, ma, va, P, true, true, WORK, SIZES), \
+            BACK_ROW(T, sfx, stem, mava, ma, va, L, true, true, WORK, SIZES)  \
+    }

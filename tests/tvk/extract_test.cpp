@@ -13,48 +13,56 @@
 
 namespace {
 
-template <class T>
-using Arr = TestArray<T>;
+template <class T> using Arr = TestArray<T>;
 
-template <class T>
-struct ExtractRow {
+template <class T> struct ExtractRow {
     std::string name;
     bool vectors, transposed, array;
     char layout;
     std::function<TvkStatus(Arr<T>&, T*, int, int, int)> call;
 };
 
-#define EXTRACT_ROW(sfx, kind, vec, tr, arr, lay, ...)                                          \
-    {"tvkmExtract_" #kind "_" #sfx lay, vec, tr, arr, lay[0] ? lay[1] : 'S',                    \
-     [](auto& s, auto* d, [[maybe_unused]] int w, [[maybe_unused]] int h, [[maybe_unused]] int n) { \
-         return __VA_ARGS__;                                                                    \
-     }}
-#define EXTRACT_ROWS(sfx)                                                                         \
-    {EXTRACT_ROW(sfx, v, true, false, false, "", tvkmExtract_v_##sfx(GRP_v_S(s), d, w)),           \
-     EXTRACT_ROW(sfx, v, true, false, false, "_P", tvkmExtract_v_##sfx##_P(GRP_v_P(s), d, w)),     \
-     EXTRACT_ROW(sfx, va, true, false, true, "", tvkmExtract_va_##sfx(GRP_va_S(s), d, w, n)),      \
-     EXTRACT_ROW(sfx, va, true, false, true, "_P", tvkmExtract_va_##sfx##_P(GRP_va_P(s), d, w, n)), \
-     EXTRACT_ROW(sfx, va, true, false, true, "_L", tvkmExtract_va_##sfx##_L(GRP_va_L(s), d, w, n)), \
-     EXTRACT_ROW(sfx, m, false, false, false, "", tvkmExtract_m_##sfx(GRP_m_S(s), d, w, h)),       \
-     EXTRACT_ROW(sfx, m, false, false, false, "_P", tvkmExtract_m_##sfx##_P(GRP_m_P(s), d, w, h)), \
-     EXTRACT_ROW(sfx, t, false, true, false, "", tvkmExtract_t_##sfx(GRP_t_S(s), d, w, h)),        \
-     EXTRACT_ROW(sfx, t, false, true, false, "_P", tvkmExtract_t_##sfx##_P(GRP_t_P(s), d, w, h)),  \
-     EXTRACT_ROW(sfx, ma, false, false, true, "", tvkmExtract_ma_##sfx(GRP_ma_S(s), d, w, h, n)),  \
-     EXTRACT_ROW(sfx, ma, false, false, true, "_P", tvkmExtract_ma_##sfx##_P(GRP_ma_P(s), d, w, h, n)), \
-     EXTRACT_ROW(sfx, ma, false, false, true, "_L", tvkmExtract_ma_##sfx##_L(GRP_ma_L(s), d, w, h, n)), \
-     EXTRACT_ROW(sfx, ta, false, true, true, "", tvkmExtract_ta_##sfx(GRP_ta_S(s), d, w, h, n)),   \
-     EXTRACT_ROW(sfx, ta, false, true, true, "_P", tvkmExtract_ta_##sfx##_P(GRP_ta_P(s), d, w, h, n)), \
-     EXTRACT_ROW(sfx, ta, false, true, true, "_L", tvkmExtract_ta_##sfx##_L(GRP_ta_L(s), d, w, h, n))}
+#define EXTRACT_ROW(sfx, kind, vec, tr, arr, lay, ...)                                                     \
+    {                                                                                                      \
+        "tvkmExtract_" #kind "_" #sfx lay, vec, tr, arr, lay[0] ? lay[1] : 'S',                            \
+            [](auto& s, auto* d, [[maybe_unused]] int w, [[maybe_unused]] int h, [[maybe_unused]] int n) { \
+                return __VA_ARGS__;                                                                        \
+            }                                                                                              \
+    }
+#define EXTRACT_ROWS(sfx)                                                                                    \
+    {                                                                                                        \
+        EXTRACT_ROW(sfx, v, true, false, false, "", tvkmExtract_v_##sfx(GRP_v_S(s), d, w)),                  \
+            EXTRACT_ROW(sfx, v, true, false, false, "_P", tvkmExtract_v_##sfx##_P(GRP_v_P(s), d, w)),        \
+            EXTRACT_ROW(sfx, va, true, false, true, "", tvkmExtract_va_##sfx(GRP_va_S(s), d, w, n)),         \
+            EXTRACT_ROW(sfx, va, true, false, true, "_P", tvkmExtract_va_##sfx##_P(GRP_va_P(s), d, w, n)),   \
+            EXTRACT_ROW(sfx, va, true, false, true, "_L", tvkmExtract_va_##sfx##_L(GRP_va_L(s), d, w, n)),   \
+            EXTRACT_ROW(sfx, m, false, false, false, "", tvkmExtract_m_##sfx(GRP_m_S(s), d, w, h)),          \
+            EXTRACT_ROW(sfx, m, false, false, false, "_P", tvkmExtract_m_##sfx##_P(GRP_m_P(s), d, w, h)),    \
+            EXTRACT_ROW(sfx, t, false, true, false, "", tvkmExtract_t_##sfx(GRP_t_S(s), d, w, h)),           \
+            EXTRACT_ROW(sfx, t, false, true, false, "_P", tvkmExtract_t_##sfx##_P(GRP_t_P(s), d, w, h)),     \
+            EXTRACT_ROW(sfx, ma, false, false, true, "", tvkmExtract_ma_##sfx(GRP_ma_S(s), d, w, h, n)),     \
+            EXTRACT_ROW(                                                                                     \
+                sfx, ma, false, false, true, "_P", tvkmExtract_ma_##sfx##_P(GRP_ma_P(s), d, w, h, n)),       \
+            EXTRACT_ROW(                                                                                     \
+                sfx, ma, false, false, true, "_L", tvkmExtract_ma_##sfx##_L(GRP_ma_L(s), d, w, h, n)),       \
+            EXTRACT_ROW(sfx, ta, false, true, true, "", tvkmExtract_ta_##sfx(GRP_ta_S(s), d, w, h, n)),      \
+            EXTRACT_ROW(                                                                                     \
+                sfx, ta, false, true, true, "_P", tvkmExtract_ta_##sfx##_P(GRP_ta_P(s), d, w, h, n)),        \
+            EXTRACT_ROW(sfx, ta, false, true, true, "_L", tvkmExtract_ta_##sfx##_L(GRP_ta_L(s), d, w, h, n)) \
+    }
 
-template <class T>
-std::vector<ExtractRow<T>> extractRows();
-template <>
-std::vector<ExtractRow<Tvk32f>> extractRows() { return EXTRACT_ROWS(32f); }
-template <>
-std::vector<ExtractRow<Tvk64f>> extractRows() { return EXTRACT_ROWS(64f); }
+template <class T> std::vector<ExtractRow<T>> extractRows();
+template <> std::vector<ExtractRow<Tvk32f>> extractRows()
+{
+    return EXTRACT_ROWS(32f);
+}
+template <> std::vector<ExtractRow<Tvk64f>> extractRows()
+{
+    return EXTRACT_ROWS(64f);
+}
 
-template <class T>
-class ExtractFamily : public ::testing::Test {};
+template <class T> class ExtractFamily : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(ExtractFamily, ElementTypes);
 
@@ -75,13 +83,14 @@ TYPED_TEST(ExtractFamily, WritesThePackedStandardDestination)
             // A transposed source is stored height columns x width rows.
             const int storedWidth = row.transposed ? rows : s.width;
             const int storedHeight = row.transposed ? s.width : rows;
-            Arr<T> src(layoutOf<T>(row.layout), storedWidth, storedHeight, count, int(sizeof(T)) + s.extraStride,
-                       s.shift);
+            Arr<T> src(layoutOf<T>(row.layout), storedWidth, storedHeight, count,
+                int(sizeof(T)) + s.extraStride, s.shift);
             fillHarness(src, 9);
             const size_t block = size_t(s.width) * rows;
             Packed<T> dst(block * count + 1, s.shift + 1);
             TvkStatus status = -100;
-            EXPECT_EQ(unexpectedFlags([&] { status = row.call(src, dst.data, s.width, s.height, s.count); }), 0);
+            EXPECT_EQ(
+                unexpectedFlags([&] { status = row.call(src, dst.data, s.width, s.height, s.count); }), 0);
             ASSERT_EQ(status, tvkStsNoErr);
             for (int k = 0; k < count; ++k)
                 for (int r = 0; r < rows; ++r)
@@ -102,12 +111,14 @@ TEST(ExtractFamilyErrors, RefusesWhatItCannotReadOrWrite)
         TvkStatus want;
         std::function<TvkStatus()> call;
     } cases[] = {
-        {"null destination", tvkStsNullPtrErr, [&] { return tvkmExtract_ma_32f(GRP_ma_S(a), nullptr, 3, 3, 2); }},
-        {"null source", tvkStsNullPtrErr, [&] { return tvkmExtract_m_32f(nullptr, a.s1, a.s2, d.data, 3, 3); }},
+        {"null destination", tvkStsNullPtrErr,
+            [&] { return tvkmExtract_ma_32f(GRP_ma_S(a), nullptr, 3, 3, 2); }},
+        {"null source", tvkStsNullPtrErr,
+            [&] { return tvkmExtract_m_32f(nullptr, a.s1, a.s2, d.data, 3, 3); }},
         {"zero height", tvkStsSizeErr, [&] { return tvkmExtract_t_32f(GRP_t_S(a), d.data, 3, 0); }},
         {"zero count", tvkStsCountErr, [&] { return tvkmExtract_va_32f(GRP_va_S(a), d.data, 3, 0); }},
         {"element stride below the element size", tvkStsStrideErr,
-         [&] { return tvkmExtract_v_32f(a.p(), 3, d.data, 3); }},
+            [&] { return tvkmExtract_v_32f(a.p(), 3, d.data, 3); }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.call(), c.want) << c.what;

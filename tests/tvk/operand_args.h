@@ -90,37 +90,36 @@
 #define TA_SFX_L "_L"
 
 // Values like the harness's own data: uniform in [-1000, 1000).
-template <class T>
-void fillHarnessLike(TestArray<T>& x, unsigned seed)
+template <class T> void fillHarnessLike(TestArray<T>& x, unsigned seed)
 {
     std::mt19937 g(seed);
     std::uniform_real_distribution<double> d(-1000, 1000);
     for (int k = 0; k < x.count; ++k)
         for (int r = 0; r < x.height; ++r)
-            for (int c = 0; c < x.width; ++c) x.set(k, r, c, T(d(g)));
+            for (int c = 0; c < x.width; ++c)
+                x.set(k, r, c, T(d(g)));
 }
 
-template <class T>
-void fillAll(TestArray<T>& x, double value)
-{
-    for (int k = 0; k < x.count; ++k)
-        for (int r = 0; r < x.height; ++r)
-            for (int c = 0; c < x.width; ++c) x.set(k, r, c, T(value));
-}
-
-template <class T>
-bool allEqual(const TestArray<T>& x, double value)
+template <class T> void fillAll(TestArray<T>& x, double value)
 {
     for (int k = 0; k < x.count; ++k)
         for (int r = 0; r < x.height; ++r)
             for (int c = 0; c < x.width; ++c)
-                if (x.get(k, r, c) != T(value)) return false;
+                x.set(k, r, c, T(value));
+}
+
+template <class T> bool allEqual(const TestArray<T>& x, double value)
+{
+    for (int k = 0; k < x.count; ++k)
+        for (int r = 0; r < x.height; ++r)
+            for (int c = 0; c < x.width; ++c)
+                if (x.get(k, r, c) != T(value))
+                    return false;
     return true;
 }
 
 // The floating-point flags other than inexact that f raises.
-template <class F>
-int flagsBeyondInexact(F f)
+template <class F> int flagsBeyondInexact(F f)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
     f();

@@ -30,8 +30,7 @@
 
 // The storage layout of a suffix letter; single operands of an _L function
 // (m, v) are stored as standard.
-template <class T>
-typename TestArray<T>::Layout layoutOf(char letter, bool array = true)
+template <class T> typename TestArray<T>::Layout layoutOf(char letter, bool array = true)
 {
     if (letter == 'P')
         return TestArray<T>::PerElement;
@@ -41,8 +40,7 @@ typename TestArray<T>::Layout layoutOf(char letter, bool array = true)
 }
 
 // Values as the harness builds them: uniform in [-1000, 1000).
-template <class T>
-void fillHarness(TestArray<T>& a, unsigned seed)
+template <class T> void fillHarness(TestArray<T>& a, unsigned seed)
 {
     std::mt19937 g(seed);
     std::uniform_real_distribution<double> d(-1000, 1000);
@@ -52,8 +50,7 @@ void fillHarness(TestArray<T>& a, unsigned seed)
                 a.set(k, r, c, T(d(g)));
 }
 
-template <class T>
-void fillValue(TestArray<T>& a, T value)
+template <class T> void fillValue(TestArray<T>& a, T value)
 {
     for (int k = 0; k < a.count; ++k)
         for (int r = 0; r < a.height; ++r)
@@ -62,13 +59,11 @@ void fillValue(TestArray<T>& a, T value)
 }
 
 // A value no function of the tests writes.
-template <class T>
-constexpr T kSentinel = T(-12345.5);
+template <class T> constexpr T kSentinel = T(-12345.5);
 
 // Runs the call and answers the floating-point flags it raised besides
 // inexact.
-template <class F>
-int unexpectedFlags(F&& call)
+template <class F> int unexpectedFlags(F&& call)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
     call();
@@ -77,8 +72,7 @@ int unexpectedFlags(F&& call)
 
 // Scalar results and packed destinations: consecutive elements at a
 // misaligned address.
-template <class T>
-struct Packed {
+template <class T> struct Packed {
     std::vector<unsigned char> storage;
     T* data;
     Packed(size_t elements, int shift) : storage(elements * sizeof(T) + 8)
@@ -93,5 +87,8 @@ struct Packed {
         std::memcpy(&v, reinterpret_cast<const unsigned char*>(data) + i * sizeof(T), sizeof v);
         return v;
     }
-    void set(size_t i, T v) { std::memcpy(reinterpret_cast<unsigned char*>(data) + i * sizeof(T), &v, sizeof v); }
+    void set(size_t i, T v)
+    {
+        std::memcpy(reinterpret_cast<unsigned char*>(data) + i * sizeof(T), &v, sizeof v);
+    }
 };

@@ -11,13 +11,16 @@
 
 struct Packed {
     std::vector<unsigned char> raw;
-    explicit Packed(int elements) : raw(elements * sizeof(Tvk32f) + 1, 0) {}
-    Packed(std::initializer_list<float> values) : Packed(int(values.size())) {
+    explicit Packed(int elements) : raw(elements * sizeof(Tvk32f) + 1, 0) { }
+    Packed(std::initializer_list<float> values) : Packed(int(values.size()))
+    {
         int i = 0;
-        for (float v : values) set(i++, v);
+        for (float v : values)
+            set(i++, v);
     }
     Tvk32f* p() { return reinterpret_cast<Tvk32f*>(raw.data() + 1); }
-    float get(int i) const {
+    float get(int i) const
+    {
         float v;
         std::memcpy(&v, raw.data() + 1 + i * sizeof(float), sizeof v);
         return v;
@@ -27,8 +30,10 @@ struct Packed {
 };
 
 // A 4x4 matrix, row-major, packed.
-inline Packed packedM4(const std::array<float, 16>& m) {
+inline Packed packedM4(const std::array<float, 16>& m)
+{
     Packed p(16);
-    for (int i = 0; i < 16; ++i) p.set(i, m[i]);
+    for (int i = 0; i < 16; ++i)
+        p.set(i, m[i]);
     return p;
 }

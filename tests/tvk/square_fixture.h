@@ -41,66 +41,69 @@ constexpr Layout kStd = 0, kPerElement = 1, kPerMatrix = 2;
 // arrays per matrix, a single matrix standard.
 inline Layout layoutOf(char form, bool array)
 {
-    if (form == 'P') return kPerElement;
-    if (form == 'L') return array ? kPerMatrix : kStd;
+    if (form == 'P')
+        return kPerElement;
+    if (form == 'L')
+        return array ? kPerMatrix : kStd;
     return kStd;
 }
 
-template <class T>
-TestArray<T> makeSquare(Layout l, int n, int count, int shift)
+template <class T> TestArray<T> makeSquare(Layout l, int n, int count, int shift)
 {
     // Strides above the element size, odd in the standard layouts.
     return TestArray<T>(typename TestArray<T>::Layout(l), n, n, count, int(sizeof(T)) + 1, shift);
 }
-template <class T>
-TestArray<T> makeVectors(Layout l, int n, int count, int shift)
+template <class T> TestArray<T> makeVectors(Layout l, int n, int count, int shift)
 {
     return TestArray<T>(typename TestArray<T>::Layout(l), n, 1, count, int(sizeof(T)) + 1, shift);
 }
 
 // Every matrix B B^T + n I with B random: symmetric positive definite.
-template <class T>
-void fillSpd(TestArray<T>& a, unsigned seed)
+template <class T> void fillSpd(TestArray<T>& a, unsigned seed)
 {
     std::mt19937 g(seed);
     std::uniform_real_distribution<double> d(-1, 1);
     const int n = a.width;
     std::vector<double> b(n * n);
     for (int k = 0; k < a.count; ++k) {
-        for (double& v : b) v = d(g);
+        for (double& v : b)
+            v = d(g);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 double s = i == j ? n : 0;
-                for (int l = 0; l < n; ++l) s += b[i * n + l] * b[j * n + l];
+                for (int l = 0; l < n; ++l)
+                    s += b[i * n + l] * b[j * n + l];
                 a.set(k, i, j, T(s));
             }
     }
 }
 
 // As the inversion suite builds them: 1 on the diagonal, small elsewhere.
-template <class T>
-void fillDominant(TestArray<T>& a, unsigned seed)
+template <class T> void fillDominant(TestArray<T>& a, unsigned seed)
 {
     std::mt19937 g(seed);
     std::uniform_real_distribution<double> d(0.0001, 0.001);
     for (int k = 0; k < a.count; ++k)
         for (int i = 0; i < a.height; ++i)
-            for (int j = 0; j < a.width; ++j) a.set(k, i, j, i == j ? T(1) : T(d(g)));
+            for (int j = 0; j < a.width; ++j)
+                a.set(k, i, j, i == j ? T(1) : T(d(g)));
 }
 
-template <class T>
-void fillUniform(TestArray<T>& a, unsigned seed, double lo, double hi)
+template <class T> void fillUniform(TestArray<T>& a, unsigned seed, double lo, double hi)
 {
     std::mt19937 g(seed);
     std::uniform_real_distribution<double> d(lo, hi);
     for (int k = 0; k < a.count; ++k)
         for (int i = 0; i < a.height; ++i)
-            for (int j = 0; j < a.width; ++j) a.set(k, i, j, T(d(g)));
+            for (int j = 0; j < a.width; ++j)
+                a.set(k, i, j, T(d(g)));
 }
 
 // Relative accuracy a residual is held to.
-template <class T>
-double tolerance() { return sizeof(T) == 4 ? 2e-4 : 1e-11; }
+template <class T> double tolerance()
+{
+    return sizeof(T) == 4 ? 2e-4 : 1e-11;
+}
 
 // || A x - b || / (||A|| ||x|| + ||b||) for matrix ka of a, vector kx of x
 // and of b (vectors are one-row arrays).
@@ -123,11 +126,11 @@ double solveResidual(const TestArray<T>& a, int ka, const TestArray<T>& x, const
 }
 
 // Frobenius norm of matrix k of a.
-template <class T>
-double frobenius(const TestArray<T>& a, int k)
+template <class T> double frobenius(const TestArray<T>& a, int k)
 {
     double s = 0;
     for (int i = 0; i < a.height; ++i)
-        for (int j = 0; j < a.width; ++j) s += double(a.get(k, i, j)) * a.get(k, i, j);
+        for (int j = 0; j < a.width; ++j)
+            s += double(a.get(k, i, j)) * a.get(k, i, j);
     return std::sqrt(s);
 }

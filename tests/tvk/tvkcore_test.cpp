@@ -12,8 +12,7 @@
 
 namespace {
 
-struct Leaf
-{
+struct Leaf {
     unsigned a = 0, b = 0, c = 0, d = 0;
 };
 
@@ -26,7 +25,10 @@ Leaf leaf(unsigned l, unsigned sub = 0)
     return r;
 }
 
-bool bit(unsigned v, int n) { return (v >> n) & 1; }
+bool bit(unsigned v, int n)
+{
+    return (v >> n) & 1;
+}
 
 bool osSavesAvxState()
 {
@@ -37,25 +39,38 @@ bool osSavesAvxState()
     return (lo & 6) == 6;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TvkCore, FeatureMaskMatchesTheProcessor)
 {
     Tvk64u mask = 0;
     ASSERT_EQ(tvkGetCpuFeatures(&mask, nullptr), tvkStsNoErr);
     Leaf l1 = leaf(1), l7 = leaf(7), e1 = leaf(0x80000001u);
-    struct Row { Tvk64u flag; bool present; };
+    struct Row {
+        Tvk64u flag;
+        bool present;
+    };
     const Row rows[] = {
-        {tvkCPUID_MMX, bit(l1.d, 23)},      {tvkCPUID_SSE, bit(l1.d, 25)},
-        {tvkCPUID_SSE2, bit(l1.d, 26)},     {tvkCPUID_SSE3, bit(l1.c, 0)},
-        {tvkCPUID_SSSE3, bit(l1.c, 9)},     {tvkCPUID_MOVBE, bit(l1.c, 22)},
-        {tvkCPUID_SSE41, bit(l1.c, 19)},    {tvkCPUID_SSE42, bit(l1.c, 20)},
-        {tvkCPUID_AVX, bit(l1.c, 28)},      {tvkAVX_ENABLEDBYOS, bit(l1.c, 28) && osSavesAvxState()},
-        {tvkCPUID_AES, bit(l1.c, 25)},      {tvkCPUID_CLMUL, bit(l1.c, 1)},
-        {tvkCPUID_KNEXT, false},            {tvkCPUID_RDRAND, bit(l1.c, 30)},
-        {tvkCPUID_F16C, bit(l1.c, 29)},     {tvkCPUID_AVX2, bit(l7.b, 5)},
-        {tvkCPUID_ADCOX, bit(l7.b, 19)},    {tvkCPUID_RDSEED, bit(l7.b, 18)},
-        {tvkCPUID_PREFETCHW, bit(e1.c, 8)}, {tvkCPUID_SHA, bit(l7.b, 29)},
+        {tvkCPUID_MMX, bit(l1.d, 23)},
+        {tvkCPUID_SSE, bit(l1.d, 25)},
+        {tvkCPUID_SSE2, bit(l1.d, 26)},
+        {tvkCPUID_SSE3, bit(l1.c, 0)},
+        {tvkCPUID_SSSE3, bit(l1.c, 9)},
+        {tvkCPUID_MOVBE, bit(l1.c, 22)},
+        {tvkCPUID_SSE41, bit(l1.c, 19)},
+        {tvkCPUID_SSE42, bit(l1.c, 20)},
+        {tvkCPUID_AVX, bit(l1.c, 28)},
+        {tvkAVX_ENABLEDBYOS, bit(l1.c, 28) && osSavesAvxState()},
+        {tvkCPUID_AES, bit(l1.c, 25)},
+        {tvkCPUID_CLMUL, bit(l1.c, 1)},
+        {tvkCPUID_KNEXT, false},
+        {tvkCPUID_RDRAND, bit(l1.c, 30)},
+        {tvkCPUID_F16C, bit(l1.c, 29)},
+        {tvkCPUID_AVX2, bit(l7.b, 5)},
+        {tvkCPUID_ADCOX, bit(l7.b, 19)},
+        {tvkCPUID_RDSEED, bit(l7.b, 18)},
+        {tvkCPUID_PREFETCHW, bit(e1.c, 8)},
+        {tvkCPUID_SHA, bit(l7.b, 29)},
     };
     Tvk64u known = 0;
     for (Row const& r : rows) {
@@ -63,7 +78,7 @@ TEST(TvkCore, FeatureMaskMatchesTheProcessor)
         known |= r.flag;
     }
     EXPECT_EQ(mask & ~known, 0u);
-    EXPECT_NE(mask & tvkCPUID_SSE2, 0u);   // every x86-64 processor
+    EXPECT_NE(mask & tvkCPUID_SSE2, 0u);  // every x86-64 processor
 }
 
 TEST(TvkCore, FeatureRegistersAreLeafOne)
@@ -75,7 +90,7 @@ TEST(TvkCore, FeatureRegistersAreLeafOne)
     EXPECT_EQ(regs[0], l1.a);
     EXPECT_EQ(regs[2], l1.c);
     EXPECT_EQ(regs[3], l1.d);
-    EXPECT_EQ(regs[1] & 0x00FFFFFFu, l1.b & 0x00FFFFFFu);   // bits 31:24: the APIC id of whichever core ran it
+    EXPECT_EQ(regs[1] & 0x00FFFFFFu, l1.b & 0x00FFFFFFu);  // bits 31:24: the APIC id of whichever core ran it
     EXPECT_LT(tvkGetCpuFeatures(nullptr, regs), 0);
 }
 
@@ -100,13 +115,13 @@ TEST(TvkCore, CpuTypeFollowsTheUsableInstructionSet)
     TvkCpuType t = tvkGetCpuType();
     Leaf l1 = leaf(1), l7 = leaf(7);
     bool avx2 = (enabled & tvkCPUID_AVX2) && bit(l1.c, 12) && bit(l7.b, 3) && bit(l7.b, 8);
-    TvkCpuType expected = avx2 ? tvkCpuAVX2
-                          : (enabled & tvkCPUID_AVX) ? tvkCpuAVX
-                          : (enabled & tvkCPUID_SSE42) ? tvkCpuSSE42
-                          : t;
+    TvkCpuType expected = avx2       ? tvkCpuAVX2
+        : (enabled & tvkCPUID_AVX)   ? tvkCpuAVX
+        : (enabled & tvkCPUID_SSE42) ? tvkCpuSSE42
+                                     : t;
     EXPECT_EQ(t, expected);
     EXPECT_GE(t, tvkCpuSSE2);
-    EXPECT_EQ(tvkInitCpu(t), tvkStsNoErr);   // its own type always runs
+    EXPECT_EQ(tvkInitCpu(t), tvkStsNoErr);  // its own type always runs
 }
 
 TEST(TvkCore, CoresAndCacheFromIdentification)
@@ -130,8 +145,8 @@ TEST(TvkCore, CoresAndCacheFromIdentification)
                 break;
             if (type == 2)
                 continue;
-            long long size = (r.c + 1LL) * ((r.b & 0xFFF) + 1) * (((r.b >> 12) & 0x3FF) + 1) *
-                             (((r.b >> 22) & 0x3FF) + 1);
+            long long size = (r.c + 1LL) * ((r.b & 0xFFF) + 1) * (((r.b >> 12) & 0x3FF) + 1)
+                * (((r.b >> 22) & 0x3FF) + 1);
             largest = std::max(largest, size);
         }
         EXPECT_EQ(bytes, largest);
@@ -147,7 +162,7 @@ TEST(TvkCore, InitNeverReportsAMissingLibrary)
 
 TEST(TvkCore, InitCpuRefusesWhatThisProcessorCannotRun)
 {
-    EXPECT_LT(tvkInitCpu(tvkCpuKNext), 0);   // an extension no processor here has
+    EXPECT_LT(tvkInitCpu(tvkCpuKNext), 0);  // an extension no processor here has
     EXPECT_LT(tvkInitCpu(static_cast<TvkCpuType>(0x30)), 0);
     EXPECT_LT(tvkInitCpu(tvkCpuNoType), 0);
     EXPECT_EQ(tvkInitCpu(tvkCpuSSE2), tvkStsNoErr);
@@ -157,7 +172,7 @@ TEST(TvkCore, InitCpuRefusesWhatThisProcessorCannotRun)
     EXPECT_EQ(tvkInitCpu(tvkCpuAVX2) == tvkStsNoErr, (enabled & tvkCPUID_AVX2) != 0);
     EXPECT_EQ(tvkInitCpu(tvkCpuSSE42) == tvkStsNoErr, (enabled & tvkCPUID_SSE42) != 0);
     EXPECT_EQ(tvkInitCpu(tvkCpuKLite) == tvkStsNoErr,
-              (enabled & (tvkCPUID_SSSE3 | tvkCPUID_MOVBE)) == (tvkCPUID_SSSE3 | tvkCPUID_MOVBE));
+        (enabled & (tvkCPUID_SSSE3 | tvkCPUID_MOVBE)) == (tvkCPUID_SSSE3 | tvkCPUID_MOVBE));
     tvkInit();
 }
 
@@ -165,7 +180,7 @@ TEST(TvkCore, ThreadCountIsSetAndReadBack)
 {
     int n = -1;
     ASSERT_EQ(tvkGetNumThreads(&n), tvkStsNoErr);
-    EXPECT_EQ(n, int(sysconf(_SC_NPROCESSORS_ONLN)));   // default: every online processor
+    EXPECT_EQ(n, int(sysconf(_SC_NPROCESSORS_ONLN)));  // default: every online processor
 
     EXPECT_EQ(tvkSetNumThreads(3), tvkStsNoErr);
     n = -1;
@@ -176,7 +191,7 @@ TEST(TvkCore, ThreadCountIsSetAndReadBack)
     EXPECT_LT(tvkSetNumThreads(-4), 0);
     n = -1;
     tvkGetNumThreads(&n);
-    EXPECT_EQ(n, 3);   // a refused count changes nothing
+    EXPECT_EQ(n, 3);  // a refused count changes nothing
     EXPECT_LT(tvkGetNumThreads(nullptr), 0);
     tvkSetNumThreads(int(sysconf(_SC_NPROCESSORS_ONLN)));
 }
@@ -185,11 +200,10 @@ TEST(TvkCore, EveryStatusHasAConstantText)
 {
     std::set<std::string> named;
     const TvkStatus codes[] = {tvkStsConvergeErr, tvkStsBufSizeErr, tvkStsCpuNotSupportedErr, tvkStsThreadErr,
-                               tvkStsCountErr, tvkStsDivByZeroErr, tvkStsNotPosDefErr, tvkStsSingularErr,
-                               tvkStsNullPtrErr, tvkStsStrideErr, tvkStsSizeErr, tvkStsBadArgErr,
-                               tvkStsMemAllocErr, tvkStsNoOperationErr, tvkStsNotSupportedErr, tvkStsErr,
-                               tvkStsNoErr, tvkStsDivByZeroWrn, tvkStsSmallValueWrn, tvkStsNotConvergedWrn,
-                               tvkStsCpuIdentWrn, tvkStsNoCacheInfoWrn};
+        tvkStsCountErr, tvkStsDivByZeroErr, tvkStsNotPosDefErr, tvkStsSingularErr, tvkStsNullPtrErr,
+        tvkStsStrideErr, tvkStsSizeErr, tvkStsBadArgErr, tvkStsMemAllocErr, tvkStsNoOperationErr,
+        tvkStsNotSupportedErr, tvkStsErr, tvkStsNoErr, tvkStsDivByZeroWrn, tvkStsSmallValueWrn,
+        tvkStsNotConvergedWrn, tvkStsCpuIdentWrn, tvkStsNoCacheInfoWrn};
     for (TvkStatus s : codes) {
         const char* text = tvkGetStatusString(s);
         ASSERT_NE(text, nullptr) << s;
@@ -197,7 +211,7 @@ TEST(TvkCore, EveryStatusHasAConstantText)
         EXPECT_EQ(tvkGetStatusString(s), text) << "stable pointer for " << s;
         named.insert(text);
     }
-    EXPECT_EQ(named.size(), sizeof codes / sizeof codes[0]);   // no two share a text
+    EXPECT_EQ(named.size(), sizeof codes / sizeof codes[0]);  // no two share a text
     for (TvkStatus s : {-1000, -17, 6, 35, 38, 1000, INT_MIN, INT_MAX}) {
         const char* text = tvkGetStatusString(s);
         ASSERT_NE(text, nullptr) << s;

@@ -6,40 +6,45 @@ namespace {
 
 #define CHOL_WORK(w)
 
-template <class T>
-std::vector<DecompRow<T>> decompRows();
-template <class T>
-std::vector<BackRow<T>> backRows();
-#define CHOL_TABLES(T, sfx)                                                                                     \
-    template <>                                                                                                 \
-    std::vector<DecompRow<T>> decompRows<T>() { return DECOMP_ROWS(T, sfx, tvkmCholeskyDecomp, CHOL_WORK, SQ_ORDER); }    \
-    template <>                                                                                                 \
-    std::vector<BackRow<T>> backRows<T>() { return BACK_ROWS(T, sfx, tvkmCholeskyBackSubst, CHOL_WORK, SQ_ORDER); }
+template <class T> std::vector<DecompRow<T>> decompRows();
+template <class T> std::vector<BackRow<T>> backRows();
+#define CHOL_TABLES(T, sfx)                                                   \
+    template <> std::vector<DecompRow<T>> decompRows<T>()                     \
+    {                                                                         \
+        return DECOMP_ROWS(T, sfx, tvkmCholeskyDecomp, CHOL_WORK, SQ_ORDER);  \
+    }                                                                         \
+    template <> std::vector<BackRow<T>> backRows<T>()                         \
+    {                                                                         \
+        return BACK_ROWS(T, sfx, tvkmCholeskyBackSubst, CHOL_WORK, SQ_ORDER); \
+    }
 CHOL_TABLES(Tvk32f, 32f)
 CHOL_TABLES(Tvk64f, 64f)
 
-template <class T>
-class Cholesky : public ::testing::Test {};
+template <class T> class Cholesky : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(Cholesky, ElementTypes);
 
 TYPED_TEST(Cholesky, DecompositionGivesLowerFactorOfTheInput)
 {
     using T = TypeParam;
-    forEachDecomposition(decompRows<T>(), [](auto& a) { fillSpd(a, 7); }, [](DecompRun<T>& run, int k) {
-        const int n = run.a.width;
-        double r = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                if (j > i) {
-                    EXPECT_EQ(run.f.get(k, i, j), T(0));
+    forEachDecomposition(
+        decompRows<T>(), [](auto& a) { fillSpd(a, 7); },
+        [](DecompRun<T>& run, int k) {
+            const int n = run.a.width;
+            double r = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    if (j > i) {
+                        EXPECT_EQ(run.f.get(k, i, j), T(0));
+                    }
+                    double llt = -double(run.a.get(k, i, j));
+                    for (int m = 0; m < n; ++m)
+                        llt += double(run.f.get(k, i, m)) * run.f.get(k, j, m);
+                    r += llt * llt;
                 }
-                double llt = -double(run.a.get(k, i, j));
-                for (int m = 0; m < n; ++m) llt += double(run.f.get(k, i, m)) * run.f.get(k, j, m);
-                r += llt * llt;
-            }
-        EXPECT_LT(std::sqrt(r), tolerance<T>() * frobenius(run.a, k));
-    });
+            EXPECT_LT(std::sqrt(r), tolerance<T>() * frobenius(run.a, k));
+        });
 }
 
 TYPED_TEST(Cholesky, BackSubstitutionSolvesWithTheFactor)

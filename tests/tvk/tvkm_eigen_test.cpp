@@ -15,14 +15,13 @@ namespace {
 
 enum Family { Values, ValuesSym, Vectors, Left, Right, VectorsSym };
 
-template <class T>
-struct EigOut {
+template <class T> struct EigOut {
     TestArray<T> right, left;  // the symmetric vectors go to `right`
     std::vector<unsigned char> values, valuesIm, buffer;
     EigOut(Layout l, int n, int count)
-        : right(makeSquare<T>(l, n, count, 2)), left(makeSquare<T>(l, n, count, 3)),
-          values(count * n * sizeof(T) + 1), valuesIm(count * n * sizeof(T) + 1),
-          buffer(size_t(2) * count * n * n * sizeof(T) + 1)
+            : right(makeSquare<T>(l, n, count, 2)), left(makeSquare<T>(l, n, count, 3)),
+              values(count * n * sizeof(T) + 1), valuesIm(count * n * sizeof(T) + 1),
+              buffer(size_t(2) * count * n * n * sizeof(T) + 1)
     {
     }
     T* re() { return reinterpret_cast<T*>(values.data() + 1); }
@@ -38,8 +37,7 @@ struct EigOut {
     }
 };
 
-template <class T>
-struct EigRow {
+template <class T> struct EigRow {
     const char* name;
     Family family;
     bool array;
@@ -49,48 +47,53 @@ struct EigRow {
 
 #define EIG_CALL(stem, a, sfx, lay, ...) SQ_NAME(stem, a, sfx, lay)(SQ_GROUP(a, lay, s), __VA_ARGS__)
 #define EIG_TAIL(a) o.re(), o.im(), n SQ_COUNT_##a(c), o.bytes()
-#define EIG_ROWS_OF(T, sfx, a, lay, arr)                                                                     \
-    EigRow<T>{"Values_" #a "_" #lay, Values, arr, #lay[0],                                                   \
-              [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                              \
-                  (void)c;                                                                                   \
-                  return EIG_CALL(tvkmEigenValues, a, sfx, lay, EIG_TAIL(a));                                \
-              }},                                                                                            \
-        EigRow<T>{"ValuesSym_" #a "_" #lay, ValuesSym, arr, #lay[0],                                         \
-                  [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
-                      (void)c;                                                                               \
-                      return EIG_CALL(tvkmEigenValuesSym, a, sfx, lay, o.typedBuffer(), o.re(), n SQ_COUNT_##a(c)); \
-                  }},                                                                                        \
-        EigRow<T>{"Vectors_" #a "_" #lay, Vectors, arr, #lay[0],                                             \
-                  [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
-                      (void)c;                                                                               \
-                      return EIG_CALL(tvkmEigenValuesVectors, a, sfx, lay, SQ_GROUP(a, lay, o.right),        \
-                                      SQ_GROUP(a, lay, o.left), EIG_TAIL(a));                                \
-                  }},                                                                                        \
-        EigRow<T>{"Left_" #a "_" #lay, Left, arr, #lay[0],                                                   \
-                  [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
-                      (void)c;                                                                               \
-                      return EIG_CALL(tvkmEigenValuesVectorsLeft, a, sfx, lay, SQ_GROUP(a, lay, o.left), EIG_TAIL(a)); \
-                  }},                                                                                        \
-        EigRow<T>{"Right_" #a "_" #lay, Right, arr, #lay[0],                                                 \
-                  [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
-                      (void)c;                                                                               \
-                      return EIG_CALL(tvkmEigenValuesVectorsRight, a, sfx, lay, SQ_GROUP(a, lay, o.right), EIG_TAIL(a)); \
-                  }},                                                                                        \
-        EigRow<T>{"VectorsSym_" #a "_" #lay, VectorsSym, arr, #lay[0], [](TestArray<T>& s, EigOut<T>& o, int n, int c) { \
-                      (void)c;                                                                               \
-                      return EIG_CALL(tvkmEigenValuesVectorsSym, a, sfx, lay, o.typedBuffer(),               \
-                                      SQ_GROUP(a, lay, o.right), o.re(), n SQ_COUNT_##a(c));                 \
-                  }}
+#define EIG_ROWS_OF(T, sfx, a, lay, arr)                                                               \
+    EigRow<T>{"Values_" #a "_" #lay, Values, arr, #lay[0],                                             \
+        [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                              \
+            (void)c;                                                                                   \
+            return EIG_CALL(tvkmEigenValues, a, sfx, lay, EIG_TAIL(a));                                \
+        }},                                                                                            \
+        EigRow<T>{"ValuesSym_" #a "_" #lay, ValuesSym, arr, #lay[0],                                   \
+            [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
+                (void)c;                                                                               \
+                return EIG_CALL(                                                                       \
+                    tvkmEigenValuesSym, a, sfx, lay, o.typedBuffer(), o.re(), n SQ_COUNT_##a(c));      \
+            }},                                                                                        \
+        EigRow<T>{"Vectors_" #a "_" #lay, Vectors, arr, #lay[0],                                       \
+            [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
+                (void)c;                                                                               \
+                return EIG_CALL(tvkmEigenValuesVectors, a, sfx, lay, SQ_GROUP(a, lay, o.right),        \
+                    SQ_GROUP(a, lay, o.left), EIG_TAIL(a));                                            \
+            }},                                                                                        \
+        EigRow<T>{"Left_" #a "_" #lay, Left, arr, #lay[0],                                             \
+            [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
+                (void)c;                                                                               \
+                return EIG_CALL(                                                                       \
+                    tvkmEigenValuesVectorsLeft, a, sfx, lay, SQ_GROUP(a, lay, o.left), EIG_TAIL(a));   \
+            }},                                                                                        \
+        EigRow<T>{"Right_" #a "_" #lay, Right, arr, #lay[0],                                           \
+            [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
+                (void)c;                                                                               \
+                return EIG_CALL(                                                                       \
+                    tvkmEigenValuesVectorsRight, a, sfx, lay, SQ_GROUP(a, lay, o.right), EIG_TAIL(a)); \
+            }},                                                                                        \
+        EigRow<T>                                                                                      \
+    {                                                                                                  \
+        "VectorsSym_" #a "_" #lay, VectorsSym, arr, #lay[0],                                           \
+            [](TestArray<T>& s, EigOut<T>& o, int n, int c) {                                          \
+                (void)c;                                                                               \
+                return EIG_CALL(tvkmEigenValuesVectorsSym, a, sfx, lay, o.typedBuffer(),               \
+                    SQ_GROUP(a, lay, o.right), o.re(), n SQ_COUNT_##a(c));                             \
+            }                                                                                          \
+    }
 
-template <class T>
-std::vector<EigRow<T>> eigRows();
-#define EIG_TABLE(T, sfx)                                                                                    \
-    template <>                                                                                              \
-    std::vector<EigRow<T>> eigRows<T>()                                                                      \
-    {                                                                                                        \
-        return {EIG_ROWS_OF(T, sfx, m, S, false), EIG_ROWS_OF(T, sfx, m, P, false),                          \
-                EIG_ROWS_OF(T, sfx, ma, S, true), EIG_ROWS_OF(T, sfx, ma, P, true),                          \
-                EIG_ROWS_OF(T, sfx, ma, L, true)};                                                           \
+template <class T> std::vector<EigRow<T>> eigRows();
+#define EIG_TABLE(T, sfx)                                                           \
+    template <> std::vector<EigRow<T>> eigRows<T>()                                 \
+    {                                                                               \
+        return {EIG_ROWS_OF(T, sfx, m, S, false), EIG_ROWS_OF(T, sfx, m, P, false), \
+            EIG_ROWS_OF(T, sfx, ma, S, true), EIG_ROWS_OF(T, sfx, ma, P, true),     \
+            EIG_ROWS_OF(T, sfx, ma, L, true)};                                      \
     }
 EIG_TABLE(Tvk32f, 32f)
 EIG_TABLE(Tvk64f, 64f)
@@ -98,8 +101,8 @@ EIG_TABLE(Tvk64f, 64f)
 // Column j of an eigenvector matrix as a complex vector: a complex pair's
 // first column is the real part, its second the imaginary part.
 template <class T>
-std::vector<std::complex<double>> vectorOf(const TestArray<T>& v, int k, int j, std::complex<double> lambda,
-                                           bool secondOfPair)
+std::vector<std::complex<double>> vectorOf(
+    const TestArray<T>& v, int k, int j, std::complex<double> lambda, bool secondOfPair)
 {
     const int n = v.width;
     std::vector<std::complex<double>> x(n);
@@ -113,14 +116,15 @@ std::vector<std::complex<double>> vectorOf(const TestArray<T>& v, int k, int j, 
 
 // || M x - lambda x || / (||M|| ||x||), M = A or A^T.
 template <class T>
-double eigenResidual(const TestArray<T>& a, int k, bool transposed, const std::vector<std::complex<double>>& x,
-                     std::complex<double> lambda)
+double eigenResidual(const TestArray<T>& a, int k, bool transposed,
+    const std::vector<std::complex<double>>& x, std::complex<double> lambda)
 {
     const int n = a.width;
     double r = 0, nx = 0;
     for (int i = 0; i < n; ++i) {
         std::complex<double> s = -lambda * x[i];
-        for (int j = 0; j < n; ++j) s += double(transposed ? a.get(k, j, i) : a.get(k, i, j)) * x[j];
+        for (int j = 0; j < n; ++j)
+            s += double(transposed ? a.get(k, j, i) : a.get(k, i, j)) * x[j];
         r += std::norm(s);
         nx += std::norm(x[i]);
     }
@@ -129,20 +133,21 @@ double eigenResidual(const TestArray<T>& a, int k, bool transposed, const std::v
 
 enum Input { Random, Symmetric, TenI };
 
-template <class T>
-void fillInput(TestArray<T>& a, Input input)
+template <class T> void fillInput(TestArray<T>& a, Input input)
 {
     fillUniform(a, 21, -10, 10);
     for (int k = 0; k < a.count; ++k)
         for (int i = 0; i < a.width; ++i)
             for (int j = 0; j < a.width; ++j) {
-                if (input == TenI) a.set(k, i, j, T(i == j ? 10 : 0));
-                if (input == Symmetric && j < i) a.set(k, i, j, a.get(k, j, i));
+                if (input == TenI)
+                    a.set(k, i, j, T(i == j ? 10 : 0));
+                if (input == Symmetric && j < i)
+                    a.set(k, i, j, a.get(k, j, i));
             }
 }
 
-template <class T>
-class Eigen : public ::testing::Test {};
+template <class T> class Eigen : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(Eigen, ElementTypes);
 
@@ -154,7 +159,8 @@ TYPED_TEST(Eigen, VectorsSatisfyTheirEigenEquations)
         for (Input input : {Random, Symmetric, TenI})
             for (int n : {3, 5, 20}) {
                 const bool sym = row.family == ValuesSym || row.family == VectorsSym;
-                if (sym && input == Random) continue;  // the Sym solvers take symmetric input
+                if (sym && input == Random)
+                    continue;  // the Sym solvers take symmetric input
                 SCOPED_TRACE(::testing::Message() << row.name << " input " << input << " n " << n);
                 const int count = row.array ? 3 : 1;
                 const Layout l = layoutOf(row.form, row.array);
@@ -165,31 +171,38 @@ TYPED_TEST(Eigen, VectorsSatisfyTheirEigenEquations)
                 for (int k = 0; k < count; ++k) {
                     std::complex<double> sum = 0;
                     for (int j = 0; j < n; ++j) {
-                        const std::complex<double> lambda =
-                            sym ? std::complex<double>(o.value(k, n, j).real(), 0) : o.value(k, n, j);
+                        const std::complex<double> lambda
+                            = sym ? std::complex<double>(o.value(k, n, j).real(), 0) : o.value(k, n, j);
                         sum += lambda;
                         if (input == TenI) {
                             EXPECT_NEAR(std::abs(lambda - 10.0), 0, 10 * tol);
                         }
                         const bool second = j > 0 && lambda.imag() < 0 && !sym;
                         if (row.family == Right || row.family == Vectors || row.family == VectorsSym) {
-                            EXPECT_LT(eigenResidual(a, k, false, vectorOf(o.right, k, j, lambda, second), lambda), tol)
+                            EXPECT_LT(
+                                eigenResidual(a, k, false, vectorOf(o.right, k, j, lambda, second), lambda),
+                                tol)
                                 << "right " << j << " of matrix " << k;
                         }
                         if (row.family == Left || row.family == Vectors) {
-                            EXPECT_LT(eigenResidual(a, k, true, vectorOf(o.left, k, j, lambda, second), lambda), tol)
+                            EXPECT_LT(
+                                eigenResidual(a, k, true, vectorOf(o.left, k, j, lambda, second), lambda),
+                                tol)
                                 << "left " << j << " of matrix " << k;
                         }
                     }
                     double trace = 0;
-                    for (int i = 0; i < n; ++i) trace += a.get(k, i, i);
+                    for (int i = 0; i < n; ++i)
+                        trace += a.get(k, i, i);
                     EXPECT_NEAR(sum.real(), trace, tol * 10 * n * (1 + std::fabs(trace)));
                     EXPECT_NEAR(sum.imag(), 0, tol * 10 * n);
-                    if (row.family != VectorsSym) continue;
+                    if (row.family != VectorsSym)
+                        continue;
                     for (int i = 0; i < n; ++i)
                         for (int j = 0; j < n; ++j) {
                             double dot = 0;
-                            for (int m = 0; m < n; ++m) dot += double(o.right.get(k, m, i)) * o.right.get(k, m, j);
+                            for (int m = 0; m < n; ++m)
+                                dot += double(o.right.get(k, m, i)) * o.right.get(k, m, j);
                             EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, tol * n);
                         }
                 }

@@ -21,17 +21,48 @@ namespace {
 struct Kind {
     bool constant, array, transposed, vector;
 };
-#define EW_KIND_m Kind{false, false, false, false}
-#define EW_KIND_t Kind{false, false, true, false}
-#define EW_KIND_ma Kind{false, true, false, false}
-#define EW_KIND_ta Kind{false, true, true, false}
-#define EW_KIND_v Kind{false, false, false, true}
-#define EW_KIND_va Kind{false, true, false, true}
-#define EW_KIND_c Kind{true, false, false, true}
-#define EW_KIND_ca Kind{true, true, false, true}
+#define EW_KIND_m                  \
+    Kind                           \
+    {                              \
+        false, false, false, false \
+    }
+#define EW_KIND_t                 \
+    Kind                          \
+    {                             \
+        false, false, true, false \
+    }
+#define EW_KIND_ma                \
+    Kind                          \
+    {                             \
+        false, true, false, false \
+    }
+#define EW_KIND_ta               \
+    Kind                         \
+    {                            \
+        false, true, true, false \
+    }
+#define EW_KIND_v                 \
+    Kind                          \
+    {                             \
+        false, false, false, true \
+    }
+#define EW_KIND_va               \
+    Kind                         \
+    {                            \
+        false, true, false, true \
+    }
+#define EW_KIND_c                \
+    Kind                         \
+    {                            \
+        true, false, false, true \
+    }
+#define EW_KIND_ca              \
+    Kind                        \
+    {                           \
+        true, true, false, true \
+    }
 
-template <class T>
-struct Operands {
+template <class T> struct Operands {
     std::unique_ptr<TestArray<T>> first, second, out;  // the operands in name order, the result
     int width = 0, height = 0, length = 0, count = 1;
 };
@@ -80,8 +111,14 @@ struct Callers {
     TvkStatus (*f32)(Operands<Tvk32f>&) = nullptr;
     TvkStatus (*f64)(Operands<Tvk64f>&) = nullptr;
 };
-Callers callers(TvkStatus (*f)(Operands<Tvk32f>&)) { return {f, nullptr}; }
-Callers callers(TvkStatus (*f)(Operands<Tvk64f>&)) { return {nullptr, f}; }
+Callers callers(TvkStatus (*f)(Operands<Tvk32f>&))
+{
+    return {f, nullptr};
+}
+Callers callers(TvkStatus (*f)(Operands<Tvk64f>&))
+{
+    return {nullptr, f};
+}
 
 struct Function {
     std::string name;
@@ -91,14 +128,13 @@ struct Function {
     Callers call;
 };
 
-#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                           \
-    Function{std::string("tvkm" #op "_" #descr "_" #sfx) + (#lay[0] == 'S' ? "" : "_" #lay),               \
-             std::string(#op) == "Sub", EW_KIND_##a, EW_KIND_##b, EW_KIND_##d, #lay[0],                    \
-             callers(+[](Operands<T>& o) {                                                                 \
-                 return TVKM_NAME(op, descr, sfx, lay)(EW_SOURCES_##order(a, b, lay, o),                   \
-                                                       EW_GROUP(d, lay, (*o.out)),                           \
-                                                       EW_SIZES_##d(o) EW_COUNT_##d(o));                   \
-             })},
+#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                             \
+    Function{std::string("tvkm" #op "_" #descr "_" #sfx) + (#lay[0] == 'S' ? "" : "_" #lay), \
+        std::string(#op) == "Sub", EW_KIND_##a, EW_KIND_##b, EW_KIND_##d, #lay[0],           \
+        callers(+[](Operands<T>& o) {                                                        \
+            return TVKM_NAME(op, descr, sfx, lay)(EW_SOURCES_##order(a, b, lay, o),          \
+                EW_GROUP(d, lay, (*o.out)), EW_SIZES_##d(o) EW_COUNT_##d(o));                \
+        })},
 const std::vector<Function>& functions()
 {
     static const std::vector<Function> all = {
@@ -108,49 +144,52 @@ const std::vector<Function>& functions()
 }
 #undef TVKM_EW_FUNCTION
 
-template <class T>
-typename TestArray<T>::Layout fixtureLayout(char layout, const Kind& k)
+template <class T> typename TestArray<T>::Layout fixtureLayout(char layout, const Kind& k)
 {
     // A constant keeps the standard layout in a _P function.
-    if (layout == 'P' && !k.constant) return TestArray<T>::PerElement;
-    if (layout == 'L') return TestArray<T>::PerMatrix;
+    if (layout == 'P' && !k.constant)
+        return TestArray<T>::PerElement;
+    if (layout == 'L')
+        return TestArray<T>::PerMatrix;
     return TestArray<T>::Standard;
 }
 
 // The element of an operand that takes part in result element (k, r, c).
-template <class T>
-T operandAt(const TestArray<T>& x, const Kind& kind, int k, int r, int c)
+template <class T> T operandAt(const TestArray<T>& x, const Kind& kind, int k, int r, int c)
 {
     const int kk = kind.array ? k : 0;
-    if (kind.constant) return x.get(kk, 0, 0);
+    if (kind.constant)
+        return x.get(kk, 0, 0);
     return kind.transposed ? x.get(kk, c, r) : x.get(kk, r, c);
 }
 
-template <class T>
-void fillHarnessLike(TestArray<T>& x, std::mt19937& g)
+template <class T> void fillHarnessLike(TestArray<T>& x, std::mt19937& g)
 {
     std::uniform_real_distribution<double> d(-1000, 1000);
     for (int k = 0; k < x.count; ++k)
         for (int r = 0; r < x.height; ++r)
-            for (int c = 0; c < x.width; ++c) x.set(k, r, c, T(d(g)));
+            for (int c = 0; c < x.width; ++c)
+                x.set(k, r, c, T(d(g)));
 }
 
 struct Size {
     int width, height, count;
 };
 
-template <class T>
-TvkStatus callFunction(const Function& f, Operands<T>& o);
-template <>
-TvkStatus callFunction<Tvk32f>(const Function& f, Operands<Tvk32f>& o) { return f.call.f32(o); }
-template <>
-TvkStatus callFunction<Tvk64f>(const Function& f, Operands<Tvk64f>& o) { return f.call.f64(o); }
+template <class T> TvkStatus callFunction(const Function& f, Operands<T>& o);
+template <> TvkStatus callFunction<Tvk32f>(const Function& f, Operands<Tvk32f>& o)
+{
+    return f.call.f32(o);
+}
+template <> TvkStatus callFunction<Tvk64f>(const Function& f, Operands<Tvk64f>& o)
+{
+    return f.call.f64(o);
+}
 
 // One call of f at the given size against the reference; the destination
 // is square (or one row for vectors) and larger than the result, and what
 // lies outside the result must stay untouched.
-template <class T>
-void checkFunction(const Function& f, const Size& s, unsigned seed)
+template <class T> void checkFunction(const Function& f, const Size& s, unsigned seed)
 {
     const bool vector = f.d.vector;
     const bool arrays = f.a.array || f.b.array;
@@ -159,8 +198,8 @@ void checkFunction(const Function& f, const Size& s, unsigned seed)
     auto build = [&](const Kind& k, int shift) {
         const int cols = k.constant ? 1 : k.transposed ? H : W;
         const int rows = k.vector ? 1 : k.transposed ? W : H;
-        return std::make_unique<TestArray<T>>(fixtureLayout<T>(f.layout, k), cols, rows, k.array ? n : 1, e,
-                                              shift);
+        return std::make_unique<TestArray<T>>(
+            fixtureLayout<T>(f.layout, k), cols, rows, k.array ? n : 1, e, shift);
     };
     Operands<T> o;
     o.width = o.length = W;
@@ -176,7 +215,8 @@ void checkFunction(const Function& f, const Size& s, unsigned seed)
     const T untouched = T(7777);
     for (int k = 0; k < n; ++k)
         for (int r = 0; r < o.out->height; ++r)
-            for (int c = 0; c < N; ++c) o.out->set(k, r, c, untouched);
+            for (int c = 0; c < N; ++c)
+                o.out->set(k, r, c, untouched);
 
     std::feclearexcept(FE_ALL_EXCEPT);
     ASSERT_EQ(callFunction<T>(f, o), tvkStsNoErr);
@@ -192,8 +232,8 @@ void checkFunction(const Function& f, const Size& s, unsigned seed)
                     want = f.subtract ? T(x - y) : T(x + y);
                 }
                 if (o.out->get(k, r, c) != want && ++wrong <= 3)
-                    ADD_FAILURE() << "element (" << k << ", " << r << ", " << c << "): " << o.out->get(k, r, c)
-                                  << " instead of " << want;
+                    ADD_FAILURE() << "element (" << k << ", " << r << ", " << c
+                                  << "): " << o.out->get(k, r, c) << " instead of " << want;
             }
     EXPECT_EQ(wrong, 0);
 }
@@ -204,8 +244,8 @@ TEST(Elementwise, EveryFunctionMatchesTheReference)
     unsigned seed = 1;
     for (const Function& f : functions())
         for (const Size& s : sizes) {
-            SCOPED_TRACE(f.name + " at " + std::to_string(s.width) + "x" + std::to_string(s.height) + " count " +
-                         std::to_string(s.count));
+            SCOPED_TRACE(f.name + " at " + std::to_string(s.width) + "x" + std::to_string(s.height)
+                + " count " + std::to_string(s.count));
             if (f.call.f32)
                 checkFunction<Tvk32f>(f, s, seed++);
             else
@@ -223,19 +263,21 @@ TEST(Elementwise, RefusesBadArgumentsWithAStatus)
         TvkStatus got, expected;
     } cases[] = {
         {"null source", tvkmAdd_vava_32f(nullptr, v.s0, v.s2, v.p(), v.s0, v.s2, v.p(), v.s0, v.s2, 5, 2),
-         tvkStsNullPtrErr},
-        {"null pointer array", tvkmSub_mam_32f_P(pe.ptrArray, 0, pe.s0, nullptr, 0, pe.ptrArray, 0, pe.s0, 3, 3, 2),
-         tvkStsNullPtrErr},
+            tvkStsNullPtrErr},
+        {"null pointer array",
+            tvkmSub_mam_32f_P(pe.ptrArray, 0, pe.s0, nullptr, 0, pe.ptrArray, 0, pe.s0, 3, 3, 2),
+            tvkStsNullPtrErr},
         {"element stride below the element size",
-         tvkmAdd_vava_32f(v.p(), v.s0, 2, v.p(), v.s0, v.s2, v.p(), v.s0, v.s2, 5, 2), tvkStsStrideErr},
-        {"negative stride between constants", tvkmSub_cava_32f(v.p(), v.s0, v.s2, v.p(), -4, v.p(), v.s0, v.s2, 5, 2),
-         tvkStsStrideErr},
+            tvkmAdd_vava_32f(v.p(), v.s0, 2, v.p(), v.s0, v.s2, v.p(), v.s0, v.s2, 5, 2), tvkStsStrideErr},
+        {"negative stride between constants",
+            tvkmSub_cava_32f(v.p(), v.s0, v.s2, v.p(), -4, v.p(), v.s0, v.s2, 5, 2), tvkStsStrideErr},
         {"zero length", tvkmSub_vc_32f(v.p(), v.s2, 1.5f, v.p(), v.s2, 0), tvkStsSizeErr},
         {"negative height", tvkmAdd_mm_32f(m.p(), m.s1, m.s2, m.p(), m.s1, m.s2, m.p(), m.s1, m.s2, 3, -1),
-         tvkStsSizeErr},
-        {"zero count", tvkmAdd_mama_32f(m.p(), m.s0, m.s1, m.s2, m.p(), m.s0, m.s1, m.s2, m.p(), m.s0, m.s1, m.s2, 3,
-                                        3, 0),
-         tvkStsCountErr},
+            tvkStsSizeErr},
+        {"zero count",
+            tvkmAdd_mama_32f(
+                m.p(), m.s0, m.s1, m.s2, m.p(), m.s0, m.s1, m.s2, m.p(), m.s0, m.s1, m.s2, 3, 3, 0),
+            tvkStsCountErr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

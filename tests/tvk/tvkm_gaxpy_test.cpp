@@ -14,14 +14,12 @@
 
 namespace {
 
-template <class T>
-struct GaxpyOperands {
+template <class T> struct GaxpyOperands {
     std::unique_ptr<TestArray<T>> a, x, y, d;
     int width, height, xLen, yLen, count;
 };
 
-template <class T>
-struct GaxpyFunction {
+template <class T> struct GaxpyFunction {
     std::string name;
     bool arrayX, arrayY;
     typename TestArray<T>::Layout layoutA, layoutX, layoutY, layoutD;
@@ -30,28 +28,26 @@ struct GaxpyFunction {
 
 #define GX_COUNT_v
 #define GX_COUNT_va , o.count
-#define GX_FUNCTION(T, sfx, descr, KA, KX, KY, KD, lay)                                                    \
-    GaxpyFunction<T>{"tvkmGaxpy_" #descr "_" #sfx TA_SFX_##lay, TA_IS_ARRAY(KX), TA_IS_ARRAY(KY),          \
-                     TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KX, lay),                   \
-                     TestArray<T>::TA_LAYOUT(KY, lay), TestArray<T>::TA_LAYOUT(KD, lay),                   \
-                     [](GaxpyOperands<T>& o) {                                                             \
-                         return TVKM_NAME(Gaxpy, descr, sfx, lay)(                                         \
-                             TA_ARGS(KA, lay, *o.a), o.width, o.height, TA_ARGS(KX, lay, *o.x), o.xLen,    \
-                             TA_ARGS(KY, lay, *o.y), o.yLen, TA_ARGS(KD, lay, *o.d) GX_COUNT_##KD);        \
-                     }},
+#define GX_FUNCTION(T, sfx, descr, KA, KX, KY, KD, lay)                                               \
+    GaxpyFunction<T>{"tvkmGaxpy_" #descr "_" #sfx TA_SFX_##lay, TA_IS_ARRAY(KX), TA_IS_ARRAY(KY),     \
+        TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KX, lay),                           \
+        TestArray<T>::TA_LAYOUT(KY, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](GaxpyOperands<T>& o) { \
+            return TVKM_NAME(Gaxpy, descr, sfx, lay)(TA_ARGS(KA, lay, *o.a), o.width, o.height,       \
+                TA_ARGS(KX, lay, *o.x), o.xLen, TA_ARGS(KY, lay, *o.y), o.yLen,                       \
+                TA_ARGS(KD, lay, *o.d) GX_COUNT_##KD);                                                \
+        }},
 
-template <class T>
-std::vector<GaxpyFunction<T>> gaxpyFunctions();
-template <>
-std::vector<GaxpyFunction<Tvk32f>> gaxpyFunctions<Tvk32f>() {
+template <class T> std::vector<GaxpyFunction<T>> gaxpyFunctions();
+template <> std::vector<GaxpyFunction<Tvk32f>> gaxpyFunctions<Tvk32f>()
+{
 #define TVKM_GAXPY(descr, a, b, c, d, lay) GX_FUNCTION(Tvk32f, 32f, descr, a, b, c, d, lay)
     return {
 #include "tvkm/gaxpy.def"
     };
 #undef TVKM_GAXPY
 }
-template <>
-std::vector<GaxpyFunction<Tvk64f>> gaxpyFunctions<Tvk64f>() {
+template <> std::vector<GaxpyFunction<Tvk64f>> gaxpyFunctions<Tvk64f>()
+{
 #define TVKM_GAXPY(descr, a, b, c, d, lay) GX_FUNCTION(Tvk64f, 64f, descr, a, b, c, d, lay)
     return {
 #include "tvkm/gaxpy.def"
@@ -63,7 +59,8 @@ constexpr double kUntouched = 7.0;
 
 // One W x H matrix; x of W elements, y and d of H, count of each array.
 template <class T>
-GaxpyOperands<T> makeGaxpy(const GaxpyFunction<T>& f, int W, int H, int count, int elemStride, int shift) {
+GaxpyOperands<T> makeGaxpy(const GaxpyFunction<T>& f, int W, int H, int count, int elemStride, int shift)
+{
     GaxpyOperands<T> o{nullptr, nullptr, nullptr, nullptr, W, H, W, H, count};
     o.a = std::make_unique<TestArray<T>>(f.layoutA, W, H, 1, elemStride, shift);
     o.x = std::make_unique<TestArray<T>>(f.layoutX, W, 1, f.arrayX ? count : 1, elemStride, shift + 1);
@@ -73,21 +70,23 @@ GaxpyOperands<T> makeGaxpy(const GaxpyFunction<T>& f, int W, int H, int count, i
     return o;
 }
 
-template <class T>
-class Gaxpy : public ::testing::Test {};
+template <class T> class Gaxpy : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(Gaxpy, ElementTypes);
 
-TYPED_TEST(Gaxpy, EveryFunctionMatchesItsReference) {
+TYPED_TEST(Gaxpy, EveryFunctionMatchesItsReference)
+{
     using T = TypeParam;
     const struct {
         int width, height, count, extraStride, shift;
     } cases[] = {{10, 20, 3, 3, 1}, {20, 10, 2, 1, 3}, {4, 4, 2, 0, 5}};
     for (const GaxpyFunction<T>& f : gaxpyFunctions<T>())
         for (const auto& c : cases) {
-            SCOPED_TRACE(::testing::Message() << f.name << " " << c.width << "x" << c.height << " count "
-                                              << c.count);
-            GaxpyOperands<T> o = makeGaxpy(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
+            SCOPED_TRACE(
+                ::testing::Message() << f.name << " " << c.width << "x" << c.height << " count " << c.count);
+            GaxpyOperands<T> o
+                = makeGaxpy(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
             o.a->fillRandom(31);
             o.x->fillRandom(32);
             o.y->fillRandom(33);
@@ -95,17 +94,19 @@ TYPED_TEST(Gaxpy, EveryFunctionMatchesItsReference) {
             for (int k = 0; k < o.d->count; ++k)
                 for (int i = 0; i < c.height; ++i) {
                     double want = o.y->get(f.arrayY ? k : 0, 0, i);
-                    for (int l = 0; l < c.width; ++l) want += double(o.a->get(0, i, l)) * o.x->get(k, 0, l);
+                    for (int l = 0; l < c.width; ++l)
+                        want += double(o.a->get(0, i, l)) * o.x->get(k, 0, l);
                     ASSERT_NEAR(o.d->get(k, 0, i), want, 1e-4 * (1 + std::fabs(want))) << k << "," << i;
                 }
         }
 }
 
-TYPED_TEST(Gaxpy, LengthsThatDisagreeWithTheMatrixAreRefused) {
+TYPED_TEST(Gaxpy, LengthsThatDisagreeWithTheMatrixAreRefused)
+{
     using T = TypeParam;
-    const std::vector<void (*)(GaxpyOperands<T>&)> spoilers = {
-        [](GaxpyOperands<T>& o) { o.xLen -= 1; }, [](GaxpyOperands<T>& o) { o.yLen += 1; },
-        [](GaxpyOperands<T>& o) { o.width = 0; }, [](GaxpyOperands<T>& o) { o.height = -2; }};
+    const std::vector<void (*)(GaxpyOperands<T>&)> spoilers
+        = {[](GaxpyOperands<T>& o) { o.xLen -= 1; }, [](GaxpyOperands<T>& o) { o.yLen += 1; },
+            [](GaxpyOperands<T>& o) { o.width = 0; }, [](GaxpyOperands<T>& o) { o.height = -2; }};
     for (const GaxpyFunction<T>& f : gaxpyFunctions<T>()) {
         SCOPED_TRACE(f.name);
         for (auto spoil : spoilers) {
@@ -122,7 +123,8 @@ TYPED_TEST(Gaxpy, LengthsThatDisagreeWithTheMatrixAreRefused) {
     }
 }
 
-TYPED_TEST(Gaxpy, HarnessDataRaisesNoFlagButInexact) {
+TYPED_TEST(Gaxpy, HarnessDataRaisesNoFlagButInexact)
+{
     using T = TypeParam;
     for (const GaxpyFunction<T>& f : gaxpyFunctions<T>()) {
         SCOPED_TRACE(f.name);

@@ -15,10 +15,10 @@
 namespace {
 
 // A block of random floats (or doubles) starting one byte past alignment.
-template <class T>
-struct Block {
+template <class T> struct Block {
     std::vector<unsigned char> raw;
-    Block(int n, double lo, double hi, unsigned seed) : raw(n * sizeof(T) + 1) {
+    Block(int n, double lo, double hi, unsigned seed) : raw(n * sizeof(T) + 1)
+    {
         std::mt19937 g(seed);
         std::uniform_real_distribution<double> d(lo, hi);
         for (int i = 0; i < n; ++i) {
@@ -29,12 +29,14 @@ struct Block {
     T* p() { return reinterpret_cast<T*>(raw.data() + 1); }
 };
 
-TEST(Graphics3dFlags, HarnessDataRaisesNothingButInexact) {
+TEST(Graphics3dFlags, HarnessDataRaisesNothingButInexact)
+{
     const int count = 250;
     // Sources as the suites build them: up to 4x4 per operand, arrays of
     // count vectors 16 elements apart, count matrices of 20x20 for the trace.
     std::vector<Block<float>> f;
-    for (unsigned s = 0; s < 5; ++s) f.emplace_back(16 * count, -1000, 1000, 100 + s);
+    for (unsigned s = 0; s < 5; ++s)
+        f.emplace_back(16 * count, -1000, 1000, 100 + s);
     Block<float> pos1(16 * count, 1, 1000, 200), pos2(16 * count, 1, 1000, 201);
     Block<float> out(16 * count, 0, 1, 300);
     Block<double> d64(400 * count, -1000, 1000, 400), out64(400 * count, 0, 1, 401);
@@ -45,10 +47,13 @@ TEST(Graphics3dFlags, HarnessDataRaisesNothingButInexact) {
     const std::vector<std::pair<const char*, std::function<TvkStatus()>>> calls = {
         {"IsIdentity", [&] { return tvkmIsIdentity_m4_32f(a, &answer); }},
         {"Project", [&] { return tvkmProject_m4v3_32f(a, b, c, e, d, 0.5f, 0.5f, 0.1f, 0.9f); }},
-        {"Project a", [&] { return tvkmProject_m4v3a_32f(a, b, c, e, 64, d, 64, count, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"Project a",
+            [&] { return tvkmProject_m4v3a_32f(a, b, c, e, 64, d, 64, count, 0.5f, 0.5f, 0.1f, 0.9f); }},
         {"Unproject", [&] { return tvkmUnproject_m4v3_32f(a, b, c, e, d, 0.5f, 0.5f, 0.1f, 0.9f); }},
-        {"Unproject a", [&] { return tvkmUnproject_m4v3a_32f(a, b, c, e, 64, d, 64, count, 0.5f, 0.5f, 0.1f, 0.9f); }},
-        {"AffineTransform3DH", [&] { return tvkmAffineTransform3DH_mva_32f(a, 64, 8, pos1.p(), 64, 8, d, 64, 8, count); }},
+        {"Unproject a",
+            [&] { return tvkmUnproject_m4v3a_32f(a, b, c, e, 64, d, 64, count, 0.5f, 0.5f, 0.1f, 0.9f); }},
+        {"AffineTransform3DH",
+            [&] { return tvkmAffineTransform3DH_mva_32f(a, 64, 8, pos1.p(), 64, 8, d, 64, 8, count); }},
         {"Mul_mm4x4", [&] { return tvkmMul_mm4x4_32f(pos1.p(), pos2.p(), d); }},
         {"Len v2", [&] { return tvkmLen_v2_32f(a, d); }},
         {"Len v3", [&] { return tvkmLen_v3_32f(a, d); }},
@@ -135,8 +140,9 @@ TEST(Graphics3dFlags, HarnessDataRaisesNothingButInexact) {
         const int flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
         std::feclearexcept(FE_ALL_EXCEPT);
         EXPECT_EQ(status, tvkStsNoErr);
-        EXPECT_EQ(flags, 0) << "invalid " << bool(flags & FE_INVALID) << " divbyzero " << bool(flags & FE_DIVBYZERO)
-                            << " overflow " << bool(flags & FE_OVERFLOW) << " underflow " << bool(flags & FE_UNDERFLOW);
+        EXPECT_EQ(flags, 0) << "invalid " << bool(flags & FE_INVALID) << " divbyzero "
+                            << bool(flags & FE_DIVBYZERO) << " overflow " << bool(flags & FE_OVERFLOW)
+                            << " underflow " << bool(flags & FE_UNDERFLOW);
     }
 }
 

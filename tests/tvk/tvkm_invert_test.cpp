@@ -10,8 +10,7 @@
 
 namespace {
 
-template <class T>
-struct InvRow {
+template <class T> struct InvRow {
     const char* name;
     bool array;
     char form;
@@ -19,8 +18,10 @@ struct InvRow {
     TvkStatus (*det)(TestArray<T>& src, T* buffer, T* dst, int n, int count);
 };
 
-#define INV_ROW(T, sfx, a, lay, arr)                                                                 \
-    InvRow<T>{#a "_" #lay, arr, #lay[0],                                                             \
+#define INV_ROW(T, sfx, a, lay, arr)                                                     \
+    InvRow<T>                                                                            \
+    {                                                                                    \
+#a "_" #lay, arr, #lay[0],                                                             \
               [](TestArray<T>& s, T* w, TestArray<T>& d, int n, int c) {                             \
                   (void)c;                                                                           \
                   return SQ_NAME(tvkmInvert, a, sfx, lay)(SQ_GROUP(a, lay, s), w, SQ_GROUP(a, lay, d), \
@@ -29,23 +30,21 @@ struct InvRow {
               [](TestArray<T>& s, T* w, T* d, int n, int c) {                                        \
                   (void)c;                                                                           \
                   return SQ_NAME(tvkmDet, a, sfx, lay)(SQ_GROUP(a, lay, s), n, w, d SQ_COUNT_##a(c)); \
-              }}
-template <class T>
-std::vector<InvRow<T>> invRows();
-#define INV_TABLE(T, sfx)                                                                             \
-    template <>                                                                                       \
-    std::vector<InvRow<T>> invRows<T>()                                                               \
-    {                                                                                                 \
+              } \
+    }
+template <class T> std::vector<InvRow<T>> invRows();
+#define INV_TABLE(T, sfx)                                                                                 \
+    template <> std::vector<InvRow<T>> invRows<T>()                                                       \
+    {                                                                                                     \
         return {INV_ROW(T, sfx, m, S, false), INV_ROW(T, sfx, m, P, false), INV_ROW(T, sfx, ma, S, true), \
-                INV_ROW(T, sfx, ma, P, true), INV_ROW(T, sfx, ma, L, true)};                          \
+            INV_ROW(T, sfx, ma, P, true), INV_ROW(T, sfx, ma, L, true)};                                  \
     }
 INV_TABLE(Tvk32f, 32f)
 INV_TABLE(Tvk64f, 64f)
 
-template <class T>
-struct Buffer {
+template <class T> struct Buffer {
     std::vector<unsigned char> bytes;
-    Buffer(int n, int count) : bytes(size_t(2) * count * n * n * sizeof(T) + 1) {}
+    Buffer(int n, int count) : bytes(size_t(2) * count * n * n * sizeof(T) + 1) { }
     T* p() { return reinterpret_cast<T*>(bytes.data() + 1); }
     T get(int i) const
     {
@@ -56,13 +55,13 @@ struct Buffer {
 };
 
 // sign(P) x the product of U's diagonal, from the library's own LU.
-template <class T>
-double luDeterminant(const TestArray<T>& a, int k)
+template <class T> double luDeterminant(const TestArray<T>& a, int k)
 {
     const int n = a.width;
     TestArray<T> one = makeSquare<T>(kStd, n, 1, 0), f = makeSquare<T>(kStd, n, 1, 0);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) one.set(0, i, j, a.get(k, i, j));
+        for (int j = 0; j < n; ++j)
+            one.set(0, i, j, a.get(k, i, j));
     std::vector<Tvk32s> p(n);
     TvkStatus s;
     if constexpr (sizeof(T) == 4)
@@ -71,19 +70,23 @@ double luDeterminant(const TestArray<T>& a, int k)
         s = tvkmLUDecomp_m_64f(SQ_m_S(one), p.data(), SQ_m_S(f), n);
     EXPECT_EQ(s, tvkStsNoErr);
     double det = 1;
-    for (int i = 0; i < n; ++i) det *= f.get(0, i, i);
+    for (int i = 0; i < n; ++i)
+        det *= f.get(0, i, i);
     std::vector<bool> seen(n);
     for (int i = 0; i < n; ++i) {  // each cycle of length L flips the sign L - 1 times
-        if (seen[i]) continue;
+        if (seen[i])
+            continue;
         int length = 0;
-        for (int j = i; !seen[j]; j = p[j]) seen[j] = true, ++length;
-        if (length % 2 == 0) det = -det;
+        for (int j = i; !seen[j]; j = p[j])
+            seen[j] = true, ++length;
+        if (length % 2 == 0)
+            det = -det;
     }
     return det;
 }
 
-template <class T>
-class Inversion : public ::testing::Test {};
+template <class T> class Inversion : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(Inversion, ElementTypes);
 
@@ -101,7 +104,8 @@ TYPED_TEST(Inversion, InverseTimesSourceIsTheIdentity)
                 SCOPED_TRACE(::testing::Message() << row.name << " n " << s.n << " dominant " << dominant);
                 const int count = row.array ? s.count : 1, n = s.n;
                 const Layout l = layoutOf(row.form, row.array);
-                TestArray<T> a = makeSquare<T>(l, n, count, s.shift), x = makeSquare<T>(l, n, count, s.shift + 1);
+                TestArray<T> a = makeSquare<T>(l, n, count, s.shift),
+                             x = makeSquare<T>(l, n, count, s.shift + 1);
                 dominant ? fillDominant(a, 5) : fillUniform(a, 5, -1000, 1000);
                 Buffer<T> buffer(n, count);
                 ASSERT_EQ(row.invert(a, buffer.p(), x, n, count), tvkStsNoErr);
@@ -110,7 +114,8 @@ TYPED_TEST(Inversion, InverseTimesSourceIsTheIdentity)
                     for (int i = 0; i < n; ++i)
                         for (int j = 0; j < n; ++j) {
                             double e = i == j ? -1.0 : 0.0;
-                            for (int m = 0; m < n; ++m) e += double(a.get(k, i, m)) * x.get(k, m, j);
+                            for (int m = 0; m < n; ++m)
+                                e += double(a.get(k, i, m)) * x.get(k, m, j);
                             r += e * e;
                         }
                     EXPECT_LT(std::sqrt(r), (dominant ? 1 : 1000) * tolerance<T>() * n) << "matrix " << k;
@@ -141,24 +146,27 @@ TEST(Inversion4x4, ReadsSixteenConsecutiveFloats)
 {
     unsigned char src[16 * 4 + 1], dst[16 * 4 + 1];
     Tvk32f a[16];
-    for (int i = 0; i < 16; ++i) a[i] = (i % 5 == 0 ? 2.0f : 0.0f) + 0.1f * float(i % 3);
+    for (int i = 0; i < 16; ++i)
+        a[i] = (i % 5 == 0 ? 2.0f : 0.0f) + 0.1f * float(i % 3);
     std::memcpy(src + 1, a, sizeof a);
     Tvk32f det[2] = {0, -1}, det2 = 0;
     ASSERT_EQ(tvkmInvert_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), det, reinterpret_cast<Tvk32f*>(dst + 1)),
-              tvkStsNoErr);
+        tvkStsNoErr);
     ASSERT_EQ(tvkmDet_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), &det2), tvkStsNoErr);
     Tvk32f x[16];
     std::memcpy(x, dst + 1, sizeof x);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double e = 0;
-            for (int m = 0; m < 4; ++m) e += double(a[i * 4 + m]) * x[m * 4 + j];
+            for (int m = 0; m < 4; ++m)
+                e += double(a[i * 4 + m]) * x[m * 4 + j];
             EXPECT_NEAR(e, i == j ? 1.0 : 0.0, 1e-5);
         }
     EXPECT_FLOAT_EQ(det[0], det2);
     EXPECT_EQ(det[1], -1.0f);  // one float written, nothing beyond
     TestArray<Tvk32f> m = makeSquare<Tvk32f>(kStd, 4, 1, 0);
-    for (int i = 0; i < 16; ++i) m.set(0, i / 4, i % 4, a[i]);
+    for (int i = 0; i < 16; ++i)
+        m.set(0, i / 4, i % 4, a[i]);
     EXPECT_NEAR(det2, luDeterminant(m, 0), 1e-4 * std::fabs(det2));
 }
 
@@ -166,7 +174,8 @@ TEST(InversionStatus, SingularIsRefusedButHasDeterminantZero)
 {
     TestArray<Tvk64f> a = makeSquare<Tvk64f>(kStd, 3, 1, 0), x = makeSquare<Tvk64f>(kStd, 3, 1, 0);
     fillUniform(a, 1, 1, 2);
-    for (int j = 0; j < 3; ++j) a.set(0, 2, j, 0.0);
+    for (int j = 0; j < 3; ++j)
+        a.set(0, 2, j, 0.0);
     Buffer<Tvk64f> buffer(3, 1);
     Tvk64f det = -1;
     EXPECT_EQ(tvkmInvert_m_64f(SQ_m_S(a), buffer.p(), SQ_m_S(x), 3), tvkStsSingularErr);
@@ -198,7 +207,9 @@ TYPED_TEST(Inversion, RaisesNoFloatingPointFlagButInexact)
                 std::memcpy(src + 1 + 4 * i, &v, 4);
             }
             Tvk32f det[2];
-            ASSERT_EQ(tvkmInvert_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), det, reinterpret_cast<Tvk32f*>(dst + 1)), 0);
+            ASSERT_EQ(tvkmInvert_m4_32f(
+                          reinterpret_cast<Tvk32f*>(src + 1), det, reinterpret_cast<Tvk32f*>(dst + 1)),
+                0);
             ASSERT_EQ(tvkmDet_m4_32f(reinterpret_cast<Tvk32f*>(src + 1), det), 0);
         }
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0) << "n " << n;

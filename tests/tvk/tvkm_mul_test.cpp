@@ -19,45 +19,47 @@ struct MulCase {
     int width, height, count, shift;
 };
 
-template <class T>
-class MulMata : public ::testing::Test {};
+template <class T> class MulMata : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(MulMata, ElementTypes);
 
 template <class T>
-TvkStatus callMata(int layout, TestArray<T>& a, TestArray<T>& b, TestArray<T>& d, int w, int h,
-                   int n);
+TvkStatus callMata(int layout, TestArray<T>& a, TestArray<T>& b, TestArray<T>& d, int w, int h, int n);
 
 template <>
-TvkStatus callMata<Tvk32f>(int layout, TestArray<Tvk32f>& a, TestArray<Tvk32f>& b,
-                           TestArray<Tvk32f>& d, int w, int h, int n) {
+TvkStatus callMata<Tvk32f>(
+    int layout, TestArray<Tvk32f>& a, TestArray<Tvk32f>& b, TestArray<Tvk32f>& d, int w, int h, int n)
+{
     if (layout == 0)
-        return tvkmMul_mata_32f(a.p(), a.s0, a.s1, a.s2, w, h, b.p(), b.s0, b.s1, b.s2, w, h, d.p(),
-                                d.s0, d.s1, d.s2, n);
+        return tvkmMul_mata_32f(
+            a.p(), a.s0, a.s1, a.s2, w, h, b.p(), b.s0, b.s1, b.s2, w, h, d.p(), d.s0, d.s1, d.s2, n);
     if (layout == 1)
         return tvkmMul_mata_32f_P(a.pa(), 0, a.s0, w, h, b.pa(), 0, b.s0, w, h, d.ptrArray, 0, d.s0, n);
-    return tvkmMul_mata_32f_L(a.pa(), 0, a.s1, a.s2, w, h, b.pa(), 0, b.s1, b.s2, w, h, d.ptrArray, 0,
-                              d.s1, d.s2, n);
+    return tvkmMul_mata_32f_L(
+        a.pa(), 0, a.s1, a.s2, w, h, b.pa(), 0, b.s1, b.s2, w, h, d.ptrArray, 0, d.s1, d.s2, n);
 }
 template <>
-TvkStatus callMata<Tvk64f>(int layout, TestArray<Tvk64f>& a, TestArray<Tvk64f>& b,
-                           TestArray<Tvk64f>& d, int w, int h, int n) {
+TvkStatus callMata<Tvk64f>(
+    int layout, TestArray<Tvk64f>& a, TestArray<Tvk64f>& b, TestArray<Tvk64f>& d, int w, int h, int n)
+{
     if (layout == 0)
-        return tvkmMul_mata_64f(a.p(), a.s0, a.s1, a.s2, w, h, b.p(), b.s0, b.s1, b.s2, w, h, d.p(),
-                                d.s0, d.s1, d.s2, n);
+        return tvkmMul_mata_64f(
+            a.p(), a.s0, a.s1, a.s2, w, h, b.p(), b.s0, b.s1, b.s2, w, h, d.p(), d.s0, d.s1, d.s2, n);
     if (layout == 1)
         return tvkmMul_mata_64f_P(a.pa(), 0, a.s0, w, h, b.pa(), 0, b.s0, w, h, d.ptrArray, 0, d.s0, n);
-    return tvkmMul_mata_64f_L(a.pa(), 0, a.s1, a.s2, w, h, b.pa(), 0, b.s1, b.s2, w, h, d.ptrArray, 0,
-                              d.s1, d.s2, n);
+    return tvkmMul_mata_64f_L(
+        a.pa(), 0, a.s1, a.s2, w, h, b.pa(), 0, b.s1, b.s2, w, h, d.ptrArray, 0, d.s1, d.s2, n);
 }
 
-TYPED_TEST(MulMata, MatchesReferenceInEveryLayout) {
+TYPED_TEST(MulMata, MatchesReferenceInEveryLayout)
+{
     using T = TypeParam;
     const MulCase cases[] = {{3, 3, 2, 1}, {4, 4, 1, 3}, {10, 20, 3, 5}, {20, 10, 2, 7}, {1, 1, 1, 0}};
     for (int layout = 0; layout < 3; ++layout)
         for (const MulCase& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "layout " << layout << " size " << c.width << "x"
-                                              << c.height << " count " << c.count);
+            SCOPED_TRACE(::testing::Message()
+                << "layout " << layout << " size " << c.width << "x" << c.height << " count " << c.count);
             auto l = typename TestArray<T>::Layout(layout);
             const int e = int(sizeof(T)) + (layout == 0 ? 1 : 0);  // odd stride in standard
             const int n = std::max(c.width, c.height);
@@ -72,13 +74,15 @@ TYPED_TEST(MulMata, MatchesReferenceInEveryLayout) {
                 for (int i = 0; i < c.height; ++i)
                     for (int j = 0; j < c.height; ++j) {
                         double ref = 0;
-                        for (int l2 = 0; l2 < c.width; ++l2) ref += double(a.get(k, i, l2)) * b.get(k, j, l2);
+                        for (int l2 = 0; l2 < c.width; ++l2)
+                            ref += double(a.get(k, i, l2)) * b.get(k, j, l2);
                         EXPECT_NEAR(d.get(k, i, j), ref, 1e-4 * (1 + std::fabs(ref)));
                     }
         }
 }
 
-TEST(MulMataErrors, RefusesBadArguments) {
+TEST(MulMataErrors, RefusesBadArguments)
+{
     TestArray<Tvk32f> a(TestArray<Tvk32f>::Standard, 3, 3, 1, 4, 0);
     struct {
         const char* what;
@@ -93,69 +97,67 @@ TEST(MulMataErrors, RefusesBadArguments) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(tvkmMul_mata_32f(c.src, a.s0, a.s1, c.stride2, c.width, 3, a.p(), a.s0, a.s1, 4,
-                                   c.width, 3, a.p(), a.s0, a.s1, 4, c.count),
-                  c.expected);
+        EXPECT_EQ(tvkmMul_mata_32f(c.src, a.s0, a.s1, c.stride2, c.width, 3, a.p(), a.s0, a.s1, 4, c.width, 3,
+                      a.p(), a.s0, a.s1, 4, c.count),
+            c.expected);
     }
 }
 
 // T x T^T of the lower-triangular 1..6 matrix, the decomposition set-up.
-TEST(MulMataDecomposition, TriangleTimesItsTranspose) {
+TEST(MulMataDecomposition, TriangleTimesItsTranspose)
+{
     TestArray<Tvk64f> t(TestArray<Tvk64f>::Standard, 3, 3, 1, 8, 0);
     TestArray<Tvk64f> d(TestArray<Tvk64f>::Standard, 3, 3, 1, 8, 3);
     double v = 1;
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c <= r; ++c) t.set(0, r, c, v++);
-    ASSERT_EQ(tvkmMul_mata_64f(t.p(), t.s0, t.s1, t.s2, 3, 3, t.p(), t.s0, t.s1, t.s2, 3, 3, d.p(), d.s0,
-                               d.s1, d.s2, 1),
-              0);
+        for (int c = 0; c <= r; ++c)
+            t.set(0, r, c, v++);
+    ASSERT_EQ(tvkmMul_mata_64f(
+                  t.p(), t.s0, t.s1, t.s2, 3, 3, t.p(), t.s0, t.s1, t.s2, 3, 3, d.p(), d.s0, d.s1, d.s2, 1),
+        0);
     const double expected[3][3] = {{1, 2, 4}, {2, 13, 23}, {4, 23, 77}};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(d.get(0, r, c), expected[r][c]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(d.get(0, r, c), expected[r][c]);
 }
 
 // ---- every product form, stamped from the family's row table ----
 
 // The operands of one call: operand 1 stored w1 x h1, operand 2 w2 x h2,
 // the square destination n x n, count matrices.
-template <class T>
-struct MulOperands {
+template <class T> struct MulOperands {
     std::unique_ptr<TestArray<T>> a, b, d;
     int w1, h1, w2, h2, count;
 };
 
-template <class T>
-struct MulForm {
+template <class T> struct MulForm {
     std::string name;
     bool transposedA, transposedB, arrayA, arrayB;
     typename TestArray<T>::Layout layoutA, layoutB, layoutD;
     TvkStatus (*call)(MulOperands<T>&);
 };
 
-#define MUL_FORM(T, sfx, descr, KA, KB, KD, lay)                                                        \
-    MulForm<T>{"tvkmMul_" #descr "_" #sfx TA_SFX_##lay, TA_IS_TRANSPOSED(KA), TA_IS_TRANSPOSED(KB),     \
-               TA_IS_ARRAY(KA), TA_IS_ARRAY(KB), TestArray<T>::TA_LAYOUT(KA, lay),                      \
-               TestArray<T>::TA_LAYOUT(KB, lay), TestArray<T>::TA_LAYOUT(KD, lay),                     \
-               [](MulOperands<T>& o) {                                                               \
-                   return TVKM_NAME(Mul, descr, sfx, lay)(TA_ARGS(KA, lay, *o.a), o.w1, o.h1,         \
-                                                          TA_ARGS(KB, lay, *o.b), o.w2, o.h2,         \
-                                                          TA_ARGS(KD, lay, *o.d) MUL_COUNT_##KD);      \
-               }},
+#define MUL_FORM(T, sfx, descr, KA, KB, KD, lay)                                                    \
+    MulForm<T>{"tvkmMul_" #descr "_" #sfx TA_SFX_##lay, TA_IS_TRANSPOSED(KA), TA_IS_TRANSPOSED(KB), \
+        TA_IS_ARRAY(KA), TA_IS_ARRAY(KB), TestArray<T>::TA_LAYOUT(KA, lay),                         \
+        TestArray<T>::TA_LAYOUT(KB, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](MulOperands<T>& o) { \
+            return TVKM_NAME(Mul, descr, sfx, lay)(TA_ARGS(KA, lay, *o.a), o.w1, o.h1,              \
+                TA_ARGS(KB, lay, *o.b), o.w2, o.h2, TA_ARGS(KD, lay, *o.d) MUL_COUNT_##KD);         \
+        }},
 #define MUL_COUNT_m
 #define MUL_COUNT_ma , o.count
 
-template <class T>
-std::vector<MulForm<T>> mulForms();
-template <>
-std::vector<MulForm<Tvk32f>> mulForms<Tvk32f>() {
+template <class T> std::vector<MulForm<T>> mulForms();
+template <> std::vector<MulForm<Tvk32f>> mulForms<Tvk32f>()
+{
 #define TVKM_MUL(descr, a, b, d, lay) MUL_FORM(Tvk32f, 32f, descr, a, b, d, lay)
     return {
 #include "tvkm/mul.def"
     };
 #undef TVKM_MUL
 }
-template <>
-std::vector<MulForm<Tvk64f>> mulForms<Tvk64f>() {
+template <> std::vector<MulForm<Tvk64f>> mulForms<Tvk64f>()
+{
 #define TVKM_MUL(descr, a, b, d, lay) MUL_FORM(Tvk64f, 64f, descr, a, b, d, lay)
     return {
 #include "tvkm/mul.def"
@@ -166,7 +168,8 @@ std::vector<MulForm<Tvk64f>> mulForms<Tvk64f>() {
 // Operands as the benchmark shapes them: operand 1 stored W x H, operand 2
 // so that op(1) x op(2) conforms; single operands hold one matrix.
 template <class T>
-MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int elemStride, int shift) {
+MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int elemStride, int shift)
+{
     MulOperands<T> o;
     o.w1 = W;
     o.h1 = H;
@@ -184,14 +187,14 @@ MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int
 
 constexpr double kUntouched = 7.0;
 
-template <class T>
-void markDestination(MulOperands<T>& o) {
+template <class T> void markDestination(MulOperands<T>& o)
+{
     fillAll(*o.d, kUntouched);
 }
 
 // op(A_k) x op(B_k) at the start of D_k; nothing else of D written.
-template <class T>
-void expectProduct(const MulForm<T>& f, const MulOperands<T>& o) {
+template <class T> void expectProduct(const MulForm<T>& f, const MulOperands<T>& o)
+{
     const TestArray<T>& a = *o.a;
     const TestArray<T>& b = *o.b;
     auto opA = [&](int k, int i, int l) { return f.transposedA ? a.get(k, l, i) : a.get(k, i, l); };
@@ -204,22 +207,24 @@ void expectProduct(const MulForm<T>& f, const MulOperands<T>& o) {
         for (int i = 0; i < o.d->height; ++i)
             for (int j = 0; j < o.d->width; ++j) {
                 if (i >= rows || j >= cols) {
-                    ASSERT_EQ(o.d->get(k, i, j), T(kUntouched)) << "written outside the product at " << k << ","
-                                                                << i << "," << j;
+                    ASSERT_EQ(o.d->get(k, i, j), T(kUntouched))
+                        << "written outside the product at " << k << "," << i << "," << j;
                     continue;
                 }
                 double ref = 0;
-                for (int l = 0; l < inner; ++l) ref += double(opA(ka, i, l)) * opB(kb, l, j);
+                for (int l = 0; l < inner; ++l)
+                    ref += double(opA(ka, i, l)) * opB(kb, l, j);
                 ASSERT_NEAR(o.d->get(k, i, j), ref, 1e-4 * (1 + std::fabs(ref))) << k << "," << i << "," << j;
             }
     }
 }
 
-template <class T>
-class MulForms : public ::testing::Test {};
+template <class T> class MulForms : public ::testing::Test {
+};
 TYPED_TEST_SUITE(MulForms, ElementTypes);
 
-TYPED_TEST(MulForms, EveryFormMatchesThePlainProduct) {
+TYPED_TEST(MulForms, EveryFormMatchesThePlainProduct)
+{
     using T = TypeParam;
     // W != H both ways, a square size, count > 1, element strides above the
     // element size, data misaligned by single bytes.
@@ -230,8 +235,8 @@ TYPED_TEST(MulForms, EveryFormMatchesThePlainProduct) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << f.name << " " << c.width << "x" << c.height << " count "
                                               << c.count << " stride +" << c.extraStride);
-            MulOperands<T> o =
-                makeMulOperands(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
+            MulOperands<T> o
+                = makeMulOperands(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
             o.a->fillRandom(11);
             o.b->fillRandom(12);
             markDestination(o);
@@ -240,7 +245,8 @@ TYPED_TEST(MulForms, EveryFormMatchesThePlainProduct) {
         }
 }
 
-TYPED_TEST(MulForms, InnerSizesThatDoNotMatchAreRefusedBeforeAnyWrite) {
+TYPED_TEST(MulForms, InnerSizesThatDoNotMatchAreRefusedBeforeAnyWrite)
+{
     using T = TypeParam;
     for (const MulForm<T>& f : mulForms<T>()) {
         SCOPED_TRACE(f.name);
@@ -272,7 +278,8 @@ TYPED_TEST(MulForms, InnerSizesThatDoNotMatchAreRefusedBeforeAnyWrite) {
 }
 
 // The benchmark's own data: no product raises more than the inexact flag.
-TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact) {
+TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact)
+{
     using T = TypeParam;
     for (const MulForm<T>& f : mulForms<T>()) {
         SCOPED_TRACE(f.name);

@@ -17,21 +17,18 @@
 
 namespace {
 
-template <class T>
-using Array = std::unique_ptr<TestArray<T>>;
+template <class T> using Array = std::unique_ptr<TestArray<T>>;
 
 // One call's operands: a source (matrix or vector), a second source (vector
 // or constants), the destination, the sizes passed and the count.
-template <class T>
-struct Operands {
+template <class T> struct Operands {
     Array<T> a, b, d;
     int width = 0, height = 0, len = 0, count = 1;
 };
 
 enum class Form { MatrixVector, MatrixConstant, VectorConstant };
 
-template <class T>
-struct Function {
+template <class T> struct Function {
     std::string name;
     Form form;
     bool transposed, arrayA, arrayB;
@@ -49,26 +46,24 @@ struct Function {
 #define MV_TR_t true
 #define MV_TR_ma false
 #define MV_TR_ta true
-#define MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, form, ...)                                          \
+#define MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, form, ...)                                               \
     Function<T>{"tvkmMul_" #descr "_" #sfx TA_SFX_##lay, form, MV_TR_##KA, TA_IS_ARRAY(KA), TA_IS_ARRAY(KB), \
-                TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KB, lay),                     \
-                TestArray<T>::TA_LAYOUT(KD, lay), [](Operands<T>& o) {                                  \
-                    return TVKM_NAME(Mul, descr, sfx, lay)(__VA_ARGS__ MV_COUNT_##KD);                  \
-                }},
-#define MV_MULV(T, sfx, descr, KA, KB, KD, lay)                                                          \
-    MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::MatrixVector, TA_ARGS(KA, lay, *o.a), o.width,     \
-                o.height, TA_ARGS(KB, lay, *o.b), o.len, TA_ARGS(KD, lay, *o.d))
-#define MV_MULCM(T, sfx, descr, KA, KB, KD, lay)                                                         \
-    MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::MatrixConstant, TA_ARGS(KA, lay, *o.a),            \
-                TA_ARGS(KB, lay, *o.b), TA_ARGS(KD, lay, *o.d), o.width, o.height)
-#define MV_MULCV(T, sfx, descr, KA, KB, KD, lay)                                                         \
-    MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::VectorConstant, TA_ARGS(KA, lay, *o.a),            \
-                TA_ARGS(KB, lay, *o.b), TA_ARGS(KD, lay, *o.d), o.len)
+        TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KB, lay),                                  \
+        TestArray<T>::TA_LAYOUT(KD, lay),                                                                    \
+        [](Operands<T>& o) { return TVKM_NAME(Mul, descr, sfx, lay)(__VA_ARGS__ MV_COUNT_##KD); }},
+#define MV_MULV(T, sfx, descr, KA, KB, KD, lay)                                                      \
+    MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::MatrixVector, TA_ARGS(KA, lay, *o.a), o.width, \
+        o.height, TA_ARGS(KB, lay, *o.b), o.len, TA_ARGS(KD, lay, *o.d))
+#define MV_MULCM(T, sfx, descr, KA, KB, KD, lay)                                              \
+    MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::MatrixConstant, TA_ARGS(KA, lay, *o.a), \
+        TA_ARGS(KB, lay, *o.b), TA_ARGS(KD, lay, *o.d), o.width, o.height)
+#define MV_MULCV(T, sfx, descr, KA, KB, KD, lay)                                              \
+    MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::VectorConstant, TA_ARGS(KA, lay, *o.a), \
+        TA_ARGS(KB, lay, *o.b), TA_ARGS(KD, lay, *o.d), o.len)
 
-template <class T>
-std::vector<Function<T>> functions();
-template <>
-std::vector<Function<Tvk32f>> functions<Tvk32f>() {
+template <class T> std::vector<Function<T>> functions();
+template <> std::vector<Function<Tvk32f>> functions<Tvk32f>()
+{
 #define TVKM_MULV(descr, a, b, d, lay) MV_MULV(Tvk32f, 32f, descr, a, b, d, lay)
 #define TVKM_MULCM(descr, a, b, d, lay) MV_MULCM(Tvk32f, 32f, descr, a, b, d, lay)
 #define TVKM_MULCV(descr, a, b, d, lay) MV_MULCV(Tvk32f, 32f, descr, a, b, d, lay)
@@ -79,8 +74,8 @@ std::vector<Function<Tvk32f>> functions<Tvk32f>() {
 #undef TVKM_MULCM
 #undef TVKM_MULCV
 }
-template <>
-std::vector<Function<Tvk64f>> functions<Tvk64f>() {
+template <> std::vector<Function<Tvk64f>> functions<Tvk64f>()
+{
 #define TVKM_MULV(descr, a, b, d, lay) MV_MULV(Tvk64f, 64f, descr, a, b, d, lay)
 #define TVKM_MULCM(descr, a, b, d, lay) MV_MULCM(Tvk64f, 64f, descr, a, b, d, lay)
 #define TVKM_MULCV(descr, a, b, d, lay) MV_MULCV(Tvk64f, 64f, descr, a, b, d, lay)
@@ -100,7 +95,8 @@ constexpr double kUntouched = 7.0;
 // the W x H result at the start of a max(W, H) square.  Vector x constant:
 // x and the result of len = W elements.
 template <class T>
-Operands<T> makeOperands(const Function<T>& f, int W, int H, int count, int elemStride, int shift) {
+Operands<T> makeOperands(const Function<T>& f, int W, int H, int count, int elemStride, int shift)
+{
     Operands<T> o;
     o.width = W;
     o.height = H;
@@ -134,22 +130,24 @@ Operands<T> makeOperands(const Function<T>& f, int W, int H, int count, int elem
 
 // The expected element (k, r, c) of the destination, or kUntouched outside
 // the result.
-template <class T>
-double expected(const Function<T>& f, const Operands<T>& o, int k, int r, int c) {
+template <class T> double expected(const Function<T>& f, const Operands<T>& o, int k, int r, int c)
+{
     const TestArray<T>& a = *o.a;
     const TestArray<T>& b = *o.b;
     const int ka = f.arrayA ? k : 0, kb = f.arrayB ? k : 0;
     switch (f.form) {
     case Form::MatrixVector: {
         const int length = f.transposed ? o.width : o.height;
-        if (r != 0 || c >= length) return kUntouched;
+        if (r != 0 || c >= length)
+            return kUntouched;
         double sum = 0;
         for (int l = 0; l < o.len; ++l)
             sum += double(f.transposed ? a.get(ka, l, c) : a.get(ka, c, l)) * b.get(kb, 0, l);
         return sum;
     }
     case Form::MatrixConstant:
-        if (r >= o.height || c >= o.width) return kUntouched;
+        if (r >= o.height || c >= o.width)
+            return kUntouched;
         return double(b.get(kb, 0, 0)) * (f.transposed ? a.get(ka, c, r) : a.get(ka, r, c));
     case Form::VectorConstant:
         return double(b.get(kb, 0, 0)) * a.get(ka, 0, c);
@@ -157,22 +155,24 @@ double expected(const Function<T>& f, const Operands<T>& o, int k, int r, int c)
     return kUntouched;
 }
 
-template <class T>
-void expectResult(const Function<T>& f, const Operands<T>& o) {
+template <class T> void expectResult(const Function<T>& f, const Operands<T>& o)
+{
     for (int k = 0; k < o.d->count; ++k)
         for (int r = 0; r < o.d->height; ++r)
             for (int c = 0; c < o.d->width; ++c) {
                 const double want = expected(f, o, k, r, c);
-                ASSERT_NEAR(o.d->get(k, r, c), want, 1e-4 * (1 + std::fabs(want))) << k << "," << r << "," << c;
+                ASSERT_NEAR(o.d->get(k, r, c), want, 1e-4 * (1 + std::fabs(want)))
+                    << k << "," << r << "," << c;
             }
 }
 
-template <class T>
-class MulVec : public ::testing::Test {};
+template <class T> class MulVec : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(MulVec, ElementTypes);
 
-TYPED_TEST(MulVec, EveryFunctionMatchesItsReference) {
+TYPED_TEST(MulVec, EveryFunctionMatchesItsReference)
+{
     using T = TypeParam;
     // W < H (the tc/tac storage case), W > H, square; strides above the
     // element size; data misaligned by single bytes; count > 1.
@@ -183,7 +183,8 @@ TYPED_TEST(MulVec, EveryFunctionMatchesItsReference) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << f.name << " " << c.width << "x" << c.height << " count "
                                               << c.count << " stride +" << c.extraStride);
-            Operands<T> o = makeOperands(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
+            Operands<T> o
+                = makeOperands(f, c.width, c.height, c.count, int(sizeof(T)) + c.extraStride, c.shift);
             o.a->fillRandom(21);
             o.b->fillRandom(22);
             ASSERT_EQ(f.call(o), tvkStsNoErr);
@@ -191,12 +192,13 @@ TYPED_TEST(MulVec, EveryFunctionMatchesItsReference) {
         }
 }
 
-TYPED_TEST(MulVec, SizesThatDoNotFitAreRefusedBeforeAnyWrite) {
+TYPED_TEST(MulVec, SizesThatDoNotFitAreRefusedBeforeAnyWrite)
+{
     using T = TypeParam;
     for (const Function<T>& f : functions<T>()) {
         SCOPED_TRACE(f.name);
-        std::vector<void (*)(Operands<T>&)> spoilers = {[](Operands<T>& o) { o.width = 0; },
-                                                       [](Operands<T>& o) { o.height = -1; }};
+        std::vector<void (*)(Operands<T>&)> spoilers
+            = {[](Operands<T>& o) { o.width = 0; }, [](Operands<T>& o) { o.height = -1; }};
         if (f.form != Form::MatrixConstant)
             spoilers = {[](Operands<T>& o) { o.len = 0; }};
         // A vector length that is not the matrix's inner side.
@@ -218,7 +220,8 @@ TYPED_TEST(MulVec, SizesThatDoNotFitAreRefusedBeforeAnyWrite) {
     }
 }
 
-TYPED_TEST(MulVec, HarnessDataRaisesNoFlagButInexact) {
+TYPED_TEST(MulVec, HarnessDataRaisesNoFlagButInexact)
+{
     using T = TypeParam;
     for (const Function<T>& f : functions<T>()) {
         SCOPED_TRACE(f.name);

@@ -14,15 +14,13 @@
 
 namespace {
 
-template <class T>
-struct XYOperands {
+template <class T> struct XYOperands {
     std::unique_ptr<TestArray<T>> x, y, d;
     int len, count;
     T a, b;  // the scales; Saxpy takes a alone
 };
 
-template <class T>
-struct XYFunction {
+template <class T> struct XYFunction {
     std::string name;
     bool saxpy, arrayX, arrayY;
     typename TestArray<T>::Layout layoutX, layoutY, layoutD;
@@ -33,19 +31,17 @@ struct XYFunction {
 #define XY_COUNT_va , o.count
 #define XY_SCALES_Saxpy o.a
 #define XY_SCALES_LComb o.a, o.b
-#define XY_FUNCTION(T, sfx, family, descr, KX, KY, KD, lay)                                                  \
-    XYFunction<T>{"tvkm" #family "_" #descr "_" #sfx TA_SFX_##lay, std::string(#family) == "Saxpy",         \
-                  TA_IS_ARRAY(KX), TA_IS_ARRAY(KY), TestArray<T>::TA_LAYOUT(KX, lay),                        \
-                  TestArray<T>::TA_LAYOUT(KY, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](XYOperands<T>& o) { \
-                      return TVKM_NAME(family, descr, sfx, lay)(TA_ARGS(KX, lay, *o.x), TA_ARGS(KY, lay, *o.y), \
-                                                                TA_ARGS(KD, lay, *o.d), o.len XY_COUNT_##KD,  \
-                                                                XY_SCALES_##family);                         \
-                  }},
+#define XY_FUNCTION(T, sfx, family, descr, KX, KY, KD, lay)                                           \
+    XYFunction<T>{"tvkm" #family "_" #descr "_" #sfx TA_SFX_##lay, std::string(#family) == "Saxpy",   \
+        TA_IS_ARRAY(KX), TA_IS_ARRAY(KY), TestArray<T>::TA_LAYOUT(KX, lay),                           \
+        TestArray<T>::TA_LAYOUT(KY, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](XYOperands<T>& o) {    \
+            return TVKM_NAME(family, descr, sfx, lay)(TA_ARGS(KX, lay, *o.x), TA_ARGS(KY, lay, *o.y), \
+                TA_ARGS(KD, lay, *o.d), o.len XY_COUNT_##KD, XY_SCALES_##family);                     \
+        }},
 
-template <class T>
-std::vector<XYFunction<T>> xyFunctions();
-template <>
-std::vector<XYFunction<Tvk32f>> xyFunctions<Tvk32f>() {
+template <class T> std::vector<XYFunction<T>> xyFunctions();
+template <> std::vector<XYFunction<Tvk32f>> xyFunctions<Tvk32f>()
+{
 #define TVKM_SAXPY(descr, a, b, d, lay) XY_FUNCTION(Tvk32f, 32f, Saxpy, descr, a, b, d, lay)
 #define TVKM_LCOMB(descr, a, b, d, lay) XY_FUNCTION(Tvk32f, 32f, LComb, descr, a, b, d, lay)
     return {
@@ -54,8 +50,8 @@ std::vector<XYFunction<Tvk32f>> xyFunctions<Tvk32f>() {
 #undef TVKM_SAXPY
 #undef TVKM_LCOMB
 }
-template <>
-std::vector<XYFunction<Tvk64f>> xyFunctions<Tvk64f>() {
+template <> std::vector<XYFunction<Tvk64f>> xyFunctions<Tvk64f>()
+{
 #define TVKM_SAXPY(descr, a, b, d, lay) XY_FUNCTION(Tvk64f, 64f, Saxpy, descr, a, b, d, lay)
 #define TVKM_LCOMB(descr, a, b, d, lay) XY_FUNCTION(Tvk64f, 64f, LComb, descr, a, b, d, lay)
     return {
@@ -67,23 +63,24 @@ std::vector<XYFunction<Tvk64f>> xyFunctions<Tvk64f>() {
 
 constexpr double kUntouched = 7.0;
 
-template <class T>
-XYOperands<T> makeXY(const XYFunction<T>& f, int len, int count, int elemStride, int shift) {
+template <class T> XYOperands<T> makeXY(const XYFunction<T>& f, int len, int count, int elemStride, int shift)
+{
     XYOperands<T> o{nullptr, nullptr, nullptr, len, count, T(2.1f), T(3.3f)};
     o.x = std::make_unique<TestArray<T>>(f.layoutX, len, 1, f.arrayX ? count : 1, elemStride, shift);
     o.y = std::make_unique<TestArray<T>>(f.layoutY, len, 1, f.arrayY ? count : 1, elemStride, shift + 1);
-    o.d = std::make_unique<TestArray<T>>(f.layoutD, len, 1, f.arrayX || f.arrayY ? count : 1, elemStride,
-                                         shift + 2);
+    o.d = std::make_unique<TestArray<T>>(
+        f.layoutD, len, 1, f.arrayX || f.arrayY ? count : 1, elemStride, shift + 2);
     fillAll(*o.d, kUntouched);
     return o;
 }
 
-template <class T>
-class SaxpyLComb : public ::testing::Test {};
+template <class T> class SaxpyLComb : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(SaxpyLComb, ElementTypes);
 
-TYPED_TEST(SaxpyLComb, EveryFunctionMatchesItsReference) {
+TYPED_TEST(SaxpyLComb, EveryFunctionMatchesItsReference)
+{
     using T = TypeParam;
     const struct {
         int len, count, extraStride, shift;
@@ -105,7 +102,8 @@ TYPED_TEST(SaxpyLComb, EveryFunctionMatchesItsReference) {
         }
 }
 
-TYPED_TEST(SaxpyLComb, BadLengthOrCountIsRefusedBeforeAnyWrite) {
+TYPED_TEST(SaxpyLComb, BadLengthOrCountIsRefusedBeforeAnyWrite)
+{
     using T = TypeParam;
     for (const XYFunction<T>& f : xyFunctions<T>()) {
         SCOPED_TRACE(f.name);
@@ -121,7 +119,8 @@ TYPED_TEST(SaxpyLComb, BadLengthOrCountIsRefusedBeforeAnyWrite) {
     }
 }
 
-TYPED_TEST(SaxpyLComb, HarnessDataRaisesNoFlagButInexact) {
+TYPED_TEST(SaxpyLComb, HarnessDataRaisesNoFlagButInexact)
+{
     using T = TypeParam;
     for (const XYFunction<T>& f : xyFunctions<T>()) {
         SCOPED_TRACE(f.name);

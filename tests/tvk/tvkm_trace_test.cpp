@@ -11,38 +11,44 @@
 
 namespace {
 
-template <class T>
-class Trace : public ::testing::Test {};
+template <class T> class Trace : public ::testing::Test {
+};
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(Trace, ElementTypes);
 
 enum Form { Single, SingleP, Array, ArrayP, ArrayL };
 
-template <class T>
-struct Calls;
-#define TRACE_CALLS(T, sfx)                                                                           \
-    template <>                                                                                       \
-    struct Calls<T> {                                                                                 \
-        static TvkStatus call(Form f, TestArray<T>& a, int n, T* dst, int count) {                   \
-            switch (f) {                                                                              \
-            case Single: return tvkmTrace_m_##sfx(a.p(), a.s1, a.s2, n, dst);                         \
-            case SingleP: return tvkmTrace_m_##sfx##_P(a.pa(), 0, n, dst);                            \
-            case Array: return tvkmTrace_ma_##sfx(a.p(), a.s0, a.s1, a.s2, n, dst, count);            \
-            case ArrayP: return tvkmTrace_ma_##sfx##_P(a.pa(), 0, a.s0, n, dst, count);               \
-            default: return tvkmTrace_ma_##sfx##_L(a.pa(), 0, a.s1, a.s2, n, dst, count);             \
-            }                                                                                         \
-        }                                                                                             \
+template <class T> struct Calls;
+#define TRACE_CALLS(T, sfx)                                                          \
+    template <> struct Calls<T> {                                                    \
+        static TvkStatus call(Form f, TestArray<T>& a, int n, T* dst, int count)     \
+        {                                                                            \
+            switch (f) {                                                             \
+            case Single:                                                             \
+                return tvkmTrace_m_##sfx(a.p(), a.s1, a.s2, n, dst);                 \
+            case SingleP:                                                            \
+                return tvkmTrace_m_##sfx##_P(a.pa(), 0, n, dst);                     \
+            case Array:                                                              \
+                return tvkmTrace_ma_##sfx(a.p(), a.s0, a.s1, a.s2, n, dst, count);   \
+            case ArrayP:                                                             \
+                return tvkmTrace_ma_##sfx##_P(a.pa(), 0, a.s0, n, dst, count);       \
+            default:                                                                 \
+                return tvkmTrace_ma_##sfx##_L(a.pa(), 0, a.s1, a.s2, n, dst, count); \
+            }                                                                        \
+        }                                                                            \
     };
 TRACE_CALLS(Tvk32f, 32f)
 TRACE_CALLS(Tvk64f, 64f)
 
-typename TestArray<Tvk32f>::Layout layoutOf(Form f) {
+typename TestArray<Tvk32f>::Layout layoutOf(Form f)
+{
     return f == SingleP || f == ArrayP ? TestArray<Tvk32f>::PerElement
-           : f == ArrayL               ? TestArray<Tvk32f>::PerMatrix
+        : f == ArrayL                  ? TestArray<Tvk32f>::PerMatrix
                                        : TestArray<Tvk32f>::Standard;
 }
 
-TYPED_TEST(Trace, EveryFormAgainstThePlainSumOfTheDiagonal) {
+TYPED_TEST(Trace, EveryFormAgainstThePlainSumOfTheDiagonal)
+{
     using T = TypeParam;
     const struct {
         int n, count, shift;
@@ -61,16 +67,19 @@ TYPED_TEST(Trace, EveryFormAgainstThePlainSumOfTheDiagonal) {
             ASSERT_EQ(Calls<T>::call(f, a, s.n, dst, count), 0);
             for (int k = 0; k < count; ++k) {
                 double want = 0;
-                for (int i = 0; i < s.n; ++i) want += a.get(k, i, i);
+                for (int i = 0; i < s.n; ++i)
+                    want += a.get(k, i, i);
                 T got;
                 std::memcpy(&got, out.data() + 1 + k * sizeof(T), sizeof got);
                 EXPECT_NEAR(got, want, (sizeof(T) == 4 ? 1e-5 : 1e-12) * (1 + std::fabs(want))) << k;
             }
-            for (size_t b = 1 + count * sizeof(T); b < out.size(); ++b) EXPECT_EQ(out[b], 0xAB);
+            for (size_t b = 1 + count * sizeof(T); b < out.size(); ++b)
+                EXPECT_EQ(out[b], 0xAB);
         }
 }
 
-TYPED_TEST(Trace, DegenerateArgumentsGetAStatus) {
+TYPED_TEST(Trace, DegenerateArgumentsGetAStatus)
+{
     using T = TypeParam;
     TestArray<T> a(TestArray<T>::Standard, 3, 3, 2, sizeof(T), 1);
     TestArray<T> p(TestArray<T>::PerElement, 3, 3, 2, sizeof(T), 1);

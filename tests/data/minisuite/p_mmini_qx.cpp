@@ -47,9 +47,9 @@ public:
 
 // Each source group followed by its stored width and height, then the
 // destination, then the count.
-#define MINI_R_MUL(T, LS, LD, a, b, c)                                                \
-    ZQ_GROUP(a, LS, src1, T), gm_width, gm_height, ZQ_GROUP(b, LS, src2, T), gm_width, \
-        gm_height, ZQ_GROUP(ma, LD, dst, T) ZQ_COUNT(a, b, c)
+#define MINI_R_MUL(T, LS, LD, a, b, c)                                                            \
+    ZQ_GROUP(a, LS, src1, T), gm_width, gm_height, ZQ_GROUP(b, LS, src2, T), gm_width, gm_height, \
+        ZQ_GROUP(ma, LD, dst, T) ZQ_COUNT(a, b, c)
 
 // Registered out of name order: the session sorts them.
 ZQ_ROW(MiniMul, MINI_R_MUL, Mul, ma, ta, , 32f, S)

@@ -12,7 +12,8 @@ namespace {
 Tvk32f* volatile g_nowhere = nullptr;
 }  // namespace
 
-extern "C" TVK_API TvkStatus tvkmCrossProduct_vv_32f(const Tvk32f* src1, int, const Tvk32f*, int, Tvk32f* dst, int)
+extern "C" TVK_API TvkStatus tvkmCrossProduct_vv_32f(
+    const Tvk32f* src1, int, const Tvk32f*, int, Tvk32f* dst, int)
 {
     std::memcpy(dst, src1, sizeof(Tvk32f));
     *g_nowhere = 1.0f;

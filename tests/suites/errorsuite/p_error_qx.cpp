@@ -13,7 +13,10 @@ namespace {
 
 // ---- the fake library ----
 
-void store(Tvk32f* p, Tvk32f value) { std::memcpy(p, &value, sizeof value); }
+void store(Tvk32f* p, Tvk32f value)
+{
+    std::memcpy(p, &value, sizeof value);
+}
 
 TvkStatus tvkmWarning_m4_32f(Tvk32f* pDst)
 {
@@ -58,19 +61,18 @@ TvkStatus tvkmAfterFpe_v_32f(const Tvk32f* pSrc, int srcStride2, Tvk32f* pDst, i
 {
     for (int k = 0; k < len; ++k)
         std::memcpy(reinterpret_cast<char*>(pDst) + k * dstStride2,
-                    reinterpret_cast<const char*>(pSrc) + k * srcStride2, sizeof(Tvk32f));
+            reinterpret_cast<const char*>(pSrc) + k * srcStride2, sizeof(Tvk32f));
     return tvkStsNoErr;
 }
 
 // dst = src over a width x height matrix.
 TvkStatus tvkmAfterSegv_m_32f(const Tvk32f* pSrc, int srcStride1, int srcStride2, Tvk32f* pDst,
-                              int dstStride1, int dstStride2, int width, int height)
+    int dstStride1, int dstStride2, int width, int height)
 {
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
             std::memcpy(reinterpret_cast<char*>(pDst) + r * dstStride1 + c * dstStride2,
-                        reinterpret_cast<const char*>(pSrc) + r * srcStride1 + c * srcStride2,
-                        sizeof(Tvk32f));
+                reinterpret_cast<const char*>(pSrc) + r * srcStride1 + c * srcStride2, sizeof(Tvk32f));
     return tvkStsNoErr;
 }
 

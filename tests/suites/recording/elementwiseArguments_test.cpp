@@ -101,9 +101,9 @@ protected:
 
 struct Example {
     const char* function;
-    const char* size;    // "size" or "length"
-    const char* count;   // "" when the test has no count
-    const char* stride;  // "" when the test has no stride parameter
+    const char* size;                   // "size" or "length"
+    const char* count;                  // "" when the test has no count
+    const char* stride;                 // "" when the test has no stride parameter
     std::vector<std::string> integers;  // integer and pointer arguments, in order
     const char* floating;               // the floating argument, "" for none
 };
@@ -112,59 +112,63 @@ struct Example {
 const Example kExamples[] = {
     // single matrices; the transposed first operand is 20 columns wide
     {"tvkmAdd_tm_32f", "10x20", "", "4",
-     {"data(src1)", "128", "4", "data(src2)", "64", "4", "data(dst)", "128", "4", "10", "20"}, ""},
+        {"data(src1)", "128", "4", "data(src2)", "64", "4", "data(dst)", "128", "4", "10", "20"}, ""},
     {"tvkmSub_mt_64f_P", "20x10", "", "",
-     {"ptrs(src1)", "0", "ptrs(src2)", "0", "ptrs(dst)", "0", "20", "10"}, ""},
+        {"ptrs(src1)", "0", "ptrs(src2)", "0", "ptrs(dst)", "0", "20", "10"}, ""},
     // a single matrix and an array
     {"tvkmSub_mta_64f_L", "10x20", "50", "8",
-     {"data(src1)", "128", "8", "ptrs(src2)", "0", "192", "8", "ptrs(dst)", "0", "192", "8", "10", "20", "50"}, ""},
+        {"data(src1)", "128", "8", "ptrs(src2)", "0", "192", "8", "ptrs(dst)", "0", "192", "8", "10", "20",
+            "50"},
+        ""},
     {"tvkmSub_tma_32f_P", "10x20", "50", "4",
-     {"ptrs(src1)", "0", "ptrs(src2)", "0", "4", "ptrs(dst)", "0", "4", "10", "20", "50"}, ""},
+        {"ptrs(src1)", "0", "ptrs(src2)", "0", "4", "ptrs(dst)", "0", "4", "10", "20", "50"}, ""},
     // an array and a single matrix
     {"tvkmAdd_mat_64f", "10x20", "2", "16",
-     {"data(src1)", "3840", "192", "16", "data(src2)", "320", "16", "data(dst)", "6400", "320", "16", "10", "20",
-      "2"},
-     ""},
+        {"data(src1)", "3840", "192", "16", "data(src2)", "320", "16", "data(dst)", "6400", "320", "16", "10",
+            "20", "2"},
+        ""},
     {"tvkmSub_tam_32f_P", "10x20", "250", "4",
-     {"ptrs(src1)", "0", "4", "ptrs(src2)", "0", "ptrs(dst)", "0", "4", "10", "20", "250"}, ""},
+        {"ptrs(src1)", "0", "4", "ptrs(src2)", "0", "ptrs(dst)", "0", "4", "10", "20", "250"}, ""},
     {"tvkmAdd_tat_32f_L", "4x4", "10", "8",
-     {"ptrs(src1)", "0", "64", "8", "data(src2)", "64", "8", "ptrs(dst)", "0", "64", "8", "4", "4", "10"}, ""},
+        {"ptrs(src1)", "0", "64", "8", "data(src2)", "64", "8", "ptrs(dst)", "0", "64", "8", "4", "4", "10"},
+        ""},
     // two arrays
     {"tvkmSub_mata_32f", "10x20", "2", "4",
-     {"data(src1)", "1280", "64", "4", "data(src2)", "1280", "128", "4", "data(dst)", "2560", "128", "4", "10", "20",
-      "2"},
-     ""},
+        {"data(src1)", "1280", "64", "4", "data(src2)", "1280", "128", "4", "data(dst)", "2560", "128", "4",
+            "10", "20", "2"},
+        ""},
     {"tvkmAdd_tama_64f_P", "3x3", "2", "8",
-     {"ptrs(src1)", "0", "8", "ptrs(src2)", "0", "8", "ptrs(dst)", "0", "8", "3", "3", "2"}, ""},
+        {"ptrs(src1)", "0", "8", "ptrs(src2)", "0", "8", "ptrs(dst)", "0", "8", "3", "3", "2"}, ""},
     // vectors
     {"tvkmAdd_vava_32f", "5", "10", "4",
-     {"data(src1)", "64", "4", "data(src2)", "64", "4", "data(dst)", "64", "4", "5", "10"}, ""},
+        {"data(src1)", "64", "4", "data(src2)", "64", "4", "data(dst)", "64", "4", "5", "10"}, ""},
     {"tvkmSub_vva_64f_P", "3", "250", "16",
-     {"ptrs(src1)", "0", "ptrs(src2)", "0", "16", "ptrs(dst)", "0", "16", "3", "250"}, ""},
+        {"ptrs(src1)", "0", "ptrs(src2)", "0", "16", "ptrs(dst)", "0", "16", "3", "250"}, ""},
     {"tvkmAdd_vav_32f_L", "80", "2", "8",
-     {"ptrs(src1)", "0", "8", "data(src2)", "8", "ptrs(dst)", "0", "8", "80", "2"}, ""},
+        {"ptrs(src1)", "0", "8", "data(src2)", "8", "ptrs(dst)", "0", "8", "80", "2"}, ""},
     {"tvkmSub_vv_64f_P", "6", "", "", {"ptrs(src1)", "0", "ptrs(src2)", "0", "ptrs(dst)", "0", "6"}, ""},
     // a vector and a constant
     {"tvkmAdd_vca_32f", "10", "2", "8",
-     {"data(src1)", "8", "data(src2)", "64", "data(dst)", "128", "8", "10", "2"}, ""},
+        {"data(src1)", "8", "data(src2)", "64", "data(dst)", "128", "8", "10", "2"}, ""},
     {"tvkmSub_cav_32f", "10", "2", "8",
-     {"data(src2)", "8", "data(src1)", "64", "data(dst)", "128", "8", "10", "2"}, ""},
+        {"data(src2)", "8", "data(src1)", "64", "data(dst)", "128", "8", "10", "2"}, ""},
     {"tvkmSub_cava_64f_P", "5", "10", "16",
-     {"ptrs(src2)", "0", "16", "data(src1)", "64", "ptrs(dst)", "0", "16", "5", "10"}, ""},
+        {"ptrs(src2)", "0", "16", "data(src1)", "64", "ptrs(dst)", "0", "16", "5", "10"}, ""},
     {"tvkmAdd_vaca_32f_L", "3", "2", "4",
-     {"ptrs(src1)", "0", "4", "ptrs(src2)", "0", "ptrs(dst)", "0", "4", "3", "2"}, ""},
-    {"tvkmAdd_vac_64f_P", "6", "250", "8",
-     {"ptrs(src1)", "0", "8", "ptrs(dst)", "0", "8", "6", "250"}, "value(src2)"},
+        {"ptrs(src1)", "0", "4", "ptrs(src2)", "0", "ptrs(dst)", "0", "4", "3", "2"}, ""},
+    {"tvkmAdd_vac_64f_P", "6", "250", "8", {"ptrs(src1)", "0", "8", "ptrs(dst)", "0", "8", "6", "250"},
+        "value(src2)"},
     {"tvkmSub_cv_64f", "4", "", "8", {"data(src2)", "8", "data(dst)", "8", "4"}, "value(src1)"},
     {"tvkmAdd_vc_64f", "4", "", "8", {"data(src1)", "8", "data(dst)", "8", "4"}, "value(src2)"},
     {"tvkmAdd_vc_32f_P", "5", "", "", {"ptrs(src1)", "0", "ptrs(dst)", "0", "5"}, "value(src2)"},
     {"tvkmSub_cv_32f_P", "5", "", "", {"ptrs(src2)", "0", "ptrs(dst)", "0", "5"}, "value(src1)"},
-    {"tvkmSub_cva_32f_L", "3", "2", "4", {"ptrs(src2)", "0", "4", "ptrs(dst)", "0", "4", "3", "2"}, "value(src1)"},
+    {"tvkmSub_cva_32f_L", "3", "2", "4", {"ptrs(src2)", "0", "4", "ptrs(dst)", "0", "4", "3", "2"},
+        "value(src1)"},
     {"tvkmSub_vca_64f_L", "3", "2", "8",
-     {"data(src1)", "8", "ptrs(src2)", "0", "ptrs(dst)", "0", "8", "3", "2"}, ""},
+        {"data(src1)", "8", "ptrs(src2)", "0", "ptrs(dst)", "0", "8", "3", "2"}, ""},
     // a constant array in a _P function goes by data pointer and stride0 64
     {"tvkmSub_vca_32f_P", "3", "2", "16",
-     {"ptrs(src1)", "0", "data(src2)", "64", "ptrs(dst)", "0", "16", "3", "2"}, ""},
+        {"ptrs(src1)", "0", "data(src2)", "64", "ptrs(dst)", "0", "16", "3", "2"}, ""},
 };
 
 TEST_F(ElementwiseArguments, TheWrappersPassTheListedArguments)
@@ -181,7 +185,8 @@ TEST_F(ElementwiseArguments, TheWrappersPassTheListedArguments)
             std::vector<std::string> integers;
             std::string floating;
             for (const RecordedArgument& a : recordedCalls()[0].arguments)
-                (a.kind == RecordedArgument::Floating ? floating : integers.emplace_back()) = spelled(a, is64);
+                (a.kind == RecordedArgument::Floating ? floating : integers.emplace_back())
+                    = spelled(a, is64);
             EXPECT_EQ(integers, e.integers);
             EXPECT_EQ(floating, e.floating);
         });
@@ -279,7 +284,8 @@ TEST_F(ElementwiseArguments, ALibraryStatusReachesTheResults)
     struct Case {
         TvkStatus status;
         bqResult result;
-    } cases[] = {{tvkStsNoErr, BQ_RES_OK}, {tvkStsSizeErr, BQ_RES_FUNCFAIL}, {tvkStsSmallValueWrn, BQ_RES_FUNCWRN}};
+    } cases[]
+        = {{tvkStsNoErr, BQ_RES_OK}, {tvkStsSizeErr, BQ_RES_FUNCFAIL}, {tvkStsSmallValueWrn, BQ_RES_FUNCWRN}};
     zqmTest* t = registered("tvkmSub_cava_32f_L");
     ASSERT_NE(t, nullptr);
     for (const Case& c : cases) {

@@ -16,8 +16,7 @@ std::vector<RecordedCall>& recordedCalls()
 
 namespace {
 
-template <class A>
-RecordedArgument recordedArgument(A a)
+template <class A> RecordedArgument recordedArgument(A a)
 {
     RecordedArgument r{};
     if constexpr (std::is_pointer_v<A>) {
@@ -33,8 +32,7 @@ RecordedArgument recordedArgument(A a)
     return r;
 }
 
-template <class... A>
-TvkStatus record(const char* function, A... args)
+template <class... A> TvkStatus record(const char* function, A... args)
 {
     recordedCalls().push_back({function, {recordedArgument(args)...}});
     return g_recordedStatus;
@@ -75,10 +73,11 @@ TvkStatus record(const char* function, A... args)
 #define REC_SIZES_v length
 #define REC_SIZES_va length, count
 
-#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                        \
-    extern "C" TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay) {                          \
-        return record(TVKM_STR(TVKM_NAME(op, descr, sfx, lay)), REC_SOURCES_##order(a, b, lay),       \
-                      REC_NAMES(d, lay, dst), REC_SIZES_##d);                                          \
+#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                \
+    extern "C" TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay)                     \
+    {                                                                                           \
+        return record(TVKM_STR(TVKM_NAME(op, descr, sfx, lay)), REC_SOURCES_##order(a, b, lay), \
+            REC_NAMES(d, lay, dst), REC_SIZES_##d);                                             \
     }
 #define TVKM_STR_(x) #x
 #define TVKM_STR(x) TVKM_STR_(x)

@@ -17,21 +17,19 @@
 #define TVKM_COPY_SIZES(kind) TVKM_COPY_SIZES_##kind
 
 /* Row: TVKM_LOAD_IDENTITY(layout). */
-#define TVKM_LOAD_IDENTITY_SIG(T, sfx, lay)                                        \
-    TvkStatus TVKM_NAME(LoadIdentity, ma, sfx, lay)(                               \
+#define TVKM_LOAD_IDENTITY_SIG(T, sfx, lay)          \
+    TvkStatus TVKM_NAME(LoadIdentity, ma, sfx, lay)( \
         TVKM_OUT(ma, TVKM_DST_LAYOUT(lay), T, dst), int width, int height, int count)
 
 /* Row: TVKM_COPY(kind, two-letter layout). */
-#define TVKM_COPY_SIG(T, sfx, kind, lay)                                           \
-    TvkStatus TVKM_NAME(Copy, kind, sfx, lay)(                                     \
-        TVKM_IN(kind, TVKM_SRC_LAYOUT(lay), T, src),                               \
+#define TVKM_COPY_SIG(T, sfx, kind, lay)                                                   \
+    TvkStatus TVKM_NAME(Copy, kind, sfx, lay)(TVKM_IN(kind, TVKM_SRC_LAYOUT(lay), T, src), \
         TVKM_OUT(kind, TVKM_DST_LAYOUT(lay), T, dst), TVKM_COPY_SIZES(kind), int count)
 
 /* Row: TVKM_TRANSPOSE(kind, layout). */
-#define TVKM_TRANSPOSE_SIG(T, sfx, kind, lay)                                      \
-    TvkStatus TVKM_NAME(Transpose, kind, sfx, lay)(                                \
-        TVKM_IN(kind, TVKM_SRC_LAYOUT(lay), T, src), int width, int height,        \
-        TVKM_OUT(kind, TVKM_DST_LAYOUT(lay), T, dst) TVKM_COUNT_PARM(kind))
+#define TVKM_TRANSPOSE_SIG(T, sfx, kind, lay)                                                              \
+    TvkStatus TVKM_NAME(Transpose, kind, sfx, lay)(TVKM_IN(kind, TVKM_SRC_LAYOUT(lay), T, src), int width, \
+        int height, TVKM_OUT(kind, TVKM_DST_LAYOUT(lay), T, dst) TVKM_COUNT_PARM(kind))
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,10 +9,9 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_CROSS_PRODUCT(descr, first kind, second kind, result kind, layout). */
-#define TVKM_CROSS_PRODUCT_SIG(T, sfx, descr, a, b, d, lay)                        \
-    TvkStatus TVKM_NAME(CrossProduct, descr, sfx, lay)(                            \
-        TVKM_IN(a, lay, T, src1), TVKM_IN(b, lay, T, src2),                        \
-        TVKM_OUT(d, lay, T, dst) TVKM_COUNT_PARM(d))
+#define TVKM_CROSS_PRODUCT_SIG(T, sfx, descr, a, b, d, lay) \
+    TvkStatus TVKM_NAME(CrossProduct, descr, sfx, lay)(     \
+        TVKM_IN(a, lay, T, src1), TVKM_IN(b, lay, T, src2), TVKM_OUT(d, lay, T, dst) TVKM_COUNT_PARM(d))
 
 #ifdef __cplusplus
 extern "C" {

@@ -16,37 +16,35 @@
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 
-#define TVKM_EIG_TAIL(T, a) T* values, T* valuesIm, int widthHeight TVKM_COUNT_PARM(a), Tvk8u* buffer
+#define TVKM_EIG_TAIL(T, a) T *values, T *valuesIm, int widthHeight TVKM_COUNT_PARM(a), Tvk8u *buffer
 /* Rows: TVKM_EIGEN(kind, layout). */
 #define TVKM_EIG_VALUES_SIG(T, sfx, a, lay) \
     TvkStatus TVKM_NAME(EigenValues, a, sfx, lay)(TVKM_IN(a, lay, T, src), TVKM_EIG_TAIL(T, a))
-#define TVKM_EIG_VALUES_SYM_SIG(T, sfx, a, lay)                                                      \
-    TvkStatus TVKM_NAME(EigenValuesSym, a, sfx, lay)(TVKM_IN(a, lay, T, src), T * buffer, T * values, \
-                                                     int widthHeight TVKM_COUNT_PARM(a))
-#define TVKM_EIG_VECTORS_SIG(T, sfx, a, lay)                                                         \
-    TvkStatus TVKM_NAME(EigenValuesVectors, a, sfx, lay)(TVKM_IN(a, lay, T, src),                     \
-                                                         TVKM_OUT(a, lay, T, right),                  \
-                                                         TVKM_OUT(a, lay, T, left), TVKM_EIG_TAIL(T, a))
-#define TVKM_EIG_VECTORS_LEFT_SIG(T, sfx, a, lay)                                                    \
-    TvkStatus TVKM_NAME(EigenValuesVectorsLeft, a, sfx, lay)(TVKM_IN(a, lay, T, src),                 \
-                                                             TVKM_OUT(a, lay, T, left), TVKM_EIG_TAIL(T, a))
-#define TVKM_EIG_VECTORS_RIGHT_SIG(T, sfx, a, lay)                                                   \
-    TvkStatus TVKM_NAME(EigenValuesVectorsRight, a, sfx, lay)(TVKM_IN(a, lay, T, src),                \
-                                                              TVKM_OUT(a, lay, T, right), TVKM_EIG_TAIL(T, a))
-#define TVKM_EIG_VECTORS_SYM_SIG(T, sfx, a, lay)                                                     \
-    TvkStatus TVKM_NAME(EigenValuesVectorsSym, a, sfx, lay)(TVKM_IN(a, lay, T, src), T * buffer,      \
-                                                            TVKM_OUT(a, lay, T, dst), T * values,     \
-                                                            int widthHeight TVKM_COUNT_PARM(a))
+#define TVKM_EIG_VALUES_SYM_SIG(T, sfx, a, lay)       \
+    TvkStatus TVKM_NAME(EigenValuesSym, a, sfx, lay)( \
+        TVKM_IN(a, lay, T, src), T * buffer, T * values, int widthHeight TVKM_COUNT_PARM(a))
+#define TVKM_EIG_VECTORS_SIG(T, sfx, a, lay)              \
+    TvkStatus TVKM_NAME(EigenValuesVectors, a, sfx, lay)( \
+        TVKM_IN(a, lay, T, src), TVKM_OUT(a, lay, T, right), TVKM_OUT(a, lay, T, left), TVKM_EIG_TAIL(T, a))
+#define TVKM_EIG_VECTORS_LEFT_SIG(T, sfx, a, lay)             \
+    TvkStatus TVKM_NAME(EigenValuesVectorsLeft, a, sfx, lay)( \
+        TVKM_IN(a, lay, T, src), TVKM_OUT(a, lay, T, left), TVKM_EIG_TAIL(T, a))
+#define TVKM_EIG_VECTORS_RIGHT_SIG(T, sfx, a, lay)             \
+    TvkStatus TVKM_NAME(EigenValuesVectorsRight, a, sfx, lay)( \
+        TVKM_IN(a, lay, T, src), TVKM_OUT(a, lay, T, right), TVKM_EIG_TAIL(T, a))
+#define TVKM_EIG_VECTORS_SYM_SIG(T, sfx, a, lay)                                                 \
+    TvkStatus TVKM_NAME(EigenValuesVectorsSym, a, sfx, lay)(TVKM_IN(a, lay, T, src), T * buffer, \
+        TVKM_OUT(a, lay, T, dst), T * values, int widthHeight TVKM_COUNT_PARM(a))
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define TVKM_DECLARE_EIGEN(T, sfx, a, lay)                                                           \
-    TVK_API TVKM_EIG_VALUES_SIG(T, sfx, a, lay);                                                     \
-    TVK_API TVKM_EIG_VALUES_SYM_SIG(T, sfx, a, lay);                                                 \
-    TVK_API TVKM_EIG_VECTORS_SIG(T, sfx, a, lay);                                                    \
-    TVK_API TVKM_EIG_VECTORS_LEFT_SIG(T, sfx, a, lay);                                               \
-    TVK_API TVKM_EIG_VECTORS_RIGHT_SIG(T, sfx, a, lay);                                              \
+#define TVKM_DECLARE_EIGEN(T, sfx, a, lay)              \
+    TVK_API TVKM_EIG_VALUES_SIG(T, sfx, a, lay);        \
+    TVK_API TVKM_EIG_VALUES_SYM_SIG(T, sfx, a, lay);    \
+    TVK_API TVKM_EIG_VECTORS_SIG(T, sfx, a, lay);       \
+    TVK_API TVKM_EIG_VECTORS_LEFT_SIG(T, sfx, a, lay);  \
+    TVK_API TVKM_EIG_VECTORS_RIGHT_SIG(T, sfx, a, lay); \
     TVK_API TVKM_EIG_VECTORS_SYM_SIG(T, sfx, a, lay);
 #define TVKM_EIGEN(a, lay) TVKM_FOR_TYPES(TVKM_DECLARE_EIGEN, a, lay)
 #include "tvkm/eigen.def"

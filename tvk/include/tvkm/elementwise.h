@@ -28,9 +28,8 @@
 #define TVKM_EW_SIZES_v int length
 #define TVKM_EW_SIZES_va int length
 
-#define TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay)                             \
-    TvkStatus TVKM_NAME(op, descr, sfx, lay)(                                                    \
-        TVKM_EW_SOURCES_##order(a, b, TVKM_SRC_LAYOUT(lay), T),                                  \
+#define TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay)                                 \
+    TvkStatus TVKM_NAME(op, descr, sfx, lay)(TVKM_EW_SOURCES_##order(a, b, TVKM_SRC_LAYOUT(lay), T), \
         TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst), TVKM_EW_SIZES_##d TVKM_COUNT_PARM(d))
 
 /* A row of tvkm/elementwise.def stands for the shape's functions in the

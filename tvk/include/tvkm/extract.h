@@ -18,10 +18,9 @@
 #define TVKM_EXTRACT_SIZES(kind) TVKM_EXTRACT_SIZES_##kind
 
 /* Row: TVKM_EXTRACT(kind, layout). */
-#define TVKM_EXTRACT_SIG(T, sfx, kind, lay)                                        \
-    TvkStatus TVKM_NAME(Extract, kind, sfx, lay)(                                  \
-        TVKM_IN(kind, lay, T, src), TVKM_OUT(r, S, T, dst),                        \
-        TVKM_EXTRACT_SIZES(kind) TVKM_COUNT_PARM(kind))
+#define TVKM_EXTRACT_SIG(T, sfx, kind, lay)       \
+    TvkStatus TVKM_NAME(Extract, kind, sfx, lay)( \
+        TVKM_IN(kind, lay, T, src), TVKM_OUT(r, S, T, dst), TVKM_EXTRACT_SIZES(kind) TVKM_COUNT_PARM(kind))
 
 #ifdef __cplusplus
 extern "C" {

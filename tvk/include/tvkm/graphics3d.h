@@ -19,33 +19,32 @@
    the function's floating parameters. */
 #define TVKM_3D_SRC1_SIG(name, descr, ...) \
     TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(src), TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
-#define TVKM_3D_SRC2_SIG(name, descr, ...)                                      \
-    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(src1), TVKM_F_IN(src2), \
-                                         TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
-#define TVKM_3D_SRC3_SIG(name, descr, ...)                                                      \
-    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(src1), TVKM_F_IN(src2), TVKM_F_IN(src3), \
-                                         TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
-#define TVKM_3D_SRC4_SIG(name, descr, ...)                                                      \
-    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(src1), TVKM_F_IN(src2), TVKM_F_IN(src3), \
-                                         TVKM_F_IN(src4), TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
+#define TVKM_3D_SRC2_SIG(name, descr, ...) \
+    TvkStatus tvkm##name##_##descr##_32f(  \
+        TVKM_F_IN(src1), TVKM_F_IN(src2), TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
+#define TVKM_3D_SRC3_SIG(name, descr, ...) \
+    TvkStatus tvkm##name##_##descr##_32f(  \
+        TVKM_F_IN(src1), TVKM_F_IN(src2), TVKM_F_IN(src3), TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
+#define TVKM_3D_SRC4_SIG(name, descr, ...)                                                                   \
+    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(src1), TVKM_F_IN(src2), TVKM_F_IN(src3), TVKM_F_IN(src4), \
+        TVKM_F_OUT(dst) __VA_OPT__(, ) __VA_ARGS__)
 /* One 4x4 matrix applied to an array of vectors. */
-#define TVKM_3D_ARRAY_SIG(name, descr)                                                                      \
-    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(src1), TVKM_IN(fa, S, Tvk32f, src2),                \
-                                         TVKM_OUT(fa, S, Tvk32f, dst) TVKM_COUNT_PARM(fa))
+#define TVKM_3D_ARRAY_SIG(name, descr)    \
+    TvkStatus tvkm##name##_##descr##_32f( \
+        TVKM_F_IN(src1), TVKM_IN(fa, S, Tvk32f, src2), TVKM_OUT(fa, S, Tvk32f, dst) TVKM_COUNT_PARM(fa))
 /* World, view and projection matrix, then a 3-element point (kind f) or an
    array of them (kind fa), and the viewport: width and height (origin at
    0, 0; y grows downwards) and the depth range zMin..zMax. */
-#define TVKM_3D_PROJECT_SIG(name, descr, kind)                                                        \
-    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(world), TVKM_F_IN(view), TVKM_F_IN(proj),          \
-                                         TVKM_IN(kind, S, Tvk32f, src),                               \
-                                         TVKM_OUT(kind, S, Tvk32f, dst) TVKM_COUNT_PARM(kind),         \
-                                         Tvk32f width, Tvk32f height, Tvk32f zMin, Tvk32f zMax)
+#define TVKM_3D_PROJECT_SIG(name, descr, kind)                                                             \
+    TvkStatus tvkm##name##_##descr##_32f(TVKM_F_IN(world), TVKM_F_IN(view), TVKM_F_IN(proj),               \
+        TVKM_IN(kind, S, Tvk32f, src), TVKM_OUT(kind, S, Tvk32f, dst) TVKM_COUNT_PARM(kind), Tvk32f width, \
+        Tvk32f height, Tvk32f zMin, Tvk32f zMax)
 /* Whether a 4x4 matrix is the identity: *pResult 1 when it is, else 0. */
 #define TVKM_3D_ISIDENTITY_SIG TvkStatus tvkmIsIdentity_m4_32f(TVKM_F_IN(src), int* pResult)
 /* dst[k] = src2[k] x M for a general 4x4 matrix and 4-element vectors. */
-#define TVKM_3D_AFFINE3DH_SIG                                                                \
-    TvkStatus tvkmAffineTransform3DH_mva_32f(TVKM_IN(m, S, Tvk32f, src1), TVKM_IN(va, S, Tvk32f, src2), \
-                                             TVKM_OUT(va, S, Tvk32f, dst), int count)
+#define TVKM_3D_AFFINE3DH_SIG                 \
+    TvkStatus tvkmAffineTransform3DH_mva_32f( \
+        TVKM_IN(m, S, Tvk32f, src1), TVKM_IN(va, S, Tvk32f, src2), TVKM_OUT(va, S, Tvk32f, dst), int count)
 
 #ifdef __cplusplus
 extern "C" {

@@ -11,13 +11,12 @@
 #include "tvkm/operands.h"
 
 /* Rows: TVKM_INVERT(matrix kind, layout) and TVKM_DET(matrix kind, layout). */
-#define TVKM_INVERT_SIG(T, sfx, a, lay)                                                      \
-    TvkStatus TVKM_NAME(Invert, a, sfx, lay)(TVKM_IN(a, lay, T, src), T * buffer,            \
-                                             TVKM_OUT(a, lay, T, dst),                       \
-                                             int widthHeight TVKM_COUNT_PARM(a))
-#define TVKM_DET_SIG(T, sfx, a, lay)                                                         \
-    TvkStatus TVKM_NAME(Det, a, sfx, lay)(TVKM_IN(a, lay, T, src), int widthHeight,          \
-                                          T * buffer, TVKM_OUT(r, lay, T, dst) TVKM_COUNT_PARM(a))
+#define TVKM_INVERT_SIG(T, sfx, a, lay)       \
+    TvkStatus TVKM_NAME(Invert, a, sfx, lay)( \
+        TVKM_IN(a, lay, T, src), T * buffer, TVKM_OUT(a, lay, T, dst), int widthHeight TVKM_COUNT_PARM(a))
+#define TVKM_DET_SIG(T, sfx, a, lay)       \
+    TvkStatus TVKM_NAME(Det, a, sfx, lay)( \
+        TVKM_IN(a, lay, T, src), int widthHeight, T* buffer, TVKM_OUT(r, lay, T, dst) TVKM_COUNT_PARM(a))
 
 #ifdef __cplusplus
 extern "C" {

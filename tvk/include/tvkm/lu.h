@@ -10,15 +10,13 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_LU_DECOMP(matrix kind, layout). */
-#define TVKM_LU_DECOMP_SIG(T, sfx, a, lay)                                                   \
-    TvkStatus TVKM_NAME(LUDecomp, a, sfx, lay)(TVKM_IN(a, lay, T, src), Tvk32s * pivot,      \
-                                               TVKM_OUT(a, lay, T, dst),                     \
-                                               int widthHeight TVKM_COUNT_PARM(a))
+#define TVKM_LU_DECOMP_SIG(T, sfx, a, lay)                                              \
+    TvkStatus TVKM_NAME(LUDecomp, a, sfx, lay)(TVKM_IN(a, lay, T, src), Tvk32s * pivot, \
+        TVKM_OUT(a, lay, T, dst), int widthHeight TVKM_COUNT_PARM(a))
 /* Row: TVKM_LU_BACK(descr, matrix kind, vector kind, layout). */
-#define TVKM_LU_BACK_SIG(T, sfx, descr, a, b, lay)                                           \
-    TvkStatus TVKM_NAME(LUBackSubst, descr, sfx, lay)(                                       \
-        TVKM_IN(a, lay, T, src1), const Tvk32s* pivot, TVKM_IN(b, lay, T, src2),             \
-        TVKM_OUT(b, lay, T, dst), int widthHeight TVKM_COUNT_PARM(b))
+#define TVKM_LU_BACK_SIG(T, sfx, descr, a, b, lay)                                                   \
+    TvkStatus TVKM_NAME(LUBackSubst, descr, sfx, lay)(TVKM_IN(a, lay, T, src1), const Tvk32s* pivot, \
+        TVKM_IN(b, lay, T, src2), TVKM_OUT(b, lay, T, dst), int widthHeight TVKM_COUNT_PARM(b))
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,10 +9,9 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_MUL(descr, src1 kind, src2 kind, dst kind, layout). */
-#define TVKM_MUL_SIG(T, sfx, descr, a, b, d, lay)                                     \
-    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(                                        \
-        TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src1), int src1Width, int src1Height,     \
-        TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, src2), int src2Width, int src2Height,     \
+#define TVKM_MUL_SIG(T, sfx, descr, a, b, d, lay)                                                       \
+    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src1), int src1Width, \
+        int src1Height, TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, src2), int src2Width, int src2Height,       \
         TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst) TVKM_COUNT_PARM(d))
 
 #ifdef __cplusplus

@@ -13,21 +13,20 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_MULV(descr, matrix kind, vector kind, dst kind, layout). */
-#define TVKM_MULV_SIG(T, sfx, descr, a, b, d, lay)                                    \
-    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(                                        \
-        TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src1), int src1Width, int src1Height,     \
-        TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, src2), int src2Len,                       \
+#define TVKM_MULV_SIG(T, sfx, descr, a, b, d, lay)                                                      \
+    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src1), int src1Width, \
+        int src1Height, TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, src2), int src2Len,                         \
         TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst) TVKM_COUNT_PARM(d))
 /* Row: TVKM_MULCM(descr, matrix kind, constant kind, dst kind, layout). */
-#define TVKM_MULCM_SIG(T, sfx, descr, a, b, d, lay)                                   \
-    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(                                        \
-        TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src), TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, c), \
-        TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst), int width, int height TVKM_COUNT_PARM(d))
+#define TVKM_MULCM_SIG(T, sfx, descr, a, b, d, lay)                                                   \
+    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src),               \
+        TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, c), TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst), int width, \
+        int height TVKM_COUNT_PARM(d))
 /* Row: TVKM_MULCV(descr, vector kind, constant kind, dst kind, layout). */
-#define TVKM_MULCV_SIG(T, sfx, descr, a, b, d, lay)                                   \
-    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(                                        \
-        TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src), TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, c), \
-        TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst), int len TVKM_COUNT_PARM(d))
+#define TVKM_MULCV_SIG(T, sfx, descr, a, b, d, lay)                                        \
+    TvkStatus TVKM_NAME(Mul, descr, sfx, lay)(TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src),    \
+        TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, c), TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst), \
+        int len TVKM_COUNT_PARM(d))
 
 #ifdef __cplusplus
 extern "C" {

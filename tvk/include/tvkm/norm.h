@@ -10,23 +10,20 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_FROB_NORM(kind, layout). */
-#define TVKM_FROB_NORM_SIG(T, sfx, kind, lay)                                      \
-    TvkStatus TVKM_NAME(FrobNorm, kind, sfx, lay)(                                 \
-        TVKM_IN(kind, lay, T, src), int width, int height,                         \
-        TVKM_OUT(r, lay, T, dst) TVKM_COUNT_PARM(kind))
+#define TVKM_FROB_NORM_SIG(T, sfx, kind, lay)      \
+    TvkStatus TVKM_NAME(FrobNorm, kind, sfx, lay)( \
+        TVKM_IN(kind, lay, T, src), int width, int height, TVKM_OUT(r, lay, T, dst) TVKM_COUNT_PARM(kind))
 
 /* Row: TVKM_L2_NORM(kind, layout). */
-#define TVKM_L2_NORM_SIG(T, sfx, kind, lay)                                        \
-    TvkStatus TVKM_NAME(L2Norm, kind, sfx, lay)(                                   \
-        TVKM_IN(kind, lay, T, src), TVKM_OUT(r, lay, T, dst),                      \
-        int length TVKM_COUNT_PARM(kind))
+#define TVKM_L2_NORM_SIG(T, sfx, kind, lay)      \
+    TvkStatus TVKM_NAME(L2Norm, kind, sfx, lay)( \
+        TVKM_IN(kind, lay, T, src), TVKM_OUT(r, lay, T, dst), int length TVKM_COUNT_PARM(kind))
 
 /* Row: TVKM_DOT_PRODUCT(descr, first kind, second kind, layout); the first
    operand decides whether there is a count. */
-#define TVKM_DOT_PRODUCT_SIG(T, sfx, descr, a, b, lay)                             \
-    TvkStatus TVKM_NAME(DotProduct, descr, sfx, lay)(                              \
-        TVKM_IN(a, lay, T, src1), TVKM_IN(b, lay, T, src2), TVKM_OUT(r, lay, T, dst), \
-        int length TVKM_COUNT_PARM(a))
+#define TVKM_DOT_PRODUCT_SIG(T, sfx, descr, a, b, lay)                                                   \
+    TvkStatus TVKM_NAME(DotProduct, descr, sfx, lay)(TVKM_IN(a, lay, T, src1), TVKM_IN(b, lay, T, src2), \
+        TVKM_OUT(r, lay, T, dst), int length TVKM_COUNT_PARM(a))
 
 #ifdef __cplusplus
 extern "C" {

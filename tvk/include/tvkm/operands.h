@@ -24,35 +24,35 @@
 
 /* Q is the constness of the elements: const for sources, empty for
    destinations. */
-#define TVKM_G_m_S(Q, T, n) Q T* n, int n##Stride1, int n##Stride2
-#define TVKM_G_m_P(Q, T, n) Q T* const* n##Ptrs, int n##Shift
+#define TVKM_G_m_S(Q, T, n) Q T *n, int n##Stride1, int n##Stride2
+#define TVKM_G_m_P(Q, T, n) Q T *const *n##Ptrs, int n##Shift
 #define TVKM_G_m_L TVKM_G_m_S
 #define TVKM_G_t_S TVKM_G_m_S
 #define TVKM_G_t_P TVKM_G_m_P
 #define TVKM_G_t_L TVKM_G_m_L
-#define TVKM_G_ma_S(Q, T, n) Q T* n, int n##Stride0, int n##Stride1, int n##Stride2
-#define TVKM_G_ma_P(Q, T, n) Q T* const* n##Ptrs, int n##Shift, int n##Stride0
-#define TVKM_G_ma_L(Q, T, n) Q T* const* n##Ptrs, int n##Shift, int n##Stride1, int n##Stride2
+#define TVKM_G_ma_S(Q, T, n) Q T *n, int n##Stride0, int n##Stride1, int n##Stride2
+#define TVKM_G_ma_P(Q, T, n) Q T *const *n##Ptrs, int n##Shift, int n##Stride0
+#define TVKM_G_ma_L(Q, T, n) Q T *const *n##Ptrs, int n##Shift, int n##Stride1, int n##Stride2
 #define TVKM_G_ta_S TVKM_G_ma_S
 #define TVKM_G_ta_P TVKM_G_ma_P
 #define TVKM_G_ta_L TVKM_G_ma_L
-#define TVKM_G_v_S(Q, T, n) Q T* n, int n##Stride2
-#define TVKM_G_v_P(Q, T, n) Q T* const* n##Ptrs, int n##Shift
+#define TVKM_G_v_S(Q, T, n) Q T *n, int n##Stride2
+#define TVKM_G_v_P(Q, T, n) Q T *const *n##Ptrs, int n##Shift
 #define TVKM_G_v_L TVKM_G_v_S
-#define TVKM_G_va_S(Q, T, n) Q T* n, int n##Stride0, int n##Stride2
-#define TVKM_G_va_P(Q, T, n) Q T* const* n##Ptrs, int n##Shift, int n##Stride0
-#define TVKM_G_va_L(Q, T, n) Q T* const* n##Ptrs, int n##Shift, int n##Stride2
+#define TVKM_G_va_S(Q, T, n) Q T *n, int n##Stride0, int n##Stride2
+#define TVKM_G_va_P(Q, T, n) Q T *const *n##Ptrs, int n##Shift, int n##Stride0
+#define TVKM_G_va_L(Q, T, n) Q T *const *n##Ptrs, int n##Shift, int n##Stride2
 #define TVKM_G_c_S(Q, T, n) T n##Value
 #define TVKM_G_c_P TVKM_G_c_S
 #define TVKM_G_c_L TVKM_G_c_S
-#define TVKM_G_ca_S(Q, T, n) Q T* n, int n##Stride0
+#define TVKM_G_ca_S(Q, T, n) Q T *n, int n##Stride0
 #define TVKM_G_ca_P TVKM_G_ca_S
-#define TVKM_G_ca_L(Q, T, n) Q T* const* n##Ptrs, int n##Shift
+#define TVKM_G_ca_L(Q, T, n) Q T *const *n##Ptrs, int n##Shift
 #define TVKM_G_r_S(Q, T, n) Q T* n
 #define TVKM_G_r_P TVKM_G_r_S
 #define TVKM_G_r_L TVKM_G_r_S
 #define TVKM_G_f_S(Q, T, n) Q T* n
-#define TVKM_G_fa_S(Q, T, n) Q T* n, int n##Stride0
+#define TVKM_G_fa_S(Q, T, n) Q T *n, int n##Stride0
 
 #define TVKM_IN(kind, L, T, n) TVKM_CAT(TVKM_G_##kind##_, L)(const, T, n)
 #define TVKM_OUT(kind, L, T, n) TVKM_CAT(TVKM_G_##kind##_, L)(, T, n)

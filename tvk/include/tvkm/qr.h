@@ -10,15 +10,13 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_QR_DECOMP(matrix kind, layout). */
-#define TVKM_QR_DECOMP_SIG(T, sfx, a, lay)                                                   \
-    TvkStatus TVKM_NAME(QRDecomp, a, sfx, lay)(TVKM_IN(a, lay, T, src), T * buffer,          \
-                                               TVKM_OUT(a, lay, T, dst), int width,          \
-                                               int height TVKM_COUNT_PARM(a))
+#define TVKM_QR_DECOMP_SIG(T, sfx, a, lay)                                          \
+    TvkStatus TVKM_NAME(QRDecomp, a, sfx, lay)(TVKM_IN(a, lay, T, src), T * buffer, \
+        TVKM_OUT(a, lay, T, dst), int width, int height TVKM_COUNT_PARM(a))
 /* Row: TVKM_QR_BACK(descr, matrix kind, vector kind, layout). */
-#define TVKM_QR_BACK_SIG(T, sfx, descr, a, b, lay)                                           \
-    TvkStatus TVKM_NAME(QRBackSubst, descr, sfx, lay)(                                       \
-        TVKM_IN(a, lay, T, src1), const T* buffer, TVKM_IN(b, lay, T, src2),                 \
-        TVKM_OUT(b, lay, T, dst), int width, int height TVKM_COUNT_PARM(b))
+#define TVKM_QR_BACK_SIG(T, sfx, descr, a, b, lay)                                               \
+    TvkStatus TVKM_NAME(QRBackSubst, descr, sfx, lay)(TVKM_IN(a, lay, T, src1), const T* buffer, \
+        TVKM_IN(b, lay, T, src2), TVKM_OUT(b, lay, T, dst), int width, int height TVKM_COUNT_PARM(b))
 
 #ifdef __cplusplus
 extern "C" {

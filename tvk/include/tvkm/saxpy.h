@@ -7,7 +7,7 @@
 
 /* The operand groups of both families: x, y, the destination, the length,
    the count with an array. */
-#define TVKM_XY_PARMS(T, a, b, d, lay)                                                \
+#define TVKM_XY_PARMS(T, a, b, d, lay)                                                    \
     TVKM_IN(a, TVKM_SRC_LAYOUT(lay), T, src1), TVKM_IN(b, TVKM_SRC_LAYOUT(lay), T, src2), \
         TVKM_OUT(d, TVKM_DST_LAYOUT(lay), T, dst), int len TVKM_COUNT_PARM(d)
 

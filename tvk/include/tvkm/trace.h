@@ -6,9 +6,9 @@
 #include "tvkm/operands.h"
 
 /* Row: TVKM_TRACE(source kind, layout). */
-#define TVKM_TRACE_SIG(T, sfx, kind, lay)                                               \
-    TvkStatus TVKM_NAME(Trace, kind, sfx, lay)(TVKM_IN(kind, lay, T, src), int widthHeight, \
-                                               TVKM_OUT(r, lay, T, dst) TVKM_COUNT_PARM(kind))
+#define TVKM_TRACE_SIG(T, sfx, kind, lay)       \
+    TvkStatus TVKM_NAME(Trace, kind, sfx, lay)( \
+        TVKM_IN(kind, lay, T, src), int widthHeight, TVKM_OUT(r, lay, T, dst) TVKM_COUNT_PARM(kind))
 
 #ifdef __cplusplus
 extern "C" {

@@ -5,8 +5,7 @@
 
 namespace tvkcore {
 
-struct Regs
-{
+struct Regs {
     uint32_t eax, ebx, ecx, edx;
 };
 
@@ -19,6 +18,9 @@ uint64_t featureMask();
 uint64_t enabledMask();
 bool hasX64();
 
-inline bool bit(uint32_t reg, int n) { return (reg >> n) & 1u; }
+inline bool bit(uint32_t reg, int n)
+{
+    return (reg >> n) & 1u;
+}
 
-} // namespace tvkcore
+}  // namespace tvkcore

@@ -9,10 +9,9 @@ using namespace tvkcore;
 
 namespace {
 
-struct TypeNeeds
-{
+struct TypeNeeds {
     int type;
-    uint64_t features;   // what code for this type executes
+    uint64_t features;  // what code for this type executes
 };
 
 const uint64_t kAvxOs = tvkCPUID_AVX | tvkAVX_ENABLEDBYOS;
@@ -60,10 +59,10 @@ int onlineProcessors()
     return n > 0 ? int(n) : 1;
 }
 
-int s_numThreads = 0;   // 0: not set yet, use every online processor
+int s_numThreads = 0;  // 0: not set yet, use every online processor
 TvkCpuType s_cpu = tvkCpuUnknown;
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -104,4 +103,4 @@ TVK_API TvkStatus tvkGetNumThreads(int* pNumThreads)
     return tvkStsNoErr;
 }
 
-} // extern "C"
+}  // extern "C"

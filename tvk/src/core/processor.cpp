@@ -26,13 +26,13 @@ uint64_t largestLeaf4Cache()
         if (type == 2)
             continue;
         // sets x line size x partitions x ways; can reach 2^64, so saturate.
-        const uint64_t factors[4] = {uint64_t(r.ecx) + 1, (r.ebx & 0xFFF) + 1u,
-                                     ((r.ebx >> 12) & 0x3FF) + 1u, ((r.ebx >> 22) & 0x3FF) + 1u};
+        const uint64_t factors[4] = {uint64_t(r.ecx) + 1, (r.ebx & 0xFFF) + 1u, ((r.ebx >> 12) & 0x3FF) + 1u,
+            ((r.ebx >> 22) & 0x3FF) + 1u};
         uint64_t size = 1;
         for (uint64_t f : factors)
             if (__builtin_mul_overflow(size, f, &size))
                 size = UINT64_MAX;
-        if (size <= uint64_t(INT_MAX) && size > largest)   // absurd answers are ignored
+        if (size <= uint64_t(INT_MAX) && size > largest)  // absurd answers are ignored
             largest = size;
     }
     return largest;
@@ -47,7 +47,7 @@ uint64_t largestExtendedCache()
     return l2 > l3 ? l2 : l3;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -56,15 +56,24 @@ TVK_API TvkCpuType tvkGetCpuType(void)
     uint64_t m = enabledMask();
     Regs l1 = cpuid(1), l7 = cpuid(7, 0);
     bool fma = bit(l1.ecx, 12), bmi1 = bit(l7.ebx, 3), bmi2 = bit(l7.ebx, 8);
-    if ((m & tvkCPUID_AVX2) && fma && bmi1 && bmi2) return tvkCpuAVX2;
-    if (m & tvkCPUID_AVX) return tvkCpuAVX;
-    if (m & tvkCPUID_SSE42) return tvkCpuSSE42;
-    if (m & tvkCPUID_SSE41) return tvkCpuSSE41;
-    if (m & tvkCPUID_SSSE3) return tvkCpuSSSE3;
-    if (m & tvkCPUID_SSE3) return tvkCpuSSE3;
-    if (m & tvkCPUID_SSE2) return tvkCpuSSE2;
-    if (m & tvkCPUID_SSE) return tvkCpuSSE;
-    if (hasX64()) return tvkCpuX8664;
+    if ((m & tvkCPUID_AVX2) && fma && bmi1 && bmi2)
+        return tvkCpuAVX2;
+    if (m & tvkCPUID_AVX)
+        return tvkCpuAVX;
+    if (m & tvkCPUID_SSE42)
+        return tvkCpuSSE42;
+    if (m & tvkCPUID_SSE41)
+        return tvkCpuSSE41;
+    if (m & tvkCPUID_SSSE3)
+        return tvkCpuSSSE3;
+    if (m & tvkCPUID_SSE3)
+        return tvkCpuSSE3;
+    if (m & tvkCPUID_SSE2)
+        return tvkCpuSSE2;
+    if (m & tvkCPUID_SSE)
+        return tvkCpuSSE;
+    if (hasX64())
+        return tvkCpuX8664;
     return tvkCpuUnknown;
 }
 
@@ -116,4 +125,4 @@ TVK_API TvkStatus tvkGetMaxCacheSizeB(int* pSizeByte)
     return tvkStsNoErr;
 }
 
-} // extern "C"
+}  // extern "C"

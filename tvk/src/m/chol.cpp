@@ -5,16 +5,19 @@
 namespace tvkm {
 namespace {
 
-template <class T, class S, class D>
-TvkStatus cholDecomp(const S& src, const D& dst, int n, int count) {
-    if (TvkStatus s = checkAll(src, dst)) return s;
-    if (TvkStatus s = checkOrder(n, count)) return s;
+template <class T, class S, class D> TvkStatus cholDecomp(const S& src, const D& dst, int n, int count)
+{
+    if (TvkStatus s = checkAll(src, dst))
+        return s;
+    if (TvkStatus s = checkOrder(n, count))
+        return s;
     Square<T> a;
     Eigen::LLT<Square<T>> llt(n);
     for (int k = 0; k < count; ++k) {
         gather<T>(src, k, n, a);
         llt.compute(a);
-        if (llt.info() != Eigen::Success) return tvkStsNotPosDefErr;
+        if (llt.info() != Eigen::Success)
+            return tvkStsNotPosDefErr;
         const Square<T> l = llt.matrixL();
         scatter<T>(l, dst, k);
     }
@@ -22,15 +25,19 @@ TvkStatus cholDecomp(const S& src, const D& dst, int n, int count) {
 }
 
 template <class T, bool matrixArray, class A, class B, class D>
-TvkStatus cholBack(const A& factor, const B& rhs, const D& dst, int n, int count) {
-    if (TvkStatus s = checkAll(factor, rhs, dst)) return s;
-    if (TvkStatus s = checkOrder(n, count)) return s;
+TvkStatus cholBack(const A& factor, const B& rhs, const D& dst, int n, int count)
+{
+    if (TvkStatus s = checkAll(factor, rhs, dst))
+        return s;
+    if (TvkStatus s = checkOrder(n, count))
+        return s;
     Square<T> l;
     Column<T> x;
     for (int k = 0; k < count; ++k) {
         if (k == 0 || matrixArray) {
             gather<T>(factor, k, n, l);
-            if (zeroDiagonal(l)) return tvkStsSingularErr;
+            if (zeroDiagonal(l))
+                return tvkStsSingularErr;
         }
         gather<T>(rhs, k, n, x);
         l.template triangularView<Eigen::Lower>().solveInPlace(x);
@@ -43,19 +50,20 @@ TvkStatus cholBack(const A& factor, const B& rhs, const D& dst, int n, int count
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_CHOL_DECOMP(T, sfx, a, lay)                                                   \
-    extern "C" TVK_API TVKM_CHOL_DECOMP_SIG(T, sfx, a, lay) {                                     \
-        using namespace tvkm;                                                                     \
-        return cholDecomp<T>(TVKM_VIEW(a, lay, T, src, widthHeight),                              \
-                             TVKM_VIEW(a, lay, T, dst, widthHeight), widthHeight,                 \
-                             TVKM_COUNT_ARG(a));                                                  \
+#define TVKM_DEFINE_CHOL_DECOMP(T, sfx, a, lay)                                                              \
+    extern "C" TVK_API TVKM_CHOL_DECOMP_SIG(T, sfx, a, lay)                                                  \
+    {                                                                                                        \
+        using namespace tvkm;                                                                                \
+        return cholDecomp<T>(TVKM_VIEW(a, lay, T, src, widthHeight), TVKM_VIEW(a, lay, T, dst, widthHeight), \
+            widthHeight, TVKM_COUNT_ARG(a));                                                                 \
     }
-#define TVKM_DEFINE_CHOL_BACK(T, sfx, descr, a, b, lay)                                           \
-    extern "C" TVK_API TVKM_CHOL_BACK_SIG(T, sfx, descr, a, b, lay) {                             \
-        using namespace tvkm;                                                                     \
-        return cholBack<T, TVKM_IS_ARRAY_KIND(a)>(                                                \
-            TVKM_VIEW(a, lay, T, src1, widthHeight), TVKM_VIEW(b, lay, T, src2, widthHeight),     \
-            TVKM_VIEW(b, lay, T, dst, widthHeight), widthHeight, TVKM_COUNT_ARG(b));              \
+#define TVKM_DEFINE_CHOL_BACK(T, sfx, descr, a, b, lay)                                                   \
+    extern "C" TVK_API TVKM_CHOL_BACK_SIG(T, sfx, descr, a, b, lay)                                       \
+    {                                                                                                     \
+        using namespace tvkm;                                                                             \
+        return cholBack<T, TVKM_IS_ARRAY_KIND(a)>(TVKM_VIEW(a, lay, T, src1, widthHeight),                \
+            TVKM_VIEW(b, lay, T, src2, widthHeight), TVKM_VIEW(b, lay, T, dst, widthHeight), widthHeight, \
+            TVKM_COUNT_ARG(b));                                                                           \
     }
 #define TVKM_CHOL_DECOMP(a, lay) TVKM_FOR_TYPES(TVKM_DEFINE_CHOL_DECOMP, a, lay)
 #define TVKM_CHOL_BACK(descr, a, b, lay) TVKM_FOR_TYPES(TVKM_DEFINE_CHOL_BACK, descr, a, b, lay)

@@ -8,14 +8,18 @@
 namespace tvkm {
 namespace {
 
-template <class T, class D>
-TvkStatus identityKernel(const D& dst, int width, int height, int count) {
-    if (TvkStatus s = dst.check()) return s;
-    if (width <= 0 || height <= 0) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+template <class T, class D> TvkStatus identityKernel(const D& dst, int width, int height, int count)
+{
+    if (TvkStatus s = dst.check())
+        return s;
+    if (width <= 0 || height <= 0)
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k)
         for (int r = 0; r < height; ++r)
-            for (int c = 0; c < width; ++c) put<T>(dst, k, r, c, r == c ? T(1) : T(0));
+            for (int c = 0; c < width; ++c)
+                put<T>(dst, k, r, c, r == c ? T(1) : T(0));
     return tvkStsNoErr;
 }
 
@@ -30,27 +34,30 @@ TvkStatus identityKernel(const D& dst, int width, int height, int count) {
 #define TVKM_COPY_COLS_ma width
 #define TVKM_COPY_GRID_ma larger(width, height)
 
-#define TVKM_DEFINE_LOAD_IDENTITY(T, sfx, lay)                                                   \
-    extern "C" TVK_API TVKM_LOAD_IDENTITY_SIG(T, sfx, lay) {                                     \
-        using namespace tvkm;                                                                    \
-        return identityKernel<T>(TVKM_VIEW(ma, TVKM_DST_LAYOUT(lay), T, dst, larger(width, height)), \
-                                 width, height, count);                                          \
+#define TVKM_DEFINE_LOAD_IDENTITY(T, sfx, lay)                                                         \
+    extern "C" TVK_API TVKM_LOAD_IDENTITY_SIG(T, sfx, lay)                                             \
+    {                                                                                                  \
+        using namespace tvkm;                                                                          \
+        return identityKernel<T>(                                                                      \
+            TVKM_VIEW(ma, TVKM_DST_LAYOUT(lay), T, dst, larger(width, height)), width, height, count); \
     }
-#define TVKM_DEFINE_COPY(T, sfx, kind, lay)                                                      \
-    extern "C" TVK_API TVKM_COPY_SIG(T, sfx, kind, lay) {                                        \
-        using namespace tvkm;                                                                    \
-        return copyKernel<T>(TVKM_VIEW(kind, TVKM_SRC_LAYOUT(lay), T, src, TVKM_COPY_COLS_##kind), \
-                             TVKM_VIEW(kind, TVKM_DST_LAYOUT(lay), T, dst, TVKM_COPY_GRID_##kind), \
-                             TVKM_COPY_ROWS_##kind, TVKM_COPY_COLS_##kind, count);               \
+#define TVKM_DEFINE_COPY(T, sfx, kind, lay)                                                              \
+    extern "C" TVK_API TVKM_COPY_SIG(T, sfx, kind, lay)                                                  \
+    {                                                                                                    \
+        using namespace tvkm;                                                                            \
+        return copyKernel<T>(TVKM_VIEW(kind, TVKM_SRC_LAYOUT(lay), T, src, TVKM_COPY_COLS_##kind),       \
+            TVKM_VIEW(kind, TVKM_DST_LAYOUT(lay), T, dst, TVKM_COPY_GRID_##kind), TVKM_COPY_ROWS_##kind, \
+            TVKM_COPY_COLS_##kind, count);                                                               \
     }
 // The destination is written through a transposed view of itself: element
 // (r, c) of the source lands at row c, column r.
-#define TVKM_DEFINE_TRANSPOSE(T, sfx, kind, lay)                                                 \
-    extern "C" TVK_API TVKM_TRANSPOSE_SIG(T, sfx, kind, lay) {                                   \
-        using namespace tvkm;                                                                    \
-        return copyKernel<T>(TVKM_VIEW(kind, lay, T, src, width),                                \
-                             transposed(TVKM_VIEW(kind, lay, T, dst, larger(width, height))),    \
-                             height, width, TVKM_COUNT_ARG(kind));                               \
+#define TVKM_DEFINE_TRANSPOSE(T, sfx, kind, lay)                                            \
+    extern "C" TVK_API TVKM_TRANSPOSE_SIG(T, sfx, kind, lay)                                \
+    {                                                                                       \
+        using namespace tvkm;                                                               \
+        return copyKernel<T>(TVKM_VIEW(kind, lay, T, src, width),                           \
+            transposed(TVKM_VIEW(kind, lay, T, dst, larger(width, height))), height, width, \
+            TVKM_COUNT_ARG(kind));                                                          \
     }
 #define TVKM_LOAD_IDENTITY(lay) TVKM_FOR_TYPES(TVKM_DEFINE_LOAD_IDENTITY, lay)
 #define TVKM_COPY(kind, lay) TVKM_FOR_TYPES(TVKM_DEFINE_COPY, kind, lay)

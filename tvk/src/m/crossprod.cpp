@@ -8,9 +8,12 @@ namespace tvkm {
 namespace {
 
 template <class T, class A, class B, class D>
-TvkStatus crossKernel(const A& a, const B& b, const D& dst, int count) {
-    if (TvkStatus s = checkAll(a, b, dst)) return s;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus crossKernel(const A& a, const B& b, const D& dst, int count)
+{
+    if (TvkStatus s = checkAll(a, b, dst))
+        return s;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k) {
         double x[3], y[3];
         for (int c = 0; c < 3; ++c) {
@@ -27,11 +30,12 @@ TvkStatus crossKernel(const A& a, const B& b, const D& dst, int count) {
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_CROSS_PRODUCT(T, sfx, descr, a, b, d, lay)                                \
-    extern "C" TVK_API TVKM_CROSS_PRODUCT_SIG(T, sfx, descr, a, b, d, lay) {                  \
-        using namespace tvkm;                                                                 \
-        return crossKernel<T>(TVKM_VIEW(a, lay, T, src1, 3), TVKM_VIEW(b, lay, T, src2, 3),   \
-                              TVKM_VIEW(d, lay, T, dst, 3), TVKM_COUNT_ARG(d));               \
+#define TVKM_DEFINE_CROSS_PRODUCT(T, sfx, descr, a, b, d, lay)                              \
+    extern "C" TVK_API TVKM_CROSS_PRODUCT_SIG(T, sfx, descr, a, b, d, lay)                  \
+    {                                                                                       \
+        using namespace tvkm;                                                               \
+        return crossKernel<T>(TVKM_VIEW(a, lay, T, src1, 3), TVKM_VIEW(b, lay, T, src2, 3), \
+            TVKM_VIEW(d, lay, T, dst, 3), TVKM_COUNT_ARG(d));                               \
     }
 #define TVKM_CROSS_PRODUCT(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_CROSS_PRODUCT, descr, a, b, d, lay)
 #include "tvkm/crossprod.def"

@@ -7,26 +7,32 @@ namespace tvkm {
 namespace {
 
 struct Plus {
-    template <class T>
-    static T apply(T x, T y) { return x + y; }
+    template <class T> static T apply(T x, T y) { return x + y; }
 };
 struct Minus {
-    template <class T>
-    static T apply(T x, T y) { return x - y; }
+    template <class T> static T apply(T x, T y) { return x - y; }
 };
 
 template <class Op, class T, class A, class B, class D>
-TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, int rows, int cols, int count) {
-    if (TvkStatus s = checkAll(a, b, d)) return s;
-    if (rows <= 0 || cols <= 0) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, int rows, int cols, int count)
+{
+    if (TvkStatus s = checkAll(a, b, d))
+        return s;
+    if (rows <= 0 || cols <= 0)
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k)
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) put<T>(d, k, r, c, Op::apply(get<T>(a, k, r, c), get<T>(b, k, r, c)));
+            for (int c = 0; c < cols; ++c)
+                put<T>(d, k, r, c, Op::apply(get<T>(a, k, r, c), get<T>(b, k, r, c)));
     return tvkStsNoErr;
 }
 
-inline int larger(int x, int y) { return x > y ? x : y; }
+inline int larger(int x, int y)
+{
+    return x > y ? x : y;
+}
 
 }  // namespace
 }  // namespace tvkm
@@ -54,13 +60,14 @@ inline int larger(int x, int y) { return x > y ? x : y; }
 #define TVKM_EW_EXTENT_v 1, length
 #define TVKM_EW_EXTENT_va 1, length
 
-#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                       \
-    extern "C" TVK_API TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay) {                  \
-        using namespace tvkm;                                                                          \
-        return elementwiseKernel<TVKM_EW_OP_##op, T>(                                                  \
-            TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, TVKM_EW_WIDTH_##a),                            \
-            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, TVKM_EW_WIDTH_##b),                            \
-            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, TVKM_EW_DST_WIDTH_##d), TVKM_EW_EXTENT_##d,     \
-            TVKM_COUNT_ARG(d));                                                                        \
+#define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                   \
+    extern "C" TVK_API TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay)                \
+    {                                                                                              \
+        using namespace tvkm;                                                                      \
+        return elementwiseKernel<TVKM_EW_OP_##op, T>(                                              \
+            TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, TVKM_EW_WIDTH_##a),                        \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, TVKM_EW_WIDTH_##b),                        \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, TVKM_EW_DST_WIDTH_##d), TVKM_EW_EXTENT_##d, \
+            TVKM_COUNT_ARG(d));                                                                    \
     }
 #include "tvkm/elementwise.def"

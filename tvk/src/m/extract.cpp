@@ -9,8 +9,8 @@ namespace tvkm {
 namespace {
 
 // Packed rows x cols blocks at p, one after the other.
-template <class T>
-Strided<T> packed(T* p, int rows, int cols) {
+template <class T> Strided<T> packed(T* p, int rows, int cols)
+{
     const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(cols) * sizeof(T);
     return {reinterpret_cast<byte*>(p), row * rows, row, sizeof(T)};
 }
@@ -39,13 +39,13 @@ Strided<T> packed(T* p, int rows, int cols) {
 #define TVKM_EXTRACT_COLS_ta width
 #define TVKM_EXTRACT_GRID_ta height
 
-#define TVKM_DEFINE_EXTRACT(T, sfx, kind, lay)                                                   \
-    extern "C" TVK_API TVKM_EXTRACT_SIG(T, sfx, kind, lay) {                                     \
-        using namespace tvkm;                                                                    \
-        return copyKernel<T>(TVKM_VIEW(kind, lay, T, src, TVKM_EXTRACT_GRID_##kind),             \
-                             packed(dst, TVKM_EXTRACT_ROWS_##kind, TVKM_EXTRACT_COLS_##kind),    \
-                             TVKM_EXTRACT_ROWS_##kind, TVKM_EXTRACT_COLS_##kind,                 \
-                             TVKM_COUNT_ARG(kind));                                              \
+#define TVKM_DEFINE_EXTRACT(T, sfx, kind, lay)                                                         \
+    extern "C" TVK_API TVKM_EXTRACT_SIG(T, sfx, kind, lay)                                             \
+    {                                                                                                  \
+        using namespace tvkm;                                                                          \
+        return copyKernel<T>(TVKM_VIEW(kind, lay, T, src, TVKM_EXTRACT_GRID_##kind),                   \
+            packed(dst, TVKM_EXTRACT_ROWS_##kind, TVKM_EXTRACT_COLS_##kind), TVKM_EXTRACT_ROWS_##kind, \
+            TVKM_EXTRACT_COLS_##kind, TVKM_COUNT_ARG(kind));                                           \
     }
 #define TVKM_EXTRACT(kind, lay) TVKM_FOR_TYPES(TVKM_DEFINE_EXTRACT, kind, lay)
 #include "tvkm/extract.def"

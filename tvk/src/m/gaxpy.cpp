@@ -9,15 +9,20 @@ namespace {
 // The lengths passed with x and y repeat the matrix's width and height;
 // they must agree, or the kernel would read past one of them.
 template <class T, class A, class X, class Y, class D>
-TvkStatus gaxpyKernel(const A& a, int width, int height, const X& x, int xLen, const Y& y, int yLen,
-                      const D& d, int count) {
-    if (TvkStatus s = checkAll(a, x, y, d)) return s;
-    if (width <= 0 || height <= 0 || xLen != width || yLen != height) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus gaxpyKernel(
+    const A& a, int width, int height, const X& x, int xLen, const Y& y, int yLen, const D& d, int count)
+{
+    if (TvkStatus s = checkAll(a, x, y, d))
+        return s;
+    if (width <= 0 || height <= 0 || xLen != width || yLen != height)
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k)
         for (int i = 0; i < height; ++i) {
             T sum = 0;
-            for (int l = 0; l < width; ++l) sum += get<T>(a, k, i, l) * get<T>(x, k, 0, l);
+            for (int l = 0; l < width; ++l)
+                sum += get<T>(a, k, i, l) * get<T>(x, k, 0, l);
             put<T>(d, k, 0, i, sum + get<T>(y, k, 0, i));
         }
     return tvkStsNoErr;
@@ -26,14 +31,14 @@ TvkStatus gaxpyKernel(const A& a, int width, int height, const X& x, int xLen, c
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_GAXPY(T, sfx, descr, a, b, c, d, lay)                                           \
-    extern "C" TVK_API TVKM_GAXPY_SIG(T, sfx, descr, a, b, c, d, lay) {                             \
-        using namespace tvkm;                                                                       \
-        return gaxpyKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, src1Width), src1Width,    \
-                              src1Height, TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, src2Len),     \
-                              src2Len, TVKM_VIEW(c, TVKM_SRC_LAYOUT(lay), T, src3, src3Len),        \
-                              src3Len, TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, src3Len),         \
-                              TVKM_COUNT_ARG(d));                                                   \
+#define TVKM_DEFINE_GAXPY(T, sfx, descr, a, b, c, d, lay)                                                    \
+    extern "C" TVK_API TVKM_GAXPY_SIG(T, sfx, descr, a, b, c, d, lay)                                        \
+    {                                                                                                        \
+        using namespace tvkm;                                                                                \
+        return gaxpyKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, src1Width), src1Width, src1Height, \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, src2Len), src2Len,                                   \
+            TVKM_VIEW(c, TVKM_SRC_LAYOUT(lay), T, src3, src3Len), src3Len,                                   \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, src3Len), TVKM_COUNT_ARG(d));                         \
     }
 #define TVKM_GAXPY(descr, a, b, c, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_GAXPY, descr, a, b, c, d, lay)
 #include "tvkm/gaxpy.def"

@@ -8,40 +8,51 @@ namespace {
 
 using View = Strided<Tvk32f>;
 
-View m4(const Tvk32f* p) { return fixedView(p, 4); }
+View m4(const Tvk32f* p)
+{
+    return fixedView(p, 4);
+}
 
-TvkStatus isIdentity(const View& a, int* pResult) {
-    if (TvkStatus s = checkAll(a)) return s;
-    if (!pResult) return tvkStsNullPtrErr;
+TvkStatus isIdentity(const View& a, int* pResult)
+{
+    if (TvkStatus s = checkAll(a))
+        return s;
+    if (!pResult)
+        return tvkStsNullPtrErr;
     const M4D m = loadM4(a);
     bool same = true;
-    for (int i = 0; i < 16; ++i) same = same && m[i] == (i % 5 == 0 ? 1.0 : 0.0);
+    for (int i = 0; i < 16; ++i)
+        same = same && m[i] == (i % 5 == 0 ? 1.0 : 0.0);
     store<int>(pResult, same ? 1 : 0);  // the answer may sit at any address
     return tvkStsNoErr;
 }
 
 // dst = f(a, b) for whole 4x4 matrices; every source is read before the
 // destination is written, so a destination may be a source.
-template <class F>
-TvkStatus matrices(const View& a, const View& b, const View& d, F f) {
-    if (TvkStatus s = checkAll(a, b, d)) return s;
+template <class F> TvkStatus matrices(const View& a, const View& b, const View& d, F f)
+{
+    if (TvkStatus s = checkAll(a, b, d))
+        return s;
     storeM4(d, f(loadM4(a), loadM4(b)));
     return tvkStsNoErr;
 }
 
 // Rotation by angle about the axis, counter-clockwise looking down the
 // axis towards the origin (RotationX is the axis (1, 0, 0)).
-TvkStatus rotationAxis(const View& axis, const View& d, float angle) {
-    if (TvkStatus s = checkAll(axis, d)) return s;
-    if (!std::isfinite(angle)) return tvkStsBadArgErr;
+TvkStatus rotationAxis(const View& axis, const View& d, float angle)
+{
+    if (TvkStatus s = checkAll(axis, d))
+        return s;
+    if (!std::isfinite(angle))
+        return tvkStsBadArgErr;
     VecD<3> k = loadVec<3>(axis);
-    if (!normalize<3>(k)) return tvkStsDivByZeroErr;
+    if (!normalize<3>(k))
+        return tvkStsDivByZeroErr;
     const double c = std::cos(double(angle)), s = std::sin(double(angle)), t = 1 - c;
     // Row-vector form: the transpose of the column-vector rotation.
-    const M4D m = {t * k[0] * k[0] + c,        t * k[0] * k[1] + s * k[2], t * k[0] * k[2] - s * k[1], 0,
-                   t * k[0] * k[1] - s * k[2], t * k[1] * k[1] + c,        t * k[1] * k[2] + s * k[0], 0,
-                   t * k[0] * k[2] + s * k[1], t * k[1] * k[2] - s * k[0], t * k[2] * k[2] + c,        0,
-                   0,                          0,                          0,                          1};
+    const M4D m = {t * k[0] * k[0] + c, t * k[0] * k[1] + s * k[2], t * k[0] * k[2] - s * k[1], 0,
+        t * k[0] * k[1] - s * k[2], t * k[1] * k[1] + c, t * k[1] * k[2] + s * k[0], 0,
+        t * k[0] * k[2] + s * k[1], t * k[1] * k[2] - s * k[0], t * k[2] * k[2] + c, 0, 0, 0, 0, 1};
     storeM4(d, m);
     return tvkStsNoErr;
 }
@@ -49,20 +60,24 @@ TvkStatus rotationAxis(const View& axis, const View& d, float angle) {
 // The view from eye towards at with up as the upward direction: eye goes
 // to the origin and the line of sight to +z (LH) or -z (RH).  A line of
 // sight of no length, or one along up, has no view.
-TvkStatus lookAt(const View& eyeV, const View& atV, const View& upV, const View& d, bool rightHanded) {
-    if (TvkStatus s = checkAll(eyeV, atV, upV, d)) return s;
+TvkStatus lookAt(const View& eyeV, const View& atV, const View& upV, const View& d, bool rightHanded)
+{
+    if (TvkStatus s = checkAll(eyeV, atV, upV, d))
+        return s;
     const VecD<3> eye = loadVec<3>(eyeV), at = loadVec<3>(atV), up = loadVec<3>(upV);
     VecD<3> z;
-    for (int i = 0; i < 3; ++i) z[i] = rightHanded ? eye[i] - at[i] : at[i] - eye[i];
-    if (!normalize<3>(z)) return tvkStsDivByZeroErr;
+    for (int i = 0; i < 3; ++i)
+        z[i] = rightHanded ? eye[i] - at[i] : at[i] - eye[i];
+    if (!normalize<3>(z))
+        return tvkStsDivByZeroErr;
     // Up along the line of sight, to the precision of the data, leaves the
     // sideways direction to rounding.
     VecD<3> x = cross3(up, z);
     if (std::sqrt(dot<3>(x, x)) <= 1e-6 * std::sqrt(dot<3>(up, up)) || !normalize<3>(x))
         return tvkStsDivByZeroErr;
     const VecD<3> y = cross3(z, x);
-    const M4D m = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
-                   -dot<3>(x, eye), -dot<3>(y, eye), -dot<3>(z, eye), 1};
+    const M4D m = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0, -dot<3>(x, eye),
+        -dot<3>(y, eye), -dot<3>(z, eye), 1};
     storeM4(d, m);
     return tvkStsNoErr;
 }
@@ -72,18 +87,32 @@ TvkStatus lookAt(const View& eyeV, const View& atV, const View& upV, const View&
 
 using namespace tvkm;
 
-extern "C" TVK_API TVKM_3D_ISIDENTITY_SIG { return isIdentity(m4(src), pResult); }
-extern "C" TVK_API TVKM_3D_SRC1_SIG(Transpose, m4) {
+extern "C" TVK_API TVKM_3D_ISIDENTITY_SIG
+{
+    return isIdentity(m4(src), pResult);
+}
+extern "C" TVK_API TVKM_3D_SRC1_SIG(Transpose, m4)
+{
     return matrices(m4(src), m4(src), m4(dst), [](const M4D& a, const M4D&) { return transpose4(a); });
 }
-extern "C" TVK_API TVKM_3D_SRC2_SIG(MulTranspose, m4) {
-    return matrices(m4(src1), m4(src2), m4(dst), [](const M4D& a, const M4D& b) { return transpose4(mul4(a, b)); });
+extern "C" TVK_API TVKM_3D_SRC2_SIG(MulTranspose, m4)
+{
+    return matrices(
+        m4(src1), m4(src2), m4(dst), [](const M4D& a, const M4D& b) { return transpose4(mul4(a, b)); });
 }
-extern "C" TVK_API TVKM_3D_SRC2_SIG(Mul, mm4x4) {
+extern "C" TVK_API TVKM_3D_SRC2_SIG(Mul, mm4x4)
+{
     return matrices(m4(src1), m4(src2), m4(dst), [](const M4D& a, const M4D& b) { return mul4(a, b); });
 }
-extern "C" TVK_API TVKM_3D_SRC1_SIG(RotationAxis, v3m4, Tvk32f angle) {
+extern "C" TVK_API TVKM_3D_SRC1_SIG(RotationAxis, v3m4, Tvk32f angle)
+{
     return rotationAxis(fixedView(src, 3), m4(dst), angle);
 }
-extern "C" TVK_API TVKM_3D_SRC3_SIG(LookAtRH, m4) { return lookAt(m4(src1), m4(src2), m4(src3), m4(dst), true); }
-extern "C" TVK_API TVKM_3D_SRC3_SIG(LookAtLH, m4) { return lookAt(m4(src1), m4(src2), m4(src3), m4(dst), false); }
+extern "C" TVK_API TVKM_3D_SRC3_SIG(LookAtRH, m4)
+{
+    return lookAt(m4(src1), m4(src2), m4(src3), m4(dst), true);
+}
+extern "C" TVK_API TVKM_3D_SRC3_SIG(LookAtLH, m4)
+{
+    return lookAt(m4(src1), m4(src2), m4(src3), m4(dst), false);
+}

@@ -15,51 +15,64 @@ using Matrix4 = Eigen::Matrix<double, 4, 4, Eigen::RowMajor>;
 
 struct Viewport {
     double width, height, zMin, zMax;
-    bool valid() const {
-        return width != 0 && height != 0 && zMax != zMin && std::isfinite(width) && std::isfinite(height) &&
-               std::isfinite(zMin) && std::isfinite(zMax);
+    bool valid() const
+    {
+        return width != 0 && height != 0 && zMax != zMin && std::isfinite(width) && std::isfinite(height)
+            && std::isfinite(zMin) && std::isfinite(zMax);
     }
 };
 
 // (x, y, z, 1) x m divided by its w.
-bool throughMatrix(const M4D& m, const VecD<3>& p, VecD<3>& out) {
+bool throughMatrix(const M4D& m, const VecD<3>& p, VecD<3>& out)
+{
     const VecD<4> h = rowTimes({p[0], p[1], p[2], 1}, m);
-    if (h[3] == 0 || !std::isfinite(h[3])) return false;
-    for (int i = 0; i < 3; ++i) out[i] = h[i] / h[3];
+    if (h[3] == 0 || !std::isfinite(h[3]))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = h[i] / h[3];
     return true;
 }
 
 // Normalised device coordinates (x, y in -1..1, z in 0..1) to the viewport
 // and back.
-VecD<3> toViewport(const VecD<3>& n, const Viewport& v) {
+VecD<3> toViewport(const VecD<3>& n, const Viewport& v)
+{
     return {(n[0] + 1) * 0.5 * v.width, (1 - n[1]) * 0.5 * v.height, v.zMin + n[2] * (v.zMax - v.zMin)};
 }
-VecD<3> fromViewport(const VecD<3>& s, const Viewport& v) {
+VecD<3> fromViewport(const VecD<3>& s, const Viewport& v)
+{
     return {2 * s[0] / v.width - 1, 1 - 2 * s[1] / v.height, (s[2] - v.zMin) / (v.zMax - v.zMin)};
 }
 
 template <class S, class D>
 TvkStatus project(const View& w, const View& vw, const View& pr, const S& src, const D& dst, int count,
-                  Viewport port, bool inverse) {
-    if (TvkStatus s = checkAll(w, vw, pr, src, dst)) return s;
-    if (count <= 0) return tvkStsCountErr;
+    Viewport port, bool inverse)
+{
+    if (TvkStatus s = checkAll(w, vw, pr, src, dst))
+        return s;
+    if (count <= 0)
+        return tvkStsCountErr;
     // Only the way back divides by the viewport's extent.
-    if (inverse && !port.valid()) return tvkStsBadArgErr;
+    if (inverse && !port.valid())
+        return tvkStsBadArgErr;
     M4D m = mul4(mul4(loadM4(w), loadM4(vw)), loadM4(pr));
     if (inverse) {
         // Packed copy for the inversion; a singular product has no way back.
         Matrix4 product = Eigen::Map<const Matrix4>(m.data());
-        if (!product.allFinite()) return tvkStsSingularErr;
+        if (!product.allFinite())
+            return tvkStsSingularErr;
         Matrix4 inv;
         bool invertible = false;
         product.computeInverseWithCheck(inv, invertible, 0.0);
-        if (!invertible || !inv.allFinite()) return tvkStsSingularErr;
+        if (!invertible || !inv.allFinite())
+            return tvkStsSingularErr;
         Eigen::Map<Matrix4>(m.data()) = inv;
     }
     for (int k = 0; k < count; ++k) {
         const VecD<3> p = loadVec<3>(src, k);
         VecD<3> out;
-        if (!throughMatrix(m, inverse ? fromViewport(p, port) : p, out)) return tvkStsDivByZeroErr;
+        if (!throughMatrix(m, inverse ? fromViewport(p, port) : p, out))
+            return tvkStsDivByZeroErr;
         storeVec<3>(dst, inverse ? out : toViewport(out, port), k);
     }
     return tvkStsNoErr;
@@ -71,14 +84,16 @@ TvkStatus project(const View& w, const View& vw, const View& pr, const S& src, c
 using namespace tvkm;
 
 #define TVKM_PROJECTION(name, inverse)                                                                 \
-    extern "C" TVK_API TVKM_3D_PROJECT_SIG(name, m4v3, f) {                                            \
-        return project(fixedView(world, 4), fixedView(view, 4), fixedView(proj, 4), fixedView(src, 3),  \
-                       fixedView(dst, 3), 1, {width, height, zMin, zMax}, inverse);                    \
+    extern "C" TVK_API TVKM_3D_PROJECT_SIG(name, m4v3, f)                                              \
+    {                                                                                                  \
+        return project(fixedView(world, 4), fixedView(view, 4), fixedView(proj, 4), fixedView(src, 3), \
+            fixedView(dst, 3), 1, {width, height, zMin, zMax}, inverse);                               \
     }                                                                                                  \
-    extern "C" TVK_API TVKM_3D_PROJECT_SIG(name, m4v3a, fa) {                                          \
+    extern "C" TVK_API TVKM_3D_PROJECT_SIG(name, m4v3a, fa)                                            \
+    {                                                                                                  \
         return project(fixedView(world, 4), fixedView(view, 4), fixedView(proj, 4),                    \
-                       fixedArrayView(src, srcStride0), fixedArrayView(dst, dstStride0), count,        \
-                       {width, height, zMin, zMax}, inverse);                                          \
+            fixedArrayView(src, srcStride0), fixedArrayView(dst, dstStride0), count,                   \
+            {width, height, zMin, zMax}, inverse);                                                     \
     }
 
 TVKM_PROJECTION(Project, false)

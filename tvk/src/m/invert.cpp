@@ -5,16 +5,19 @@
 namespace tvkm {
 namespace {
 
-template <class T, class S, class D>
-TvkStatus invert(const S& src, const D& dst, int n, int count) {
-    if (TvkStatus s = checkAll(src, dst)) return s;
-    if (TvkStatus s = checkOrder(n, count)) return s;
+template <class T, class S, class D> TvkStatus invert(const S& src, const D& dst, int n, int count)
+{
+    if (TvkStatus s = checkAll(src, dst))
+        return s;
+    if (TvkStatus s = checkOrder(n, count))
+        return s;
     Square<T> a, inverse;
     Eigen::PartialPivLU<Square<T>> lu(n);
     for (int k = 0; k < count; ++k) {
         gather<T>(src, k, n, a);
         lu.compute(a);
-        if (zeroDiagonal(lu.matrixLU())) return tvkStsSingularErr;
+        if (zeroDiagonal(lu.matrixLU()))
+            return tvkStsSingularErr;
         inverse = lu.inverse();
         scatter<T>(inverse, dst, k);
     }
@@ -22,10 +25,12 @@ TvkStatus invert(const S& src, const D& dst, int n, int count) {
 }
 
 // A singular matrix has determinant 0: no error, nothing is divided.
-template <class T, class S, class D>
-TvkStatus determinant(const S& src, const D& dst, int n, int count) {
-    if (TvkStatus s = checkAll(src, dst)) return s;
-    if (TvkStatus s = checkOrder(n, count)) return s;
+template <class T, class S, class D> TvkStatus determinant(const S& src, const D& dst, int n, int count)
+{
+    if (TvkStatus s = checkAll(src, dst))
+        return s;
+    if (TvkStatus s = checkOrder(n, count))
+        return s;
     Square<T> a;
     Eigen::PartialPivLU<Square<T>> lu(n);
     for (int k = 0; k < count; ++k) {
@@ -39,20 +44,23 @@ TvkStatus determinant(const S& src, const D& dst, int n, int count) {
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_INVERT(T, sfx, a, lay)                                                        \
-    extern "C" TVK_API TVKM_INVERT_SIG(T, sfx, a, lay) {                                          \
-        using namespace tvkm;                                                                     \
-        if (!buffer) return tvkStsNullPtrErr;                                                     \
-        return invert<T>(TVKM_VIEW(a, lay, T, src, widthHeight),                                  \
-                         TVKM_VIEW(a, lay, T, dst, widthHeight), widthHeight, TVKM_COUNT_ARG(a)); \
+#define TVKM_DEFINE_INVERT(T, sfx, a, lay)                                                               \
+    extern "C" TVK_API TVKM_INVERT_SIG(T, sfx, a, lay)                                                   \
+    {                                                                                                    \
+        using namespace tvkm;                                                                            \
+        if (!buffer)                                                                                     \
+            return tvkStsNullPtrErr;                                                                     \
+        return invert<T>(TVKM_VIEW(a, lay, T, src, widthHeight), TVKM_VIEW(a, lay, T, dst, widthHeight), \
+            widthHeight, TVKM_COUNT_ARG(a));                                                             \
     }
-#define TVKM_DEFINE_DET(T, sfx, a, lay)                                                           \
-    extern "C" TVK_API TVKM_DET_SIG(T, sfx, a, lay) {                                             \
-        using namespace tvkm;                                                                     \
-        if (!buffer) return tvkStsNullPtrErr;                                                     \
-        return determinant<T>(TVKM_VIEW(a, lay, T, src, widthHeight),                             \
-                              TVKM_VIEW(r, lay, T, dst, widthHeight), widthHeight,                \
-                              TVKM_COUNT_ARG(a));                                                 \
+#define TVKM_DEFINE_DET(T, sfx, a, lay)                                              \
+    extern "C" TVK_API TVKM_DET_SIG(T, sfx, a, lay)                                  \
+    {                                                                                \
+        using namespace tvkm;                                                        \
+        if (!buffer)                                                                 \
+            return tvkStsNullPtrErr;                                                 \
+        return determinant<T>(TVKM_VIEW(a, lay, T, src, widthHeight),                \
+            TVKM_VIEW(r, lay, T, dst, widthHeight), widthHeight, TVKM_COUNT_ARG(a)); \
     }
 #define TVKM_INVERT(a, lay) TVKM_FOR_TYPES(TVKM_DEFINE_INVERT, a, lay)
 #define TVKM_DET(a, lay) TVKM_FOR_TYPES(TVKM_DEFINE_DET, a, lay)
@@ -60,15 +68,20 @@ TvkStatus determinant(const S& src, const D& dst, int n, int count) {
 
 // The 4 x 4 forms read their 16 consecutive floats as one packed matrix and
 // take no work buffer.
-extern "C" TVK_API TvkStatus tvkmInvert_m4_32f(const Tvk32f* src, Tvk32f* det, Tvk32f* dst) {
+extern "C" TVK_API TvkStatus tvkmInvert_m4_32f(const Tvk32f* src, Tvk32f* det, Tvk32f* dst)
+{
     using namespace tvkm;
-    if (!det) return tvkStsNullPtrErr;
-    const TvkStatus s = invert<Tvk32f>(TVKM_VIEW(f, S, Tvk32f, src, 4), TVKM_VIEW(f, S, Tvk32f, dst, 4), 4, 1);
-    if (s != tvkStsNoErr) return s;
+    if (!det)
+        return tvkStsNullPtrErr;
+    const TvkStatus s
+        = invert<Tvk32f>(TVKM_VIEW(f, S, Tvk32f, src, 4), TVKM_VIEW(f, S, Tvk32f, dst, 4), 4, 1);
+    if (s != tvkStsNoErr)
+        return s;
     return determinant<Tvk32f>(TVKM_VIEW(f, S, Tvk32f, src, 4), TVKM_VIEW(r, S, Tvk32f, det, 4), 4, 1);
 }
 
-extern "C" TVK_API TvkStatus tvkmDet_m4_32f(const Tvk32f* src, Tvk32f* dst) {
+extern "C" TVK_API TvkStatus tvkmDet_m4_32f(const Tvk32f* src, Tvk32f* dst)
+{
     using namespace tvkm;
     return determinant<Tvk32f>(TVKM_VIEW(f, S, Tvk32f, src, 4), TVKM_VIEW(r, S, Tvk32f, dst, 4), 4, 1);
 }

@@ -7,23 +7,30 @@ namespace tvkm {
 namespace {
 
 template <class T, class A, class B, class D>
-TvkStatus mulKernel(const A& a, Shape sa, const B& b, Shape sb, const D& d, int count) {
-    if (TvkStatus s = checkAll(a, b, d)) return s;
-    if (isEmpty(sa) || isEmpty(sb)) return tvkStsSizeErr;
-    if (sa.cols != sb.rows) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus mulKernel(const A& a, Shape sa, const B& b, Shape sb, const D& d, int count)
+{
+    if (TvkStatus s = checkAll(a, b, d))
+        return s;
+    if (isEmpty(sa) || isEmpty(sb))
+        return tvkStsSizeErr;
+    if (sa.cols != sb.rows)
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k)
         for (int i = 0; i < sa.rows; ++i)
             for (int j = 0; j < sb.cols; ++j) {
                 T sum = 0;
-                for (int l = 0; l < sa.cols; ++l) sum += get<T>(a, k, i, l) * get<T>(b, k, l, j);
+                for (int l = 0; l < sa.cols; ++l)
+                    sum += get<T>(a, k, i, l) * get<T>(b, k, l, j);
                 put<T>(d, k, i, j, sum);
             }
     return tvkStsNoErr;
 }
 
 // The destination of a product is square, as wide as the largest side.
-inline int largest(int a, int b, int c, int d) {
+inline int largest(int a, int b, int c, int d)
+{
     int m = a > b ? a : b;
     m = m > c ? m : c;
     return m > d ? m : d;
@@ -32,16 +39,17 @@ inline int largest(int a, int b, int c, int d) {
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_MUL(T, sfx, descr, a, b, d, lay)                                                \
-    extern "C" TVK_API TVKM_MUL_SIG(T, sfx, descr, a, b, d, lay) {                                  \
-        using namespace tvkm;                                                                       \
-        /* only the P layout's destination needs its width */                                   \
-        [[maybe_unused]] const int n = largest(src1Width, src1Height, src2Width, src2Height);                        \
-        return mulKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, src1Width),                 \
-                            opShape(src1Width, src1Height, TVKM_TRANSPOSED(a)),                     \
-                            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, src2Width),                 \
-                            opShape(src2Width, src2Height, TVKM_TRANSPOSED(b)),                     \
-                            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, n), TVKM_COUNT_ARG(d));      \
+#define TVKM_DEFINE_MUL(T, sfx, descr, a, b, d, lay)                                          \
+    extern "C" TVK_API TVKM_MUL_SIG(T, sfx, descr, a, b, d, lay)                              \
+    {                                                                                         \
+        using namespace tvkm;                                                                 \
+        /* only the P layout's destination needs its width */                                 \
+        [[maybe_unused]] const int n = largest(src1Width, src1Height, src2Width, src2Height); \
+        return mulKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, src1Width),           \
+            opShape(src1Width, src1Height, TVKM_TRANSPOSED(a)),                               \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, src2Width),                           \
+            opShape(src2Width, src2Height, TVKM_TRANSPOSED(b)),                               \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, n), TVKM_COUNT_ARG(d));                \
     }
 #define TVKM_MUL(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_MUL, descr, a, b, d, lay)
 #include "tvkm/mul.def"

@@ -8,14 +8,19 @@ namespace tvkm {
 namespace {
 
 template <class T, class A, class X, class Y>
-TvkStatus mulVecKernel(const A& a, Shape sa, const X& x, int len, const Y& y, int count) {
-    if (TvkStatus s = checkAll(a, x, y)) return s;
-    if (isEmpty(sa) || len != sa.cols) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus mulVecKernel(const A& a, Shape sa, const X& x, int len, const Y& y, int count)
+{
+    if (TvkStatus s = checkAll(a, x, y))
+        return s;
+    if (isEmpty(sa) || len != sa.cols)
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k)
         for (int i = 0; i < sa.rows; ++i) {
             T sum = 0;
-            for (int l = 0; l < sa.cols; ++l) sum += get<T>(a, k, i, l) * get<T>(x, k, 0, l);
+            for (int l = 0; l < sa.cols; ++l)
+                sum += get<T>(a, k, i, l) * get<T>(x, k, 0, l);
             put<T>(y, k, 0, i, sum);
         }
     return tvkStsNoErr;
@@ -23,51 +28,60 @@ TvkStatus mulVecKernel(const A& a, Shape sa, const X& x, int len, const Y& y, in
 
 // The result has the given shape; c[k] is one element per k.
 template <class T, class S, class C, class D>
-TvkStatus scaleKernel(const S& src, const C& c, const D& d, Shape shape, int count) {
-    if (TvkStatus s = checkAll(src, c, d)) return s;
-    if (isEmpty(shape)) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus scaleKernel(const S& src, const C& c, const D& d, Shape shape, int count)
+{
+    if (TvkStatus s = checkAll(src, c, d))
+        return s;
+    if (isEmpty(shape))
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k) {
         const T ck = get<T>(c, k, 0, 0);
         for (int i = 0; i < shape.rows; ++i)
-            for (int j = 0; j < shape.cols; ++j) put<T>(d, k, i, j, ck * get<T>(src, k, i, j));
+            for (int j = 0; j < shape.cols; ++j)
+                put<T>(d, k, i, j, ck * get<T>(src, k, i, j));
     }
     return tvkStsNoErr;
 }
 
-inline int larger(int a, int b) { return a > b ? a : b; }
+inline int larger(int a, int b)
+{
+    return a > b ? a : b;
+}
 
 }  // namespace
 }  // namespace tvkm
 
 // The vector views of the P layout need no width beyond their one row.
-#define TVKM_DEFINE_MULV(T, sfx, descr, a, b, d, lay)                                               \
-    extern "C" TVK_API TVKM_MULV_SIG(T, sfx, descr, a, b, d, lay) {                                 \
-        using namespace tvkm;                                                                       \
-        return mulVecKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, src1Width),              \
-                               opShape(src1Width, src1Height, TVKM_TRANSPOSED(a)),                  \
-                               TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, src2Len), src2Len,       \
-                               TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, larger(src1Width, src1Height)), \
-                               TVKM_COUNT_ARG(d));                                                  \
+#define TVKM_DEFINE_MULV(T, sfx, descr, a, b, d, lay)                                                      \
+    extern "C" TVK_API TVKM_MULV_SIG(T, sfx, descr, a, b, d, lay)                                          \
+    {                                                                                                      \
+        using namespace tvkm;                                                                              \
+        return mulVecKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, src1Width),                     \
+            opShape(src1Width, src1Height, TVKM_TRANSPOSED(a)),                                            \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, src2Len), src2Len,                                 \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, larger(src1Width, src1Height)), TVKM_COUNT_ARG(d)); \
     }
 // (width, height) is the shape of the result: a transposed source is
 // stored height wide and width high.  The destination is square.
-#define TVKM_DEFINE_MULCM(T, sfx, descr, a, b, d, lay)                                              \
-    extern "C" TVK_API TVKM_MULCM_SIG(T, sfx, descr, a, b, d, lay) {                                \
-        using namespace tvkm;                                                                       \
-        return scaleKernel<T>(                                                                      \
-            TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src, TVKM_TRANSPOSED(a) ? height : width),        \
-            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, c, 1),                                            \
+#define TVKM_DEFINE_MULCM(T, sfx, descr, a, b, d, lay)                                               \
+    extern "C" TVK_API TVKM_MULCM_SIG(T, sfx, descr, a, b, d, lay)                                   \
+    {                                                                                                \
+        using namespace tvkm;                                                                        \
+        return scaleKernel<T>(                                                                       \
+            TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src, TVKM_TRANSPOSED(a) ? height : width),         \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, c, 1),                                             \
             TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, larger(width, height)), Shape{height, width}, \
-            TVKM_COUNT_ARG(d));                                                                     \
+            TVKM_COUNT_ARG(d));                                                                      \
     }
-#define TVKM_DEFINE_MULCV(T, sfx, descr, a, b, d, lay)                                              \
-    extern "C" TVK_API TVKM_MULCV_SIG(T, sfx, descr, a, b, d, lay) {                                \
-        using namespace tvkm;                                                                       \
-        return scaleKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src, len),                      \
-                              TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, c, 1),                          \
-                              TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, len), Shape{1, len},       \
-                              TVKM_COUNT_ARG(d));                                                   \
+#define TVKM_DEFINE_MULCV(T, sfx, descr, a, b, d, lay)                                                    \
+    extern "C" TVK_API TVKM_MULCV_SIG(T, sfx, descr, a, b, d, lay)                                        \
+    {                                                                                                     \
+        using namespace tvkm;                                                                             \
+        return scaleKernel<T>(TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src, len),                            \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, c, 1), TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, len), \
+            Shape{1, len}, TVKM_COUNT_ARG(d));                                                            \
     }
 #define TVKM_MULV(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_MULV, descr, a, b, d, lay)
 #define TVKM_MULCM(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_MULCM, descr, a, b, d, lay)

@@ -7,15 +7,20 @@ namespace tvkm {
 namespace {
 
 // Only square matrices: the two sizes must agree.
-inline TvkStatus checkSquare(int width, int height, int count) {
+inline TvkStatus checkSquare(int width, int height, int count)
+{
     return width == height ? checkOrder(width, count) : tvkStsSizeErr;
 }
 
 template <class T, class S, class D>
-TvkStatus qrDecomp(const S& src, T* buffer, const D& dst, int width, int height, int count) {
-    if (TvkStatus s = checkAll(src, dst)) return s;
-    if (!buffer) return tvkStsNullPtrErr;
-    if (TvkStatus s = checkSquare(width, height, count)) return s;
+TvkStatus qrDecomp(const S& src, T* buffer, const D& dst, int width, int height, int count)
+{
+    if (TvkStatus s = checkAll(src, dst))
+        return s;
+    if (!buffer)
+        return tvkStsNullPtrErr;
+    if (TvkStatus s = checkSquare(width, height, count))
+        return s;
     const int n = width;
     const auto q = packedMatrices(buffer, n);
     Square<T> a, factor;
@@ -24,7 +29,8 @@ TvkStatus qrDecomp(const S& src, T* buffer, const D& dst, int width, int height,
         gather<T>(src, k, n, a);
         qr.compute(a);
         factor = qr.matrixQR().template triangularView<Eigen::Upper>();
-        if (zeroDiagonal(factor)) return tvkStsSingularErr;
+        if (zeroDiagonal(factor))
+            return tvkStsSingularErr;
         scatter<T>(factor, dst, k);
         factor = qr.householderQ();
         scatter<T>(factor, q, k);
@@ -33,11 +39,15 @@ TvkStatus qrDecomp(const S& src, T* buffer, const D& dst, int width, int height,
 }
 
 template <class T, bool matrixArray, class A, class B, class D>
-TvkStatus qrBack(const A& factor, const T* buffer, const B& rhs, const D& dst, int width, int height,
-                 int count) {
-    if (TvkStatus s = checkAll(factor, rhs, dst)) return s;
-    if (!buffer) return tvkStsNullPtrErr;
-    if (TvkStatus s = checkSquare(width, height, count)) return s;
+TvkStatus qrBack(
+    const A& factor, const T* buffer, const B& rhs, const D& dst, int width, int height, int count)
+{
+    if (TvkStatus s = checkAll(factor, rhs, dst))
+        return s;
+    if (!buffer)
+        return tvkStsNullPtrErr;
+    if (TvkStatus s = checkSquare(width, height, count))
+        return s;
     const int n = width;
     const auto qs = packedMatrices(buffer, n);
     Square<T> r, q;
@@ -45,7 +55,8 @@ TvkStatus qrBack(const A& factor, const T* buffer, const B& rhs, const D& dst, i
     for (int k = 0; k < count; ++k) {
         if (k == 0 || matrixArray) {
             gather<T>(factor, k, n, r);
-            if (zeroDiagonal(r)) return tvkStsSingularErr;
+            if (zeroDiagonal(r))
+                return tvkStsSingularErr;
             gather<T>(qs, matrixArray ? k : 0, n, q);
         }
         gather<T>(rhs, k, n, b);
@@ -59,18 +70,20 @@ TvkStatus qrBack(const A& factor, const T* buffer, const B& rhs, const D& dst, i
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_QR_DECOMP(T, sfx, a, lay)                                                     \
-    extern "C" TVK_API TVKM_QR_DECOMP_SIG(T, sfx, a, lay) {                                       \
-        using namespace tvkm;                                                                     \
-        return qrDecomp<T>(TVKM_VIEW(a, lay, T, src, width), buffer,                              \
-                           TVKM_VIEW(a, lay, T, dst, width), width, height, TVKM_COUNT_ARG(a));   \
+#define TVKM_DEFINE_QR_DECOMP(T, sfx, a, lay)                                                          \
+    extern "C" TVK_API TVKM_QR_DECOMP_SIG(T, sfx, a, lay)                                              \
+    {                                                                                                  \
+        using namespace tvkm;                                                                          \
+        return qrDecomp<T>(TVKM_VIEW(a, lay, T, src, width), buffer, TVKM_VIEW(a, lay, T, dst, width), \
+            width, height, TVKM_COUNT_ARG(a));                                                         \
     }
-#define TVKM_DEFINE_QR_BACK(T, sfx, descr, a, b, lay)                                             \
-    extern "C" TVK_API TVKM_QR_BACK_SIG(T, sfx, descr, a, b, lay) {                               \
-        using namespace tvkm;                                                                     \
-        return qrBack<T, TVKM_IS_ARRAY_KIND(a)>(                                                  \
-            TVKM_VIEW(a, lay, T, src1, width), buffer, TVKM_VIEW(b, lay, T, src2, width),         \
-            TVKM_VIEW(b, lay, T, dst, width), width, height, TVKM_COUNT_ARG(b));                  \
+#define TVKM_DEFINE_QR_BACK(T, sfx, descr, a, b, lay)                                           \
+    extern "C" TVK_API TVKM_QR_BACK_SIG(T, sfx, descr, a, b, lay)                               \
+    {                                                                                           \
+        using namespace tvkm;                                                                   \
+        return qrBack<T, TVKM_IS_ARRAY_KIND(a)>(TVKM_VIEW(a, lay, T, src1, width), buffer,      \
+            TVKM_VIEW(b, lay, T, src2, width), TVKM_VIEW(b, lay, T, dst, width), width, height, \
+            TVKM_COUNT_ARG(b));                                                                 \
     }
 #define TVKM_QR_DECOMP(a, lay) TVKM_FOR_TYPES(TVKM_DEFINE_QR_DECOMP, a, lay)
 #define TVKM_QR_BACK(descr, a, b, lay) TVKM_FOR_TYPES(TVKM_DEFINE_QR_BACK, descr, a, b, lay)

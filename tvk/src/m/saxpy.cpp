@@ -8,33 +8,38 @@ namespace tvkm {
 namespace {
 
 template <class T, class X, class Y, class D>
-TvkStatus combineKernel(T a, const X& x, T b, const Y& y, const D& d, int len, int count) {
-    if (TvkStatus s = checkAll(x, y, d)) return s;
-    if (len <= 0) return tvkStsSizeErr;
-    if (count <= 0) return tvkStsCountErr;
+TvkStatus combineKernel(T a, const X& x, T b, const Y& y, const D& d, int len, int count)
+{
+    if (TvkStatus s = checkAll(x, y, d))
+        return s;
+    if (len <= 0)
+        return tvkStsSizeErr;
+    if (count <= 0)
+        return tvkStsCountErr;
     for (int k = 0; k < count; ++k)
-        for (int j = 0; j < len; ++j) put<T>(d, k, 0, j, a * get<T>(x, k, 0, j) + b * get<T>(y, k, 0, j));
+        for (int j = 0; j < len; ++j)
+            put<T>(d, k, 0, j, a * get<T>(x, k, 0, j) + b * get<T>(y, k, 0, j));
     return tvkStsNoErr;
 }
 
 }  // namespace
 }  // namespace tvkm
 
-#define TVKM_DEFINE_SAXPY(T, sfx, descr, a, b, d, lay)                                              \
-    extern "C" TVK_API TVKM_SAXPY_SIG(T, sfx, descr, a, b, d, lay) {                                \
-        using namespace tvkm;                                                                       \
-        return combineKernel<T>(scale, TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, len), T(1),      \
-                                TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, len),                   \
-                                TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, len), len,               \
-                                TVKM_COUNT_ARG(d));                                                 \
+#define TVKM_DEFINE_SAXPY(T, sfx, descr, a, b, d, lay)                                         \
+    extern "C" TVK_API TVKM_SAXPY_SIG(T, sfx, descr, a, b, d, lay)                             \
+    {                                                                                          \
+        using namespace tvkm;                                                                  \
+        return combineKernel<T>(scale, TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, len), T(1), \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, len),                                  \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, len), len, TVKM_COUNT_ARG(d));          \
     }
-#define TVKM_DEFINE_LCOMB(T, sfx, descr, a, b, d, lay)                                              \
-    extern "C" TVK_API TVKM_LCOMB_SIG(T, sfx, descr, a, b, d, lay) {                                \
-        using namespace tvkm;                                                                       \
-        return combineKernel<T>(scaleA, TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, len), scaleB,   \
-                                TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, len),                   \
-                                TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, len), len,               \
-                                TVKM_COUNT_ARG(d));                                                 \
+#define TVKM_DEFINE_LCOMB(T, sfx, descr, a, b, d, lay)                                            \
+    extern "C" TVK_API TVKM_LCOMB_SIG(T, sfx, descr, a, b, d, lay)                                \
+    {                                                                                             \
+        using namespace tvkm;                                                                     \
+        return combineKernel<T>(scaleA, TVKM_VIEW(a, TVKM_SRC_LAYOUT(lay), T, src1, len), scaleB, \
+            TVKM_VIEW(b, TVKM_SRC_LAYOUT(lay), T, src2, len),                                     \
+            TVKM_VIEW(d, TVKM_DST_LAYOUT(lay), T, dst, len), len, TVKM_COUNT_ARG(d));             \
     }
 #define TVKM_SAXPY(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_SAXPY, descr, a, b, d, lay)
 #define TVKM_LCOMB(descr, a, b, d, lay) TVKM_FOR_TYPES(TVKM_DEFINE_LCOMB, descr, a, b, d, lay)

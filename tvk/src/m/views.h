@@ -73,8 +73,12 @@ namespace tvkm {
 struct Shape {
     int rows, cols;
 };
-inline Shape opShape(int width, int height, bool transposed) {
+inline Shape opShape(int width, int height, bool transposed)
+{
     return transposed ? Shape{width, height} : Shape{height, width};
 }
-inline bool isEmpty(Shape s) { return s.rows <= 0 || s.cols <= 0; }
+inline bool isEmpty(Shape s)
+{
+    return s.rows <= 0 || s.cols <= 0;
+}
 }  // namespace tvkm
