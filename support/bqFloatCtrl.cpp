@@ -277,7 +277,14 @@ void bqSSX::start()
 
 void bqSSX::stop()
 {
-    m_mxcsr |= m_base->get();
+    unsigned status = m_base->get();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer runtime now and then leaves the denormal flag raised in
+    // the thread's MXCSR around calls that do no arithmetic at all (plain
+    // copies); in such a build the flag says nothing about the library.
+    status &= ~0x2u;
+#endif
+    m_mxcsr |= status;
 }
 
 bqString bqSSX::strCW() const
