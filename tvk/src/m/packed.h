@@ -39,6 +39,7 @@ template <class T> struct PackedRows {
 template <class T, class V> struct Packable : std::false_type {};
 template <class T> struct Packable<T, Strided<T>> : std::true_type {};
 template <class T> struct Packable<T, Single<Strided<T>>> : std::true_type {};
+template <class T> struct Packable<T, Transposed<Strided<T>>> : std::true_type {};
 template <class T> struct Packable<T, Constant<T>> : std::true_type {};
 
 template <class T> bool isPacked(const Strided<T>& v)
@@ -46,6 +47,10 @@ template <class T> bool isPacked(const Strided<T>& v)
     return v.s2 == static_cast<std::ptrdiff_t>(sizeof(T));
 }
 template <class T> bool isPacked(const Single<Strided<T>>& v)
+{
+    return isPacked<T>(v.v);
+}
+template <class T> bool isPacked(const Transposed<Strided<T>>& v)
 {
     return isPacked<T>(v.v);
 }
@@ -62,6 +67,11 @@ template <class T> PackedRows<T> packed(const Strided<T>& v)
 template <class T> PackedRows<T> packed(const Single<Strided<T>>& v)
 {
     return {v.v.base, 0, v.v.s1};
+}
+// Read transposed, a packed row of storage is a packed column.
+template <class T> Transposed<PackedRows<T>> packed(const Transposed<Strided<T>>& v)
+{
+    return {packed<T>(v.v)};
 }
 template <class T> Constant<T> packed(const Constant<T>& v)
 {
