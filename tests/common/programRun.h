@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/common/shellRun.h"
+#include "tests/common/fileText.h"
 
 struct ProgramOutput {
     std::string out;  // console, stdout and stderr
@@ -20,14 +21,6 @@ struct ProgramOutput {
     std::string csv;  // <title>.csv
     std::string sum;  // <title>_sum.csv
 };
-
-inline std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline ProgramOutput runBuiltProgram(const std::string& program, const std::string& args)
 {

@@ -11,11 +11,4 @@
 
 #include "tests/common/streamCapture.h"
 #include "tests/common/tempDir.h"
-
-inline std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+#include "tests/common/fileText.h"

@@ -9,16 +9,11 @@
 #include <string>
 
 #include "tests/common/tempDir.h"
+#include "tests/common/fileText.h"
 
 namespace inputtest {
 
-inline std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ::readWholeFile;
 
 inline void writeWholeFile(const std::string& path, const std::string& text)
 {
