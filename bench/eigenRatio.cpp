@@ -25,7 +25,7 @@ using namespace eigenRatio;
 namespace {
 
 constexpr int kRepetitions = 31;
-constexpr double kRepetitionSeconds = 50e-6;  // each repetition at least 20 us
+constexpr double kRepetitionSeconds = 500e-6;  // each repetition well over 20 us
 constexpr double kTargetRatio = 1.5;
 
 double median(std::vector<double> v)

@@ -1,7 +1,8 @@
 // What a user would write instead of the library: Eigen 3.4 fixed-size code
 // on packed row-major floats, operands one after the other.  Compiled in a
 // translation unit of its own and never inlined, so that a timed call is a
-// real call, as a library call is.
+// real call, as a library call is.  The templates exist for the orders 3,
+// 4 and 6.
 #pragma once
 
 namespace eigenWork {
