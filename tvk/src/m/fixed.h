@@ -128,12 +128,19 @@ inline M4 mul4(const M4& a, const M4& b)
     return o;
 }
 
+// Two rounds of interleaving: the lanes of each pair of rows, then of the
+// pairs (GCC and Clang both have the shuffle).
 inline M4 transpose4(const M4& a)
 {
-    M4 o;
-    for (int i = 0; i < 4; ++i)
-        o.row[i] = F4{a.row[0][i], a.row[1][i], a.row[2][i], a.row[3][i]};
-    return o;
+    const F4 r0 = a.row[0], r1 = a.row[1], r2 = a.row[2], r3 = a.row[3];
+    const F4 low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5),
+             low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const F4 high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7),
+             high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    return {
+        {__builtin_shufflevector(low01, low23, 0, 1, 4, 5), __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+            __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+            __builtin_shufflevector(high01, high23, 2, 3, 6, 7)}};
 }
 
 // Vectors widened to double, and rounded back once.
