@@ -37,8 +37,8 @@ template <class F> TvkStatus matrices(const View& a, const View& b, const View& 
     return tvkStsNoErr;
 }
 
-// The row-major 4x4 matrix of nine double entries (the upper 3x3 block)
-// and the last row (0, 0, 0, 1) or t, rounded once.
+// The 4x4 matrix with the 3x3 block r (row by row) and the translation t
+// in its last row, each entry rounded once to float.
 M4 affineRows(const VecD<9>& r, const VecD<3>& t = {0, 0, 0})
 {
     auto row = [&](int i) { return F4{float(r[i * 3]), float(r[i * 3 + 1]), float(r[i * 3 + 2]), 0.0f}; };
