@@ -43,6 +43,19 @@ double productEntry(const M4& a, const M4& b, int i, int j)
     return s;
 }
 
+// Products are formed in float: an entry is within the error bound of a
+// float sum of four products, 4 u times the sum of their magnitudes
+// (u = 2^-24), of the exact one.  With random signs an entry can be far
+// smaller than its terms, so a bound in units of the entry's last place
+// would not hold.
+double productBound(const M4& a, const M4& b, int i, int j)
+{
+    double s = 0;
+    for (int l = 0; l < 4; ++l)
+        s += std::fabs(double(a[i * 4 + l]) * b[l * 4 + j]);
+    return 4 * std::ldexp(s, -24);
+}
+
 // Row vector (v, w) times m.
 std::array<double, 4> times(const float* v, double w, const M4& m)
 {
@@ -89,14 +102,14 @@ TEST(Graphics3dMatrices, TransposeAndProductsAgainstPlainOnes)
     ASSERT_EQ(tvkmMul_mm4x4_32f(pa.p(), pb.p(), d.p()), 0);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            EXPECT_FLOAT_EQ(d.get(i * 4 + j), float(productEntry(a, b, i, j)));
+            EXPECT_NEAR(d.get(i * 4 + j), productEntry(a, b, i, j), productBound(a, b, i, j));
     ASSERT_EQ(tvkmMulTranspose_m4_32f(pa.p(), pb.p(), d.p()), 0);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            EXPECT_FLOAT_EQ(d.get(j * 4 + i), float(productEntry(a, b, i, j)));
+            EXPECT_NEAR(d.get(j * 4 + i), productEntry(a, b, i, j), productBound(a, b, i, j));
     // In place: the destination may be a source.
     ASSERT_EQ(tvkmMul_mm4x4_32f(pa.p(), pb.p(), pa.p()), 0);
-    EXPECT_FLOAT_EQ(pa.get(6), float(productEntry(a, b, 1, 2)));
+    EXPECT_NEAR(pa.get(6), productEntry(a, b, 1, 2), productBound(a, b, 1, 2));
 }
 
 TEST(Graphics3dMatrices, RotationAxisTurnsAboutItsAxis)

@@ -4,19 +4,18 @@
 // instead of producing infinities.
 #include <cmath>
 
-#include "operand.h"
+#include "fixed.h"
 #include "tvkm.h"
 
 namespace tvkm {
 namespace {
 
-using M4 = float[16];
-
+// The matrix goes straight from its rows in registers to the destination.
 TvkStatus write4x4(Tvk32f* pDst, const M4& m)
 {
     if (!pDst)
         return tvkStsNullPtrErr;
-    std::memcpy(pDst, m, sizeof(M4));  // destination may be misaligned
+    storeM4(pDst, m);
     return tvkStsNoErr;
 }
 
@@ -32,45 +31,49 @@ bool angles(float a, float b = 0.0f, float c = 0.0f)
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 
-void product(const M4& a, const M4& b, M4& out)
+struct SinCos {
+    float s, c;
+    explicit SinCos(float a) : s(std::sin(a)), c(std::cos(a)) { }
+};
+
+M4 rotX(SinCos a)
 {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0.0f;
-            for (int l = 0; l < 4; ++l)
-                s += a[i * 4 + l] * b[l * 4 + j];
-            out[i * 4 + j] = s;
-        }
+    return {{F4{1, 0, 0, 0}, F4{0, a.c, a.s, 0}, F4{0, -a.s, a.c, 0}, F4{0, 0, 0, 1}}};
+}
+M4 rotY(SinCos a)
+{
+    return {{F4{a.c, 0, -a.s, 0}, F4{0, 1, 0, 0}, F4{a.s, 0, a.c, 0}, F4{0, 0, 0, 1}}};
+}
+M4 rotZ(SinCos a)
+{
+    return {{F4{a.c, a.s, 0, 0}, F4{-a.s, a.c, 0, 0}, F4{0, 0, 1, 0}, F4{0, 0, 0, 1}}};
 }
 
-void rotX(float a, M4& m)
+// Roll about z first, then pitch about x, then yaw about y: the product
+// rotZ(roll) x rotX(pitch) x rotY(yaw) written out, its zeros left out.
+M4 yawPitchRoll(SinCos y, SinCos x, SinCos z)
 {
-    const float c = std::cos(a), s = std::sin(a);
-    const M4 r = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
-    std::memcpy(m, r, sizeof r);
-}
-void rotY(float a, M4& m)
-{
-    const float c = std::cos(a), s = std::sin(a);
-    const M4 r = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
-    std::memcpy(m, r, sizeof r);
-}
-void rotZ(float a, M4& m)
-{
-    const float c = std::cos(a), s = std::sin(a);
-    const M4 r = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::memcpy(m, r, sizeof r);
+    const float szsx = z.s * x.s, czsx = z.c * x.s;
+    return {{F4{z.c * y.c + szsx * y.s, z.s * x.c, -z.c * y.s + szsx * y.c, 0},
+        F4{-z.s * y.c + czsx * y.s, z.c * x.c, z.s * y.s + czsx * y.c, 0}, F4{x.c * y.s, -x.s, x.c * y.c, 0},
+        F4{0, 0, 0, 1}}};
 }
 
-// rh: +1 for the left-handed, -1 for the right-handed form (the sign of the
-// viewing direction along z).
+// A perspective projection: x and y scaled and, for an off-centre window,
+// shifted in proportion to depth; depth q z - zn q along the viewing
+// direction, w the viewing distance.  rh: +1 for the left-handed, -1 for
+// the right-handed form (the sign of the viewing direction along z).
+M4 perspectiveMatrix(float xScale, float yScale, float xShift, float yShift, float zn, float zf, float rh)
+{
+    const float q = zf / (zf - zn);
+    return {{F4{xScale, 0, 0, 0}, F4{0, yScale, 0, 0}, F4{xShift, yShift, rh * q, rh}, F4{0, 0, -zn * q, 0}}};
+}
+
 TvkStatus perspective(Tvk32f* d, float w, float h, float zn, float zf, float rh)
 {
     if (!nonZero(w) || !nonZero(h) || !nonZero(zf - zn))
         return tvkStsBadArgErr;
-    const float q = zf / (zf - zn);
-    const M4 m = {2 * zn / w, 0, 0, 0, 0, 2 * zn / h, 0, 0, 0, 0, rh * q, rh, 0, 0, -zn * q, 0};
-    return write4x4(d, m);
+    return write4x4(d, perspectiveMatrix(2 * zn / w, 2 * zn / h, 0, 0, zn, zf, rh));
 }
 
 TvkStatus perspectiveFov(Tvk32f* d, float fovY, float aspect, float zn, float zf, float rh)
@@ -80,19 +83,17 @@ TvkStatus perspectiveFov(Tvk32f* d, float fovY, float aspect, float zn, float zf
     const float t = std::tan(fovY / 2);
     if (!nonZero(t) || !nonZero(aspect) || !nonZero(zf - zn))
         return tvkStsBadArgErr;
-    const float ys = 1 / t, xs = ys / aspect, q = zf / (zf - zn);
-    const M4 m = {xs, 0, 0, 0, 0, ys, 0, 0, 0, 0, rh * q, rh, 0, 0, -zn * q, 0};
-    return write4x4(d, m);
+    const float ys = 1 / t, xs = ys / aspect;
+    return write4x4(d, perspectiveMatrix(xs, ys, 0, 0, zn, zf, rh));
 }
 
 TvkStatus perspectiveOffCenter(Tvk32f* d, float l, float r, float b, float t, float zn, float zf, float rh)
 {
     if (!nonZero(r - l) || !nonZero(t - b) || !nonZero(zf - zn))
         return tvkStsBadArgErr;
-    const float q = zf / (zf - zn);
-    const M4 m = {2 * zn / (r - l), 0, 0, 0, 0, 2 * zn / (t - b), 0, 0, -rh * (l + r) / (r - l),
-        -rh * (t + b) / (t - b), rh * q, rh, 0, 0, -zn * q, 0};
-    return write4x4(d, m);
+    return write4x4(d,
+        perspectiveMatrix(2 * zn / (r - l), 2 * zn / (t - b), -rh * (l + r) / (r - l),
+            -rh * (t + b) / (t - b), zn, zf, rh));
 }
 
 TvkStatus orthoOffCenter(Tvk32f* d, float l, float r, float b, float t, float zn, float zf, float rh)
@@ -100,9 +101,9 @@ TvkStatus orthoOffCenter(Tvk32f* d, float l, float r, float b, float t, float zn
     if (!nonZero(r - l) || !nonZero(t - b) || !nonZero(zf - zn))
         return tvkStsBadArgErr;
     const float dz = zf - zn;
-    const M4 m = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, rh / dz, 0, (l + r) / (l - r),
-        (t + b) / (b - t), zn / (zn - zf), 1};
-    return write4x4(d, m);
+    return write4x4(d,
+        {{F4{2 / (r - l), 0, 0, 0}, F4{0, 2 / (t - b), 0, 0}, F4{0, 0, rh / dz, 0},
+            F4{(l + r) / (l - r), (t + b) / (b - t), zn / (zn - zf), 1}}});
 }
 
 }  // namespace
@@ -114,55 +115,39 @@ extern "C" {
 
 TVK_API TvkStatus tvkmIdentity_m4_32f(Tvk32f* d)
 {
-    const M4 m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    return write4x4(d, m);
+    return write4x4(d, {{F4{1, 0, 0, 0}, F4{0, 1, 0, 0}, F4{0, 0, 1, 0}, F4{0, 0, 0, 1}}});
 }
 TVK_API TvkStatus tvkmScaling_m4_32f(Tvk32f* d, Tvk32f x, Tvk32f y, Tvk32f z)
 {
-    const M4 m = {x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1};
-    return write4x4(d, m);
+    return write4x4(d, {{F4{x, 0, 0, 0}, F4{0, y, 0, 0}, F4{0, 0, z, 0}, F4{0, 0, 0, 1}}});
 }
 TVK_API TvkStatus tvkmTranslation_m4_32f(Tvk32f* d, Tvk32f x, Tvk32f y, Tvk32f z)
 {
-    const M4 m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
-    return write4x4(d, m);
+    return write4x4(d, {{F4{1, 0, 0, 0}, F4{0, 1, 0, 0}, F4{0, 0, 1, 0}, F4{x, y, z, 1}}});
 }
 TVK_API TvkStatus tvkmRotationX_m4_32f(Tvk32f* d, Tvk32f a)
 {
     if (!angles(a))
         return tvkStsBadArgErr;
-    M4 m;
-    rotX(a, m);
-    return write4x4(d, m);
+    return write4x4(d, rotX(SinCos(a)));
 }
 TVK_API TvkStatus tvkmRotationY_m4_32f(Tvk32f* d, Tvk32f a)
 {
     if (!angles(a))
         return tvkStsBadArgErr;
-    M4 m;
-    rotY(a, m);
-    return write4x4(d, m);
+    return write4x4(d, rotY(SinCos(a)));
 }
 TVK_API TvkStatus tvkmRotationZ_m4_32f(Tvk32f* d, Tvk32f a)
 {
     if (!angles(a))
         return tvkStsBadArgErr;
-    M4 m;
-    rotZ(a, m);
-    return write4x4(d, m);
+    return write4x4(d, rotZ(SinCos(a)));
 }
-// Roll about z first, then pitch about x, then yaw about y.
 TVK_API TvkStatus tvkmRotationYawPitchRoll_m4_32f(Tvk32f* d, Tvk32f yaw, Tvk32f pitch, Tvk32f roll)
 {
     if (!angles(yaw, pitch, roll))
         return tvkStsBadArgErr;
-    M4 z, x, y, zx, out;
-    rotZ(roll, z);
-    rotX(pitch, x);
-    rotY(yaw, y);
-    product(z, x, zx);
-    product(zx, y, out);
-    return write4x4(d, out);
+    return write4x4(d, yawPitchRoll(SinCos(yaw), SinCos(pitch), SinCos(roll)));
 }
 TVK_API TvkStatus tvkmPerspectiveRH_m4_32f(Tvk32f* d, Tvk32f w, Tvk32f h, Tvk32f zn, Tvk32f zf)
 {

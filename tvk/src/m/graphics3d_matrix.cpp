@@ -19,10 +19,10 @@ TvkStatus isIdentity(const View& a, int* pResult)
         return s;
     if (!pResult)
         return tvkStsNullPtrErr;
-    const M4D m = loadM4(a);
+    const VecF<16> m = loadF<16>(fixedPacked(a));
     bool same = true;
     for (int i = 0; i < 16; ++i)
-        same = same && m[i] == (i % 5 == 0 ? 1.0 : 0.0);
+        same = same && m[i] == (i % 5 == 0 ? 1.0f : 0.0f);
     store<int>(pResult, same ? 1 : 0);  // the answer may sit at any address
     return tvkStsNoErr;
 }
@@ -33,8 +33,16 @@ template <class F> TvkStatus matrices(const View& a, const View& b, const View& 
 {
     if (TvkStatus s = checkAll(a, b, d))
         return s;
-    storeM4(d, f(loadM4(a), loadM4(b)));
+    storeM4(fixedPacked(d), f(loadM4(fixedPacked(a)), loadM4(fixedPacked(b))));
     return tvkStsNoErr;
+}
+
+// The 4x4 matrix with the 3x3 block r (row by row) and the translation t
+// in its last row, each entry rounded once to float.
+M4 affineRows(const VecD<9>& r, const VecD<3>& t = {0, 0, 0})
+{
+    auto row = [&](int i) { return F4{float(r[i * 3]), float(r[i * 3 + 1]), float(r[i * 3 + 2]), 0.0f}; };
+    return {{row(0), row(1), row(2), F4{float(t[0]), float(t[1]), float(t[2]), 1.0f}}};
 }
 
 // Rotation by angle about the axis, counter-clockwise looking down the
@@ -45,15 +53,15 @@ TvkStatus rotationAxis(const View& axis, const View& d, float angle)
         return s;
     if (!std::isfinite(angle))
         return tvkStsBadArgErr;
-    VecD<3> k = loadVec<3>(axis);
+    VecD<3> k = widen<3>(loadF<3>(fixedPacked(axis)));
     if (!normalize<3>(k))
         return tvkStsDivByZeroErr;
     const double c = std::cos(double(angle)), s = std::sin(double(angle)), t = 1 - c;
     // Row-vector form: the transpose of the column-vector rotation.
-    const M4D m = {t * k[0] * k[0] + c, t * k[0] * k[1] + s * k[2], t * k[0] * k[2] - s * k[1], 0,
-        t * k[0] * k[1] - s * k[2], t * k[1] * k[1] + c, t * k[1] * k[2] + s * k[0], 0,
-        t * k[0] * k[2] + s * k[1], t * k[1] * k[2] - s * k[0], t * k[2] * k[2] + c, 0, 0, 0, 0, 1};
-    storeM4(d, m);
+    storeM4(fixedPacked(d),
+        affineRows({t * k[0] * k[0] + c, t * k[0] * k[1] + s * k[2], t * k[0] * k[2] - s * k[1],
+            t * k[0] * k[1] - s * k[2], t * k[1] * k[1] + c, t * k[1] * k[2] + s * k[0],
+            t * k[0] * k[2] + s * k[1], t * k[1] * k[2] - s * k[0], t * k[2] * k[2] + c}));
     return tvkStsNoErr;
 }
 
@@ -64,7 +72,8 @@ TvkStatus lookAt(const View& eyeV, const View& atV, const View& upV, const View&
 {
     if (TvkStatus s = checkAll(eyeV, atV, upV, d))
         return s;
-    const VecD<3> eye = loadVec<3>(eyeV), at = loadVec<3>(atV), up = loadVec<3>(upV);
+    const VecD<3> eye = widen<3>(loadF<3>(fixedPacked(eyeV))), at = widen<3>(loadF<3>(fixedPacked(atV))),
+                  up = widen<3>(loadF<3>(fixedPacked(upV)));
     VecD<3> z;
     for (int i = 0; i < 3; ++i)
         z[i] = rightHanded ? eye[i] - at[i] : at[i] - eye[i];
@@ -76,9 +85,9 @@ TvkStatus lookAt(const View& eyeV, const View& atV, const View& upV, const View&
     if (std::sqrt(dot<3>(x, x)) <= 1e-6 * std::sqrt(dot<3>(up, up)) || !normalize<3>(x))
         return tvkStsDivByZeroErr;
     const VecD<3> y = cross3(z, x);
-    const M4D m = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0, -dot<3>(x, eye),
-        -dot<3>(y, eye), -dot<3>(z, eye), 1};
-    storeM4(d, m);
+    storeM4(fixedPacked(d),
+        affineRows({x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]},
+            {-dot<3>(x, eye), -dot<3>(y, eye), -dot<3>(z, eye)}));
     return tvkStsNoErr;
 }
 
@@ -93,16 +102,16 @@ extern "C" TVK_API TVKM_3D_ISIDENTITY_SIG
 }
 extern "C" TVK_API TVKM_3D_SRC1_SIG(Transpose, m4)
 {
-    return matrices(m4(src), m4(src), m4(dst), [](const M4D& a, const M4D&) { return transpose4(a); });
+    return matrices(m4(src), m4(src), m4(dst), [](const M4& a, const M4&) { return transpose4(a); });
 }
 extern "C" TVK_API TVKM_3D_SRC2_SIG(MulTranspose, m4)
 {
     return matrices(
-        m4(src1), m4(src2), m4(dst), [](const M4D& a, const M4D& b) { return transpose4(mul4(a, b)); });
+        m4(src1), m4(src2), m4(dst), [](const M4& a, const M4& b) { return transpose4(mul4(a, b)); });
 }
 extern "C" TVK_API TVKM_3D_SRC2_SIG(Mul, mm4x4)
 {
-    return matrices(m4(src1), m4(src2), m4(dst), [](const M4D& a, const M4D& b) { return mul4(a, b); });
+    return matrices(m4(src1), m4(src2), m4(dst), [](const M4& a, const M4& b) { return mul4(a, b); });
 }
 extern "C" TVK_API TVKM_3D_SRC1_SIG(RotationAxis, v3m4, Tvk32f angle)
 {

@@ -12,6 +12,7 @@ namespace {
 
 using View = Strided<Tvk32f>;
 using Matrix4 = Eigen::Matrix<double, 4, 4, Eigen::RowMajor>;
+using Row4 = Eigen::Matrix<double, 1, 4>;
 
 struct Viewport {
     double width, height, zMin, zMax;
@@ -23,9 +24,9 @@ struct Viewport {
 };
 
 // (x, y, z, 1) x m divided by its w.
-bool throughMatrix(const M4D& m, const VecD<3>& p, VecD<3>& out)
+bool throughMatrix(const Matrix4& m, const VecD<3>& p, VecD<3>& out)
 {
-    const VecD<4> h = rowTimes({p[0], p[1], p[2], 1}, m);
+    const Row4 h = Row4(p[0], p[1], p[2], 1) * m;
     if (h[3] == 0 || !std::isfinite(h[3]))
         return false;
     for (int i = 0; i < 3; ++i)
@@ -44,8 +45,13 @@ VecD<3> fromViewport(const VecD<3>& s, const Viewport& v)
     return {2 * s[0] / v.width - 1, 1 - 2 * s[1] / v.height, (s[2] - v.zMin) / (v.zMax - v.zMin)};
 }
 
-template <class S, class D>
-TvkStatus project(const View& w, const View& vw, const View& pr, const S& src, const D& dst, int count,
+Matrix4 loadMatrix(const View& v)
+{
+    const VecF<16> m = loadF<16>(fixedPacked(v));
+    return Eigen::Map<const Eigen::Matrix<float, 4, 4, Eigen::RowMajor>>(m.data()).cast<double>();
+}
+
+TvkStatus project(const View& w, const View& vw, const View& pr, const View& src, const View& dst, int count,
     Viewport port, bool inverse)
 {
     if (TvkStatus s = checkAll(w, vw, pr, src, dst))
@@ -55,25 +61,24 @@ TvkStatus project(const View& w, const View& vw, const View& pr, const S& src, c
     // Only the way back divides by the viewport's extent.
     if (inverse && !port.valid())
         return tvkStsBadArgErr;
-    M4D m = mul4(mul4(loadM4(w), loadM4(vw)), loadM4(pr));
+    Matrix4 m = loadMatrix(w) * loadMatrix(vw) * loadMatrix(pr);
     if (inverse) {
-        // Packed copy for the inversion; a singular product has no way back.
-        Matrix4 product = Eigen::Map<const Matrix4>(m.data());
-        if (!product.allFinite())
+        // A singular product has no way back.
+        if (!m.allFinite())
             return tvkStsSingularErr;
         Matrix4 inv;
         bool invertible = false;
-        product.computeInverseWithCheck(inv, invertible, 0.0);
+        m.computeInverseWithCheck(inv, invertible, 0.0);
         if (!invertible || !inv.allFinite())
             return tvkStsSingularErr;
-        Eigen::Map<Matrix4>(m.data()) = inv;
+        m = inv;
     }
     for (int k = 0; k < count; ++k) {
-        const VecD<3> p = loadVec<3>(src, k);
+        const VecD<3> p = widen<3>(loadF<3>(fixedPacked(src), k));
         VecD<3> out;
         if (!throughMatrix(m, inverse ? fromViewport(p, port) : p, out))
             return tvkStsDivByZeroErr;
-        storeVec<3>(dst, inverse ? out : toViewport(out, port), k);
+        storeF<3>(fixedPacked(dst), narrow<3>(inverse ? out : toViewport(out, port)), k);
     }
     return tvkStsNoErr;
 }

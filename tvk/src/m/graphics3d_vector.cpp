@@ -8,9 +8,15 @@ namespace {
 
 using View = Strided<Tvk32f>;
 
+// The packed operand widened to double, and the result rounded once into
+// the packed destination (a scalar result into its first element).
 template <int N> VecD<N> load(const View& v)
 {
-    return loadVec<N>(v);
+    return widen<N>(loadF<N>(fixedPacked(v)));
+}
+template <int N> void storeVec(const View& v, const VecD<N>& x)
+{
+    storeF<N>(fixedPacked(v), narrow<N>(x));
 }
 
 // Every element of the result from the elements of the sources at the
