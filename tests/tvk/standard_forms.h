@@ -3,20 +3,21 @@
 // rows with gaps between rows and matrices (rows of a compile-time length),
 // and all elements in one packed run.  Every form starts one byte past an
 // aligned address.  A fast path must give the generic kernel's results bit
-// for bit and write nothing but the result's elements.
+// for bit and write nothing but the result's elements.  fillHarnessLike
+// (operand_args.h) fills by logical position, so one seed gives the same
+// values in every form.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "operand_args.h"
 #include "operand_fixture.h"
 #include "tvkcore.h"
 
@@ -44,18 +45,6 @@ template <class T> std::unique_ptr<TestArray<T>> standardOperand(Form f, int wid
     }
     std::fill(x->storage.begin(), x->storage.end(), kMarker);
     return x;
-}
-
-// The harness's values, [-1000, 1000), by logical position: the same seed
-// gives the same values in every form.
-template <class T> void fillSameValues(TestArray<T>& x, unsigned seed)
-{
-    std::mt19937 g(seed);
-    std::uniform_real_distribution<double> d(-1000, 1000);
-    for (int k = 0; k < x.count; ++k)
-        for (int r = 0; r < x.height; ++r)
-            for (int c = 0; c < x.width; ++c)
-                x.set(k, r, c, T(d(g)));
 }
 
 // The first element in which got and want differ in any bit, "" if none.
@@ -95,10 +84,8 @@ template <class T> bool onlyElementsWritten(const TestArray<T>& x)
 // raises are a failure.
 template <class F> TvkStatus callRaisingOnlyInexact(F&& call)
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const TvkStatus s = call();
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0) << "flags beyond inexact";
-    std::feclearexcept(FE_ALL_EXCEPT);
+    TvkStatus s = tvkStsErr;
+    EXPECT_EQ(flagsBeyondInexact([&] { s = call(); }), 0) << "flags beyond inexact";
     return s;
 }
 

@@ -272,8 +272,8 @@ std::unique_ptr<TestArray<T>> resultInForm(const Function& f, const Size& s, For
     o.first = build(f.a);
     o.second = build(f.b);
     o.out = build(f.d);
-    fillSameValues(*o.first, seed);
-    fillSameValues(*o.second, seed + 1);
+    fillHarnessLike(*o.first, seed);
+    fillHarnessLike(*o.second, seed + 1);
     EXPECT_EQ(callRaisingOnlyInexact([&] { return callFunction<T>(f, o); }), tvkStsNoErr);
     return std::move(o.out);
 }
