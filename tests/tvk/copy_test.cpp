@@ -231,7 +231,7 @@ TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
             if (row.layout != 'S')
                 continue;
             SCOPED_TRACE(row.name);
-            expectFastFormsAgree<T>([&](Form f) {
+            expectFastFormsAgree<T>([&](OperandForm f) {
                 auto d = standardOperand<T>(f, w, h, count);
                 EXPECT_EQ(callRaisingOnlyInexact([&] { return row.call(*d, w, h, count); }), tvkStsNoErr);
                 return d;
@@ -242,7 +242,7 @@ TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
                 continue;
             SCOPED_TRACE(row.name);
             const int rows = row.vectors ? 1 : h;
-            expectFastFormsAgree<T>([&](Form f) {
+            expectFastFormsAgree<T>([&](OperandForm f) {
                 auto src = standardOperand<T>(f, w, rows, count), dst = standardOperand<T>(f, w, rows, count);
                 fillHarnessLike(*src, 11);
                 EXPECT_EQ(
@@ -255,7 +255,7 @@ TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
                 continue;
             SCOPED_TRACE(row.name);
             const int n = row.array ? count : 1;
-            expectFastFormsAgree<T>([&](Form f) {
+            expectFastFormsAgree<T>([&](OperandForm f) {
                 auto src = standardOperand<T>(f, w, h, n), dst = standardOperand<T>(f, h, w, n);
                 fillHarnessLike(*src, 12);
                 EXPECT_EQ(callRaisingOnlyInexact([&] { return row.call(*src, *dst, w, h, n); }), tvkStsNoErr);

@@ -119,10 +119,10 @@ TYPED_TEST(ExtractFamily, FastPathsAgreeWithTheGenericKernel)
             SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
             const int rows = row.vectors ? 1 : s.height;
             const int count = row.array ? 3 : 1;
-            expectFastFormsAgree<T>([&](Form f) {
+            expectFastFormsAgree<T>([&](OperandForm f) {
                 auto src = row.transposed ? standardOperand<T>(f, rows, s.width, count)
                                           : standardOperand<T>(f, s.width, rows, count);
-                auto dst = standardOperand<T>(Form::Run, s.width, rows, count);
+                auto dst = standardOperand<T>(OperandForm::Run, s.width, rows, count);
                 fillHarnessLike(*src, 13);
                 EXPECT_EQ(callRaisingOnlyInexact(
                               [&] { return row.call(*src, dst->p(), s.width, s.height, count); }),

@@ -21,12 +21,14 @@
 #include "operand_fixture.h"
 #include "tvkcore.h"
 
-enum class Form { Padded, PackedRows, Run };
-constexpr Form kFastForms[] = {Form::PackedRows, Form::Run};
+enum class OperandForm { Padded, PackedRows, Run };
+constexpr OperandForm kFastForms[] = {OperandForm::PackedRows, OperandForm::Run};
 
-inline const char* formName(Form f)
+inline const char* formName(OperandForm f)
 {
-    return f == Form::Padded ? "padded elements" : f == Form::PackedRows ? "packed rows" : "one run";
+    return f == OperandForm::Padded    ? "padded elements"
+        : f == OperandForm::PackedRows ? "packed rows"
+                                       : "one run";
 }
 
 // A byte that no element of the tests' data begins with as a whole: what a
@@ -35,11 +37,12 @@ constexpr unsigned char kMarker = 0xA5;
 
 // A standard operand of count matrices of width x height elements in form f,
 // its storage filled with the marker.
-template <class T> std::unique_ptr<TestArray<T>> standardOperand(Form f, int width, int height, int count)
+template <class T>
+std::unique_ptr<TestArray<T>> standardOperand(OperandForm f, int width, int height, int count)
 {
-    const int e = f == Form::Padded ? int(sizeof(T)) + 1 : int(sizeof(T));
+    const int e = f == OperandForm::Padded ? int(sizeof(T)) + 1 : int(sizeof(T));
     auto x = std::make_unique<TestArray<T>>(TestArray<T>::Standard, width, height, count, e, 1);
-    if (f == Form::Run) {
+    if (f == OperandForm::Run) {
         x->s1 = width * e;
         x->s0 = height * x->s1;
     }
@@ -94,9 +97,9 @@ template <class F> TvkStatus callRaisingOnlyInexact(F&& call)
 // agree with the padded one bit for bit and leave the gaps alone.
 template <class T, class F> void expectFastFormsAgree(F&& resultIn)
 {
-    const std::unique_ptr<TestArray<T>> generic = resultIn(Form::Padded);
+    const std::unique_ptr<TestArray<T>> generic = resultIn(OperandForm::Padded);
     ASSERT_TRUE(generic);
-    for (Form f : kFastForms) {
+    for (OperandForm f : kFastForms) {
         SCOPED_TRACE(formName(f));
         const std::unique_ptr<TestArray<T>> fast = resultIn(f);
         ASSERT_TRUE(fast);

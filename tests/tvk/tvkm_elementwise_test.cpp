@@ -257,7 +257,7 @@ TEST(Elementwise, EveryFunctionMatchesTheReference)
 // A standard-layout function with its operands, result included, of exactly
 // the result's shape in one form, filled from seed; answers the result.
 template <class T>
-std::unique_ptr<TestArray<T>> resultInForm(const Function& f, const Size& s, Form form, unsigned seed)
+std::unique_ptr<TestArray<T>> resultInForm(const Function& f, const Size& s, OperandForm form, unsigned seed)
 {
     const int W = s.width, H = f.d.vector ? 1 : s.height, n = f.a.array || f.b.array ? s.count : 1;
     auto build = [&](const Kind& k) {
@@ -293,10 +293,10 @@ TEST(Elementwise, FastPathsAgreeWithTheGenericKernel)
                 + " count " + std::to_string(s.count));
             if (f.call.f32)
                 expectFastFormsAgree<Tvk32f>(
-                    [&](Form form) { return resultInForm<Tvk32f>(f, s, form, seed); });
+                    [&](OperandForm form) { return resultInForm<Tvk32f>(f, s, form, seed); });
             else
                 expectFastFormsAgree<Tvk64f>(
-                    [&](Form form) { return resultInForm<Tvk64f>(f, s, form, seed); });
+                    [&](OperandForm form) { return resultInForm<Tvk64f>(f, s, form, seed); });
             seed += 2;
         }
     }

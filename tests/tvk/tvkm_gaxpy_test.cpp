@@ -106,7 +106,7 @@ TYPED_TEST(Gaxpy, EveryFunctionMatchesItsReference)
 // seed; answers the destination.
 template <class T>
 std::unique_ptr<TestArray<T>> resultInForm(
-    const GaxpyFunction<T>& f, int W, int H, int count, Form form, unsigned seed)
+    const GaxpyFunction<T>& f, int W, int H, int count, OperandForm form, unsigned seed)
 {
     GaxpyOperands<T> o{standardOperand<T>(form, W, H, 1),
         standardOperand<T>(form, W, 1, f.arrayX ? count : 1),
@@ -134,7 +134,7 @@ TYPED_TEST(Gaxpy, FastPathsAgreeWithTheGenericKernel)
         for (const auto& s : sizes) {
             SCOPED_TRACE(::testing::Message() << f.name << " " << s.width << "x" << s.height);
             expectFastFormsAgree<T>(
-                [&](Form form) { return resultInForm<T>(f, s.width, s.height, 3, form, seed); });
+                [&](OperandForm form) { return resultInForm<T>(f, s.width, s.height, 3, form, seed); });
             seed += 3;
         }
     }

@@ -107,7 +107,7 @@ TYPED_TEST(SaxpyLComb, EveryFunctionMatchesItsReference)
 // seed; answers the destination.
 template <class T>
 std::unique_ptr<TestArray<T>> resultInForm(
-    const XYFunction<T>& f, int len, int count, Form form, unsigned seed)
+    const XYFunction<T>& f, int len, int count, OperandForm form, unsigned seed)
 {
     XYOperands<T> o{standardOperand<T>(form, len, 1, f.arrayX ? count : 1),
         standardOperand<T>(form, len, 1, f.arrayY ? count : 1),
@@ -129,7 +129,7 @@ TYPED_TEST(SaxpyLComb, FastPathsAgreeWithTheGenericKernel)
             continue;
         for (int len : lengths) {
             SCOPED_TRACE(::testing::Message() << f.name << " length " << len);
-            expectFastFormsAgree<T>([&](Form form) { return resultInForm<T>(f, len, 3, form, seed); });
+            expectFastFormsAgree<T>([&](OperandForm form) { return resultInForm<T>(f, len, 3, form, seed); });
             seed += 2;
         }
     }
