@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "operand_groups.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -212,6 +213,56 @@ TYPED_TEST(CopyFamily, TransposeWritesHeightColumnsByWidthRows)
                         ASSERT_EQ(dst.get(k, r, c), want) << k << "," << r << "," << c;
                     }
         }
+}
+
+// The standard-layout functions with every operand in one form: rows of
+// every compile-time length and a longer one, W != H both ways.
+TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    const struct {
+        int width, height;
+    } shapes[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {9, 9}, {3, 5}, {6, 2}};
+    const int count = 3;
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        const int w = s.width, h = s.height;
+        for (const IdentityRow<T>& row : identityRows<T>()) {
+            if (row.layout != 'S')
+                continue;
+            SCOPED_TRACE(row.name);
+            expectFastFormsAgree<T>([&](OperandForm f) {
+                auto d = standardOperand<T>(f, w, h, count);
+                EXPECT_EQ(callRaisingOnlyInexact([&] { return row.call(*d, w, h, count); }), tvkStsNoErr);
+                return d;
+            });
+        }
+        for (const CopyRow<T>& row : copyRows<T>()) {
+            if (row.src != 'S' || row.dst != 'S')
+                continue;
+            SCOPED_TRACE(row.name);
+            const int rows = row.vectors ? 1 : h;
+            expectFastFormsAgree<T>([&](OperandForm f) {
+                auto src = standardOperand<T>(f, w, rows, count), dst = standardOperand<T>(f, w, rows, count);
+                fillHarnessLike(*src, 11);
+                EXPECT_EQ(
+                    callRaisingOnlyInexact([&] { return row.call(*src, *dst, w, h, count); }), tvkStsNoErr);
+                return dst;
+            });
+        }
+        for (const TransposeRow<T>& row : transposeRows<T>()) {
+            if (row.layout != 'S')
+                continue;
+            SCOPED_TRACE(row.name);
+            const int n = row.array ? count : 1;
+            expectFastFormsAgree<T>([&](OperandForm f) {
+                auto src = standardOperand<T>(f, w, h, n), dst = standardOperand<T>(f, h, w, n);
+                fillHarnessLike(*src, 12);
+                EXPECT_EQ(callRaisingOnlyInexact([&] { return row.call(*src, *dst, w, h, n); }), tvkStsNoErr);
+                return dst;
+            });
+        }
+    }
 }
 
 TEST(CopyFamilyErrors, RefusesWhatItCannotReadOrWrite)

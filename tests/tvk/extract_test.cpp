@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "operand_groups.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -100,6 +101,36 @@ TYPED_TEST(ExtractFamily, WritesThePackedStandardDestination)
                     }
             EXPECT_EQ(dst.get(block * count), kSentinel<T>);
         }
+}
+
+// The standard-layout functions with the source in each form (the
+// destination is packed anyway): rows of every compile-time length and a
+// longer one, W != H both ways.
+TYPED_TEST(ExtractFamily, FastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    const struct {
+        int width, height;
+    } shapes[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {9, 9}, {3, 5}, {6, 2}};
+    for (const ExtractRow<T>& row : extractRows<T>()) {
+        if (row.layout != 'S')
+            continue;
+        for (const auto& s : shapes) {
+            SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
+            const int rows = row.vectors ? 1 : s.height;
+            const int count = row.array ? 3 : 1;
+            expectFastFormsAgree<T>([&](OperandForm f) {
+                auto src = row.transposed ? standardOperand<T>(f, rows, s.width, count)
+                                          : standardOperand<T>(f, s.width, rows, count);
+                auto dst = standardOperand<T>(OperandForm::Run, s.width, rows, count);
+                fillHarnessLike(*src, 13);
+                EXPECT_EQ(callRaisingOnlyInexact(
+                              [&] { return row.call(*src, dst->p(), s.width, s.height, count); }),
+                    tvkStsNoErr);
+                return dst;
+            });
+        }
+    }
 }
 
 TEST(ExtractFamilyErrors, RefusesWhatItCannotReadOrWrite)

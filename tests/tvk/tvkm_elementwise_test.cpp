@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "operand_fixture.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -251,6 +252,54 @@ TEST(Elementwise, EveryFunctionMatchesTheReference)
             else
                 checkFunction<Tvk64f>(f, s, seed++);
         }
+}
+
+// A standard-layout function with its operands, result included, of exactly
+// the result's shape in one form, filled from seed; answers the result.
+template <class T>
+std::unique_ptr<TestArray<T>> resultInForm(const Function& f, const Size& s, OperandForm form, unsigned seed)
+{
+    const int W = s.width, H = f.d.vector ? 1 : s.height, n = f.a.array || f.b.array ? s.count : 1;
+    auto build = [&](const Kind& k) {
+        const int cols = k.constant ? 1 : k.transposed ? H : W;
+        const int rows = k.vector ? 1 : k.transposed ? W : H;
+        return standardOperand<T>(form, cols, rows, k.array ? n : 1);
+    };
+    Operands<T> o;
+    o.width = o.length = W;
+    o.height = H;
+    o.count = n;
+    o.first = build(f.a);
+    o.second = build(f.b);
+    o.out = build(f.d);
+    fillHarnessLike(*o.first, seed);
+    fillHarnessLike(*o.second, seed + 1);
+    EXPECT_EQ(callRaisingOnlyInexact([&] { return callFunction<T>(f, o); }), tvkStsNoErr);
+    return std::move(o.out);
+}
+
+// Rows of every compile-time length and a longer one, W != H, a single
+// column, counts above 1.
+TEST(Elementwise, FastPathsAgreeWithTheGenericKernel)
+{
+    const Size sizes[]
+        = {{2, 2, 3}, {3, 3, 2}, {4, 4, 2}, {5, 5, 3}, {6, 6, 2}, {9, 9, 2}, {4, 2, 3}, {3, 6, 2}, {1, 5, 2}};
+    unsigned seed = 1;
+    for (const Function& f : functions()) {
+        if (f.layout != 'S')
+            continue;
+        for (const Size& s : sizes) {
+            SCOPED_TRACE(f.name + " at " + std::to_string(s.width) + "x" + std::to_string(s.height)
+                + " count " + std::to_string(s.count));
+            if (f.call.f32)
+                expectFastFormsAgree<Tvk32f>(
+                    [&](OperandForm form) { return resultInForm<Tvk32f>(f, s, form, seed); });
+            else
+                expectFastFormsAgree<Tvk64f>(
+                    [&](OperandForm form) { return resultInForm<Tvk64f>(f, s, form, seed); });
+            seed += 2;
+        }
+    }
 }
 
 TEST(Elementwise, RefusesBadArgumentsWithAStatus)

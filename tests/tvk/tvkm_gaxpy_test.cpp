@@ -10,6 +10,7 @@
 
 #include "operand_args.h"
 #include "operand_fixture.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -99,6 +100,44 @@ TYPED_TEST(Gaxpy, EveryFunctionMatchesItsReference)
                     ASSERT_NEAR(o.d->get(k, 0, i), want, 1e-4 * (1 + std::fabs(want))) << k << "," << i;
                 }
         }
+}
+
+// A standard-layout function with its operands in one form, filled from
+// seed; answers the destination.
+template <class T>
+std::unique_ptr<TestArray<T>> resultInForm(
+    const GaxpyFunction<T>& f, int W, int H, int count, OperandForm form, unsigned seed)
+{
+    GaxpyOperands<T> o{standardOperand<T>(form, W, H, 1),
+        standardOperand<T>(form, W, 1, f.arrayX ? count : 1),
+        standardOperand<T>(form, H, 1, f.arrayY ? count : 1),
+        standardOperand<T>(form, H, 1, f.arrayX ? count : 1), W, H, W, H, count};
+    fillHarnessLike(*o.a, seed);
+    fillHarnessLike(*o.x, seed + 1);
+    fillHarnessLike(*o.y, seed + 2);
+    EXPECT_EQ(callRaisingOnlyInexact([&] { return f.call(o); }), tvkStsNoErr);
+    return std::move(o.d);
+}
+
+// Square matrices of every compile-time order and a larger one, W != H
+// both ways.
+TYPED_TEST(Gaxpy, FastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    const struct {
+        int width, height;
+    } sizes[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {3, 5}, {6, 2}};
+    unsigned seed = 1;
+    for (const GaxpyFunction<T>& f : gaxpyFunctions<T>()) {
+        if (f.layoutX != TestArray<T>::Standard || f.layoutY != TestArray<T>::Standard)
+            continue;
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(::testing::Message() << f.name << " " << s.width << "x" << s.height);
+            expectFastFormsAgree<T>(
+                [&](OperandForm form) { return resultInForm<T>(f, s.width, s.height, 3, form, seed); });
+            seed += 3;
+        }
+    }
 }
 
 TYPED_TEST(Gaxpy, LengthsThatDisagreeWithTheMatrixAreRefused)

@@ -10,6 +10,7 @@
 
 #include "operand_args.h"
 #include "operand_fixture.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -100,6 +101,38 @@ TYPED_TEST(SaxpyLComb, EveryFunctionMatchesItsReference)
                     ASSERT_NEAR(o.d->get(k, 0, j), want, 1e-5 * (1 + std::fabs(want))) << k << "," << j;
                 }
         }
+}
+
+// A standard-layout function with its operands in one form, filled from
+// seed; answers the destination.
+template <class T>
+std::unique_ptr<TestArray<T>> resultInForm(
+    const XYFunction<T>& f, int len, int count, OperandForm form, unsigned seed)
+{
+    XYOperands<T> o{standardOperand<T>(form, len, 1, f.arrayX ? count : 1),
+        standardOperand<T>(form, len, 1, f.arrayY ? count : 1),
+        standardOperand<T>(form, len, 1, f.arrayX || f.arrayY ? count : 1), len, count, T(2.1f), T(3.3f)};
+    fillHarnessLike(*o.x, seed);
+    fillHarnessLike(*o.y, seed + 1);
+    EXPECT_EQ(callRaisingOnlyInexact([&] { return f.call(o); }), tvkStsNoErr);
+    return std::move(o.d);
+}
+
+// Vectors of every compile-time length, a longer one and a single element.
+TYPED_TEST(SaxpyLComb, FastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    const int lengths[] = {2, 3, 4, 5, 6, 9, 1};
+    unsigned seed = 1;
+    for (const XYFunction<T>& f : xyFunctions<T>()) {
+        if (f.layoutX != TestArray<T>::Standard || f.layoutY != TestArray<T>::Standard)
+            continue;
+        for (int len : lengths) {
+            SCOPED_TRACE(::testing::Message() << f.name << " length " << len);
+            expectFastFormsAgree<T>([&](OperandForm form) { return resultInForm<T>(f, len, 3, form, seed); });
+            seed += 2;
+        }
+    }
 }
 
 TYPED_TEST(SaxpyLComb, BadLengthOrCountIsRefusedBeforeAnyWrite)

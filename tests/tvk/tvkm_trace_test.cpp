@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "operand_fixture.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -75,6 +76,26 @@ TYPED_TEST(Trace, EveryFormAgainstThePlainSumOfTheDiagonal)
             }
             for (size_t b = 1 + count * sizeof(T); b < out.size(); ++b)
                 EXPECT_EQ(out[b], 0xAB);
+        }
+}
+
+// The standard-layout forms with the source in each operand form: every
+// compile-time order and a larger one.
+TYPED_TEST(Trace, FastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    for (Form f : {Single, Array})
+        for (int n : {2, 3, 4, 5, 6, 7}) {
+            const int count = f == Single ? 1 : 3;
+            SCOPED_TRACE(::testing::Message() << "form " << f << " n " << n);
+            expectFastFormsAgree<T>([&](OperandForm form) {
+                auto src = standardOperand<T>(form, n, n, count);
+                auto dst = standardOperand<T>(OperandForm::Run, 1, 1, count);
+                fillHarnessLike(*src, unsigned(n));
+                EXPECT_EQ(callRaisingOnlyInexact([&] { return Calls<T>::call(f, *src, n, dst->p(), count); }),
+                    tvkStsNoErr);
+                return dst;
+            });
         }
 }
 

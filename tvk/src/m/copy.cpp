@@ -16,10 +16,12 @@ template <class T, class D> TvkStatus identityKernel(const D& dst, int width, in
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k)
-        for (int r = 0; r < height; ++r)
-            for (int c = 0; c < width; ++c)
-                put<T>(dst, k, r, c, r == c ? T(1) : T(0));
+    withPackedOrder<T>(
+        width,
+        [count, height](auto w, const auto& d) {
+            storeEach<T>(d, count, height, w, [](int, int r, int c) { return r == c ? T(1) : T(0); });
+        },
+        dst);
     return tvkStsNoErr;
 }
 
@@ -27,7 +29,8 @@ template <class T, class D> TvkStatus identityKernel(const D& dst, int width, in
 }  // namespace tvkm
 
 // Rows, columns, stored width of the source and of a _P destination.
-#define TVKM_COPY_ROWS_va 1
+#define TVKM_COPY_ROWS_va \
+    Fixed<1> { }
 #define TVKM_COPY_COLS_va length
 #define TVKM_COPY_GRID_va length
 #define TVKM_COPY_ROWS_ma height

@@ -3,12 +3,14 @@
 // (which differ only in the views they build).
 #pragma once
 
+#include "eachElement.h"
 #include "operand.h"
 
 namespace tvkm {
 
-template <class T, class S, class D>
-TvkStatus copyKernel(const S& src, const D& dst, int rows, int cols, int count)
+// Vectors pass rows as Fixed<1>.
+template <class T, class S, class D, class Rows>
+TvkStatus copyKernel(const S& src, const D& dst, Rows rows, int cols, int count)
 {
     if (TvkStatus s = checkAll(src, dst))
         return s;
@@ -16,10 +18,12 @@ TvkStatus copyKernel(const S& src, const D& dst, int rows, int cols, int count)
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k)
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                put<T>(dst, k, r, c, get<T>(src, k, r, c));
+    withRunOrRows<T>(
+        count, rows, cols,
+        [](auto n, auto h, auto w, const auto& from, const auto& to) {
+            storeEach<T>(to, n, h, w, [from](int k, int r, int c) { return get<T>(from, k, r, c); });
+        },
+        src, dst);
     return tvkStsNoErr;
 }
 

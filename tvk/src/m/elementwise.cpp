@@ -1,5 +1,6 @@
 // Element-wise sums and differences: one kernel over every operand view;
 // the exported functions of the row table only build the views.
+#include "eachElement.h"
 #include "tvkm.h"
 #include "views.h"
 
@@ -13,8 +14,8 @@ struct Minus {
     template <class T> static T apply(T x, T y) { return x - y; }
 };
 
-template <class Op, class T, class A, class B, class D>
-TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, int rows, int cols, int count)
+template <class Op, class T, class A, class B, class D, class Rows>
+TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, Rows rows, int cols, int count)
 {
     if (TvkStatus s = checkAll(a, b, d))
         return s;
@@ -22,10 +23,13 @@ TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, int rows, int co
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k)
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                put<T>(d, k, r, c, Op::apply(get<T>(a, k, r, c), get<T>(b, k, r, c)));
+    withRunOrRows<T>(
+        count, rows, cols,
+        [](auto n, auto h, auto w, const auto& x, const auto& y, const auto& z) {
+            storeEach<T>(z, n, h, w,
+                [x, y](int k, int r, int c) { return Op::apply(get<T>(x, k, r, c), get<T>(y, k, r, c)); });
+        },
+        a, b, d);
     return tvkStsNoErr;
 }
 
@@ -54,11 +58,11 @@ inline int larger(int x, int y)
 #define TVKM_EW_DST_WIDTH_ma larger(width, height)
 #define TVKM_EW_DST_WIDTH_v length
 #define TVKM_EW_DST_WIDTH_va length
-// Rows and columns of the result: a vector is one row.
+// Rows and columns of the result: a vector is one row, known at compile time.
 #define TVKM_EW_EXTENT_m height, width
 #define TVKM_EW_EXTENT_ma height, width
-#define TVKM_EW_EXTENT_v 1, length
-#define TVKM_EW_EXTENT_va 1, length
+#define TVKM_EW_EXTENT_v Fixed<1>{}, length
+#define TVKM_EW_EXTENT_va Fixed<1>{}, length
 
 #define TVKM_EW_FUNCTION(T, sfx, op, descr, a, b, d, order, lay)                                   \
     extern "C" TVK_API TVKM_ELEMENTWISE_SIG(T, sfx, op, descr, a, b, d, order, lay)                \

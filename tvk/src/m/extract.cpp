@@ -9,7 +9,7 @@ namespace tvkm {
 namespace {
 
 // Packed rows x cols blocks at p, one after the other.
-template <class T> Strided<T> packed(T* p, int rows, int cols)
+template <class T> Strided<T> packedBlocks(T* p, int rows, int cols)
 {
     const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(cols) * sizeof(T);
     return {reinterpret_cast<byte*>(p), row * rows, row, sizeof(T)};
@@ -20,10 +20,12 @@ template <class T> Strided<T> packed(T* p, int rows, int cols)
 
 // Rows and columns of the extracted block, and the stored width of the
 // source's pointer grid in the _P layout.
-#define TVKM_EXTRACT_ROWS_v 1
+#define TVKM_EXTRACT_ROWS_v \
+    Fixed<1> { }
 #define TVKM_EXTRACT_COLS_v length
 #define TVKM_EXTRACT_GRID_v length
-#define TVKM_EXTRACT_ROWS_va 1
+#define TVKM_EXTRACT_ROWS_va \
+    Fixed<1> { }
 #define TVKM_EXTRACT_COLS_va length
 #define TVKM_EXTRACT_GRID_va length
 #define TVKM_EXTRACT_ROWS_m height
@@ -39,13 +41,13 @@ template <class T> Strided<T> packed(T* p, int rows, int cols)
 #define TVKM_EXTRACT_COLS_ta width
 #define TVKM_EXTRACT_GRID_ta height
 
-#define TVKM_DEFINE_EXTRACT(T, sfx, kind, lay)                                                         \
-    extern "C" TVK_API TVKM_EXTRACT_SIG(T, sfx, kind, lay)                                             \
-    {                                                                                                  \
-        using namespace tvkm;                                                                          \
-        return copyKernel<T>(TVKM_VIEW(kind, lay, T, src, TVKM_EXTRACT_GRID_##kind),                   \
-            packed(dst, TVKM_EXTRACT_ROWS_##kind, TVKM_EXTRACT_COLS_##kind), TVKM_EXTRACT_ROWS_##kind, \
-            TVKM_EXTRACT_COLS_##kind, TVKM_COUNT_ARG(kind));                                           \
+#define TVKM_DEFINE_EXTRACT(T, sfx, kind, lay)                                                               \
+    extern "C" TVK_API TVKM_EXTRACT_SIG(T, sfx, kind, lay)                                                   \
+    {                                                                                                        \
+        using namespace tvkm;                                                                                \
+        return copyKernel<T>(TVKM_VIEW(kind, lay, T, src, TVKM_EXTRACT_GRID_##kind),                         \
+            packedBlocks(dst, TVKM_EXTRACT_ROWS_##kind, TVKM_EXTRACT_COLS_##kind), TVKM_EXTRACT_ROWS_##kind, \
+            TVKM_EXTRACT_COLS_##kind, TVKM_COUNT_ARG(kind));                                                 \
     }
 #define TVKM_EXTRACT(kind, lay) TVKM_FOR_TYPES(TVKM_DEFINE_EXTRACT, kind, lay)
 #include "tvkm/extract.def"

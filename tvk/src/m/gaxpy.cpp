@@ -1,5 +1,6 @@
 // Gaxpy d[k] = A x[k] + y[k]: one kernel over the operand views; the
 // exported functions of the row table only build the views.
+#include "eachElement.h"
 #include "tvkm.h"
 #include "views.h"
 
@@ -18,13 +19,23 @@ TvkStatus gaxpyKernel(
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k)
-        for (int i = 0; i < height; ++i) {
-            T sum = 0;
-            for (int l = 0; l < width; ++l)
-                sum += get<T>(a, k, i, l) * get<T>(x, k, 0, l);
-            put<T>(d, k, 0, i, sum + get<T>(y, k, 0, i));
-        }
+    // Element i of d[k] is row i of A times x[k], plus y[k]'s element i.
+    const auto rowTimes
+        = [count](auto w, auto h, const auto& av, const auto& xv, const auto& yv, const auto& dv) {
+              storeEach<T>(dv, count, Fixed<1>{}, h, [w, av, xv, yv](int k, int, int i) {
+                  T sum = 0;
+                  for (int l = 0; l < w; ++l)
+                      sum += get<T>(av, k, i, l) * get<T>(xv, k, 0, l);
+                  return sum + get<T>(yv, k, 0, i);
+              });
+          };
+    // A square matrix of order 2 to 6 has both extents fixed; others keep
+    // them at run time.
+    if (width == height)
+        withPackedOrder<T>(
+            width, [&](auto n, const auto&... v) { rowTimes(n, n, v...); }, a, x, y, d);
+    else
+        withPacked<T>([&](const auto&... v) { rowTimes(width, height, v...); }, a, x, y, d);
     return tvkStsNoErr;
 }
 

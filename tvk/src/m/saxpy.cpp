@@ -1,6 +1,7 @@
 // Saxpy d[k] = scale x[k] + y[k] and linear combination
 // d[k] = a x[k] + b y[k]: one kernel over the operand views for both (a
 // Saxpy is the combination with b = 1, which changes no bit of y).
+#include "eachElement.h"
 #include "tvkm.h"
 #include "views.h"
 
@@ -16,9 +17,14 @@ TvkStatus combineKernel(T a, const X& x, T b, const Y& y, const D& d, int len, i
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k)
-        for (int j = 0; j < len; ++j)
-            put<T>(d, k, 0, j, a * get<T>(x, k, 0, j) + b * get<T>(y, k, 0, j));
+    withRunOrRows<T>(
+        count, Fixed<1>{}, len,
+        [a, b](auto n, auto rows, auto w, const auto& xs, const auto& ys, const auto& ds) {
+            storeEach<T>(ds, n, rows, w, [a, b, xs, ys](int k, int r, int c) {
+                return a * get<T>(xs, k, r, c) + b * get<T>(ys, k, r, c);
+            });
+        },
+        x, y, d);
     return tvkStsNoErr;
 }
 

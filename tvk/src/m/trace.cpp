@@ -1,5 +1,6 @@
 // Trace of square matrices: one kernel over every operand view; the
 // exported functions of the row table only build the views.
+#include "packed.h"
 #include "tvkm.h"
 #include "views.h"
 
@@ -14,12 +15,18 @@ template <class T, class S, class D> TvkStatus traceKernel(const S& src, int n, 
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k) {
-        double sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += get<T>(src, k, i, i);
-        put<T>(dst, k, 0, 0, static_cast<T>(sum));
-    }
+    // Only the source decides the path: the results are one element each.
+    withPackedOrder<T>(
+        n,
+        [count, dst](auto order, const auto& s) {
+            for (int k = 0; k < count; ++k) {
+                double sum = 0;
+                for (int i = 0; i < order; ++i)
+                    sum += get<T>(s, k, i, i);
+                put<T>(dst, k, 0, 0, static_cast<T>(sum));
+            }
+        },
+        src);
     return tvkStsNoErr;
 }
 
