@@ -8,7 +8,9 @@
 namespace tvkm {
 namespace {
 
-template <class T, class A, class B, class D> void crossArray(const A& a, const B& b, const D& dst, int count)
+// The views come by value: no store of a result can change a local, so
+// the compiler keeps their fields in registers.
+template <class T, class A, class B, class D> void crossArray(A a, B b, D dst, int count)
 {
     for (int k = 0; k < count; ++k) {
         double x[3], y[3];

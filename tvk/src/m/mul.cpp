@@ -8,8 +8,10 @@
 namespace tvkm {
 namespace {
 
+// The views come by value: no store of a result can change a local, so
+// the compiler keeps their fields in registers.
 template <class T, class R, class I, class C, class A, class B, class D>
-void productArray(const A& a, const B& b, const D& d, R rows, I inner, C cols, int count)
+void productArray(A a, B b, D d, R rows, I inner, C cols, int count)
 {
     for (int k = 0; k < count; ++k)
         for (int i = 0; i < rows; ++i)
@@ -18,7 +20,7 @@ void productArray(const A& a, const B& b, const D& d, R rows, I inner, C cols, i
 
 // A fixed order works on local copies of the operands.
 template <class T, int n, class A, class B, class D>
-void productArray(const A& a, const B& b, const D& d, Fixed<n> order, Fixed<n>, Fixed<n>, int count)
+void productArray(A a, B b, D d, Fixed<n> order, Fixed<n>, Fixed<n>, int count)
 {
     for (int k = 0; k < count; ++k) {
         const Block<T, n, n> la = readBlock<T, n, n>(a, k), lb = readBlock<T, n, n>(b, k);

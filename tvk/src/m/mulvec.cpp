@@ -9,9 +9,11 @@
 namespace tvkm {
 namespace {
 
-// y_k = op(A_k) x_k, computed as the row y_k^T = x_k^T op(A_k)^T.
+// y_k = op(A_k) x_k, computed as the row y_k^T = x_k^T op(A_k)^T.  The
+// views come by value: no store of a result can change a local, so the
+// compiler keeps their fields in registers.
 template <class T, class N, class L, class A, class X, class Y>
-void mulVecArray(const A& a, const X& x, const Y& y, N rows, L len, int count)
+void mulVecArray(A a, X x, Y y, N rows, L len, int count)
 {
     const Transposed<A> at{a};
     for (int k = 0; k < count; ++k)
@@ -19,9 +21,10 @@ void mulVecArray(const A& a, const X& x, const Y& y, N rows, L len, int count)
 }
 
 // A fixed order works on local copies of the operands; a matrix that
-// serves every k is read (and rearranged by the compiler) only once.
+// serves every k is read (and rearranged by the compiler) only once, as
+// the results go to storage of their own.
 template <class T, int n, class A, class X, class Y>
-void mulVecArray(const A& a, const X& x, const Y& y, Fixed<n> rows, Fixed<n> len, int count)
+void mulVecArray(A a, X x, Y y, Fixed<n> rows, Fixed<n> len, int count)
 {
     const Transposed<A> at{a};
     auto one = [&](const Block<T, n, n>& la, int k) {
@@ -63,8 +66,7 @@ TvkStatus mulVecKernel(const A& a, Shape sa, const X& x, int len, const Y& y, in
     return tvkStsNoErr;
 }
 
-template <class T, class S, class C, class D>
-void scaleArray(const S& src, const C& c, const D& d, Shape shape, int count)
+template <class T, class S, class C, class D> void scaleArray(S src, C c, D d, Shape shape, int count)
 {
     for (int k = 0; k < count; ++k) {
         const T ck = get<T>(c, k, 0, 0);

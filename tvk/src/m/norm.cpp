@@ -10,8 +10,9 @@
 namespace tvkm {
 namespace {
 
-// The sum of f(c) over c < length (length > 0), in two sums (the even and the odd c)
-// added at the end: the pairs of doubles that the vectoriser works on.
+// The sum of f(c) over c < length (length > 0) as two sums, of the even
+// and of the odd c, added at the end: the pairs of doubles that the
+// vectoriser works on.
 template <class L, class F> double pairSum(L length, F f)
 {
     if (length == 1)
@@ -27,7 +28,9 @@ template <class L, class F> double pairSum(L length, F f)
     return even + odd;
 }
 
-template <class T, class S, class D> void normArray(const S& src, const D& dst, int rows, int cols, int count)
+// The views come by value: no store of a result can change a local, so
+// the compiler keeps their fields in registers.
+template <class T, class S, class D> void normArray(S src, D dst, int rows, int cols, int count)
 {
     for (int k = 0; k < count; ++k) {
         double sum = 0;
@@ -55,8 +58,7 @@ TvkStatus normKernel(const S& src, const D& dst, int rows, int cols, int count)
     return tvkStsNoErr;
 }
 
-template <class T, class L, class A, class B, class D>
-void dotArray(const A& a, const B& b, const D& dst, L length, int count)
+template <class T, class L, class A, class B, class D> void dotArray(A a, B b, D dst, L length, int count)
 {
     for (int k = 0; k < count; ++k) {
         const double sum = pairSum(
