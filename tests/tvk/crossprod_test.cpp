@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fastpath_check.h"
 #include "operand_groups.h"
 #include "tvkm.h"
 
@@ -105,6 +106,37 @@ TYPED_TEST(CrossFamily, EveryFormMatchesTheReference)
                         << k << "," << c;
             }
         }
+}
+
+// Count > 1, data misaligned by one byte: the packed fast path does the
+// generic kernel's arithmetic, so the results agree exactly.
+TYPED_TEST(CrossFamily, PackedFastPathAgreesWithTheGenericKernel)
+{
+    using T = TypeParam;
+    for (const CrossRow<T>& row : crossRows<T>()) {
+        if (row.layout != 'S')
+            continue;
+        for (int count : {1, 2, 7}) {
+            SCOPED_TRACE(row.name + " count " + std::to_string(count));
+            const int countX = row.firstArray ? count : 1, countY = row.secondArray ? count : 1;
+            const int countD = row.firstArray || row.secondArray ? count : 1;
+            Arr<T> fastX(Arr<T>::Standard, 3, 1, countX, kPackedStride<T>, 1);
+            Arr<T> fastY(Arr<T>::Standard, 3, 1, countY, kPackedStride<T>, 2);
+            Arr<T> fastD(Arr<T>::Standard, 3, 1, countD, kPackedStride<T>, 3);
+            Arr<T> genericX(Arr<T>::Standard, 3, 1, countX, kGenericStride<T>, 2);
+            Arr<T> genericY(Arr<T>::Standard, 3, 1, countY, kGenericStride<T>, 3);
+            Arr<T> genericD(Arr<T>::Standard, 3, 1, countD, kGenericStride<T>, 1);
+            fillHarness(fastX, 61);
+            fillHarness(genericX, 61);
+            fillHarness(fastY, 62);
+            fillHarness(genericY, 62);
+            TvkStatus status = -100;
+            EXPECT_EQ(unexpectedFlags([&] { status = row.call(fastX, fastY, fastD, count); }), 0);
+            ASSERT_EQ(status, tvkStsNoErr);
+            ASSERT_EQ(row.call(genericX, genericY, genericD, count), tvkStsNoErr);
+            expectSameValues(fastD, genericD);
+        }
+    }
 }
 
 TEST(CrossFamilyInPlace, ADestinationThatIsAnOperandGetsTheRightResult)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fastpath_check.h"
 #include "operand_groups.h"
 #include "tvkm.h"
 
@@ -189,6 +190,69 @@ TYPED_TEST(NormFamily, DotProductsPairTheVectorsAndShareASingleSecondOperand)
             }
             EXPECT_EQ(dst.get(count), kSentinel<T>);
         }
+}
+
+// The fast paths do the generic kernel's arithmetic: the results agree
+// exactly, and so does the sentinel after them.
+template <class T> void expectSameResults(const Packed<T>& fast, const Packed<T>& generic, int count)
+{
+    for (int k = 0; k <= count; ++k)
+        EXPECT_EQ(fast.get(k), generic.get(k)) << k;
+}
+
+TYPED_TEST(NormFamily, PackedNormsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    for (const NormRow<T>& row : normRows<T>()) {
+        if (row.layout != 'S')
+            continue;
+        for (const FastPathCase& s : kFastPathCases) {
+            SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
+            const int rows = row.vectors ? 1 : s.height;
+            const int count = row.array ? s.count : 1;
+            Arr<T> fastSrc(Arr<T>::Standard, s.width, rows, count, kPackedStride<T>, 1);
+            Arr<T> genericSrc(Arr<T>::Standard, s.width, rows, count, kGenericStride<T>, 2);
+            fillHarness(fastSrc, 51);
+            fillHarness(genericSrc, 51);
+            Packed<T> fast(count + 1, 1), generic(count + 1, 3);
+            TvkStatus status = -100;
+            EXPECT_EQ(
+                unexpectedFlags([&] { status = row.call(fastSrc, fast.data, s.width, s.height, s.count); }),
+                0);
+            ASSERT_EQ(status, tvkStsNoErr);
+            ASSERT_EQ(row.call(genericSrc, generic.data, s.width, s.height, s.count), tvkStsNoErr);
+            expectSameResults(fast, generic, count);
+        }
+    }
+}
+
+TYPED_TEST(NormFamily, PackedDotProductsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    for (const DotRow<T>& row : dotRows<T>()) {
+        if (row.layout != 'S')
+            continue;
+        for (const FastPathCase& s : kFastPathCases) {
+            SCOPED_TRACE(row.name + " length " + std::to_string(s.width));
+            const int count = row.firstArray ? s.count : 1;
+            const int countY = row.secondArray ? count : 1;
+            Arr<T> fastX(Arr<T>::Standard, s.width, 1, count, kPackedStride<T>, 1);
+            Arr<T> fastY(Arr<T>::Standard, s.width, 1, countY, kPackedStride<T>, 2);
+            Arr<T> genericX(Arr<T>::Standard, s.width, 1, count, kGenericStride<T>, 3);
+            Arr<T> genericY(Arr<T>::Standard, s.width, 1, countY, kGenericStride<T>, 1);
+            fillHarness(fastX, 52);
+            fillHarness(genericX, 52);
+            fillHarness(fastY, 53);
+            fillHarness(genericY, 53);
+            Packed<T> fast(count + 1, 1), generic(count + 1, 3);
+            TvkStatus status = -100;
+            EXPECT_EQ(
+                unexpectedFlags([&] { status = row.call(fastX, fastY, fast.data, s.width, s.count); }), 0);
+            ASSERT_EQ(status, tvkStsNoErr);
+            ASSERT_EQ(row.call(genericX, genericY, generic.data, s.width, s.count), tvkStsNoErr);
+            expectSameResults(fast, generic, count);
+        }
+    }
 }
 
 TEST(NormFamilyErrors, RefusesWhatItCannotReadOrWrite)

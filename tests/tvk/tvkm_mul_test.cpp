@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fastpath_check.h"
 #include "operand_args.h"
 #include "operand_fixture.h"
 #include "tvkm.h"
@@ -290,6 +291,20 @@ TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact)
         EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
         EXPECT_EQ(status, tvkStsNoErr);
     }
+}
+
+// The fast paths do the generic kernel's arithmetic: the results agree exactly.
+TYPED_TEST(MulForms, PackedFastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    expectPackedAgreesWithGeneric<T>(
+        mulForms<T>(), [](const MulForm<T>& f, const FastPathCase& c, int elemStride, int shift) {
+            MulOperands<T> o = makeMulOperands(f, c.width, c.height, c.count, elemStride, shift);
+            fillHarnessLike(*o.a, 31);
+            fillHarnessLike(*o.b, 32);
+            markDestination(o);
+            return o;
+        });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fastpath_check.h"
 #include "operand_args.h"
 #include "operand_fixture.h"
 #include "tvkm.h"
@@ -232,6 +233,19 @@ TYPED_TEST(MulVec, HarnessDataRaisesNoFlagButInexact)
         EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
         EXPECT_EQ(status, tvkStsNoErr);
     }
+}
+
+// The fast paths do the generic kernel's arithmetic: the results agree exactly.
+TYPED_TEST(MulVec, PackedFastPathsAgreeWithTheGenericKernel)
+{
+    using T = TypeParam;
+    expectPackedAgreesWithGeneric<T>(
+        functions<T>(), [](const Function<T>& f, const FastPathCase& c, int elemStride, int shift) {
+            Operands<T> o = makeOperands(f, c.width, c.height, c.count, elemStride, shift);
+            fillHarnessLike(*o.a, 41);
+            fillHarnessLike(*o.b, 42);
+            return o;
+        });
 }
 
 }  // namespace

@@ -2,18 +2,16 @@
 // operands are read before the result is written, so a destination that is
 // one of the operands gets the right result.
 #include "tvkm.h"
+#include "packed.h"
 #include "views.h"
 
 namespace tvkm {
 namespace {
 
-template <class T, class A, class B, class D>
-TvkStatus crossKernel(const A& a, const B& b, const D& dst, int count)
+// The views come by value: no store of a result can change a local, so
+// the compiler keeps their fields in registers.
+template <class T, class A, class B, class D> void crossArray(A a, B b, D dst, int count)
 {
-    if (TvkStatus s = checkAll(a, b, dst))
-        return s;
-    if (count <= 0)
-        return tvkStsCountErr;
     for (int k = 0; k < count; ++k) {
         double x[3], y[3];
         for (int c = 0; c < 3; ++c) {
@@ -24,6 +22,17 @@ TvkStatus crossKernel(const A& a, const B& b, const D& dst, int count)
         put<T>(dst, k, 0, 1, static_cast<T>(x[2] * y[0] - x[0] * y[2]));
         put<T>(dst, k, 0, 2, static_cast<T>(x[0] * y[1] - x[1] * y[0]));
     }
+}
+
+template <class T, class A, class B, class D>
+TvkStatus crossKernel(const A& a, const B& b, const D& dst, int count)
+{
+    if (TvkStatus s = checkAll(a, b, dst))
+        return s;
+    if (count <= 0)
+        return tvkStsCountErr;
+    withPacked<T>(
+        [&](const auto& pa, const auto& pb, const auto& pd) { crossArray<T>(pa, pb, pd, count); }, a, b, dst);
     return tvkStsNoErr;
 }
 

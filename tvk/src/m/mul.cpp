@@ -1,10 +1,35 @@
 // Matrix products dst[k] = op(A[k]) x op(B[k]): one kernel over every
 // operand view; the exported functions of the row table only build the views.
 #include "tvkm.h"
+#include "block.h"
+#include "productRow.h"
 #include "views.h"
 
 namespace tvkm {
 namespace {
+
+// The views come by value: no store of a result can change a local, so
+// the compiler keeps their fields in registers.
+template <class T, class R, class I, class C, class A, class B, class D>
+void productArray(A a, B b, D d, R rows, I inner, C cols, int count)
+{
+    for (int k = 0; k < count; ++k)
+        for (int i = 0; i < rows; ++i)
+            productRow<T>(a, b, d, k, i, inner, cols);
+}
+
+// A fixed order works on local copies of the operands.
+template <class T, int n, class A, class B, class D>
+void productArray(A a, B b, D d, Fixed<n> order, Fixed<n>, Fixed<n>, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const Block<T, n, n> la = readBlock<T, n, n>(a, k), lb = readBlock<T, n, n>(b, k);
+        Block<T, n, n> ld;
+        for (int i = 0; i < n; ++i)
+            productRow<T>(la, lb, ld, 0, i, order, order);
+        writeBlock<T>(ld, d, k);
+    }
+}
 
 template <class T, class A, class B, class D>
 TvkStatus mulKernel(const A& a, Shape sa, const B& b, Shape sb, const D& d, int count)
@@ -17,14 +42,17 @@ TvkStatus mulKernel(const A& a, Shape sa, const B& b, Shape sb, const D& d, int 
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k)
-        for (int i = 0; i < sa.rows; ++i)
-            for (int j = 0; j < sb.cols; ++j) {
-                T sum = 0;
-                for (int l = 0; l < sa.cols; ++l)
-                    sum += get<T>(a, k, i, l) * get<T>(b, k, l, j);
-                put<T>(d, k, i, j, sum);
-            }
+    if (sa.rows == sa.cols && sb.rows == sb.cols)
+        withPackedOrder<T>(
+            sa.rows,
+            [&](auto n, const auto& pa, const auto& pb, const auto& pd) {
+                productArray<T>(pa, pb, pd, n, n, n, count);
+            },
+            a, b, d);
+    else
+        withPacked<T>([&](const auto& pa, const auto& pb,
+                          const auto& pd) { productArray<T>(pa, pb, pd, sa.rows, sa.cols, sb.cols, count); },
+            a, b, d);
     return tvkStsNoErr;
 }
 

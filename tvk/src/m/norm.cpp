@@ -4,11 +4,47 @@
 #include <cmath>
 
 #include "tvkm.h"
+#include "packed.h"
 #include "views.h"
 
 namespace tvkm {
 namespace {
 
+// The sum of f(c) over c < length (length > 0) as two sums, of the even
+// and of the odd c, added at the end: the pairs of doubles that the
+// vectoriser works on.
+template <class L, class F> double pairSum(L length, F f)
+{
+    if (length == 1)
+        return f(0);
+    double even = f(0), odd = f(1);
+    int c = 2;
+    for (; c + 1 < length; c += 2) {
+        even += f(c);
+        odd += f(c + 1);
+    }
+    if (c < length)
+        even += f(c);
+    return even + odd;
+}
+
+// The views come by value: no store of a result can change a local, so
+// the compiler keeps their fields in registers.
+template <class T, class S, class D> void normArray(S src, D dst, int rows, int cols, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        double sum = 0;
+        for (int r = 0; r < rows; ++r)
+            sum += pairSum(cols, [&](int c) {
+                const double x = get<T>(src, k, r, c);
+                return x * x;
+            });
+        put<T>(dst, k, 0, 0, static_cast<T>(std::sqrt(sum)));
+    }
+}
+
+// The destination is one element per k, so only the sources take the
+// packed path.
 template <class T, class S, class D>
 TvkStatus normKernel(const S& src, const D& dst, int rows, int cols, int count)
 {
@@ -18,16 +54,17 @@ TvkStatus normKernel(const S& src, const D& dst, int rows, int cols, int count)
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k) {
-        double sum = 0;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                const double x = get<T>(src, k, r, c);
-                sum += x * x;
-            }
-        put<T>(dst, k, 0, 0, static_cast<T>(std::sqrt(sum)));
-    }
+    withPacked<T>([&](const auto& ps) { normArray<T>(ps, dst, rows, cols, count); }, src);
     return tvkStsNoErr;
+}
+
+template <class T, class L, class A, class B, class D> void dotArray(A a, B b, D dst, L length, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const double sum = pairSum(
+            length, [&](int c) { return static_cast<double>(get<T>(a, k, 0, c)) * get<T>(b, k, 0, c); });
+        put<T>(dst, k, 0, 0, static_cast<T>(sum));
+    }
 }
 
 template <class T, class A, class B, class D>
@@ -39,12 +76,8 @@ TvkStatus dotKernel(const A& a, const B& b, const D& dst, int length, int count)
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
-    for (int k = 0; k < count; ++k) {
-        double sum = 0;
-        for (int c = 0; c < length; ++c)
-            sum += static_cast<double>(get<T>(a, k, 0, c)) * get<T>(b, k, 0, c);
-        put<T>(dst, k, 0, 0, static_cast<T>(sum));
-    }
+    withPackedOrder<T>(
+        length, [&](auto n, const auto& pa, const auto& pb) { dotArray<T>(pa, pb, dst, n, count); }, a, b);
     return tvkStsNoErr;
 }
 

@@ -1,0 +1,44 @@
+// A small matrix in local storage, addressed like an operand view.  The
+// fixed-order fast paths read an operand into one whole before writing any
+// element of the result: the destination may lie anywhere in memory, so
+// only a local copy lets the compiler keep the operand in registers.
+#pragma once
+
+#include "packed.h"
+
+namespace tvkm {
+
+template <class T, int Rows, int Cols> struct Block {
+    T m[Rows * Cols];
+    byte* at(int, int r, int c) const { return reinterpret_cast<byte*>(const_cast<T*>(m + r * Cols + c)); }
+};
+
+// Matrix k of a view, read whole.
+template <class T, int Rows, int Cols, class V> Block<T, Rows, Cols> readBlock(const V& v, int k)
+{
+    Block<T, Rows, Cols> b;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c)
+            put<T>(b, 0, r, c, get<T>(v, k, r, c));
+    return b;
+}
+
+template <class T, int Rows, int Cols, class V>
+void writeBlock(const Block<T, Rows, Cols>& b, const V& v, int k)
+{
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c)
+            put<T>(v, k, r, c, get<T>(b, 0, r, c));
+}
+
+// Whether a packed operand gives the same matrix for every k.
+template <class T> bool isSingle(const PackedRows<T>& v)
+{
+    return v.s0 == 0;
+}
+template <class T> bool isSingle(const Transposed<PackedRows<T>>& v)
+{
+    return v.v.s0 == 0;
+}
+
+}  // namespace tvkm
