@@ -97,12 +97,13 @@ template <int N> void addOrder(Cases& cases)
             [=](float* x) { return choleskyBackSubst<N>(l, b, x, kCount), 0; });
     }
     if constexpr (N == 3) {
-        Inputs in = {randomValues(3 * kCount), randomValues(3 * kCount)};
+        // An array of vectors, each crossed with one vector.
+        Inputs in = {randomValues(3 * kCount), randomValues(3)};
         const float *a = in[0].data(), *b = in[1].data();
         add(
-            cases, "tvkmCrossProduct_vava_32f", 3, 3 * kCount, std::move(in),
+            cases, "tvkmCrossProduct_vav_32f", 3, 3 * kCount, std::move(in),
             [=](float* d) {
-                return tvkmCrossProduct_vava_32f(a, vec, kElem, b, vec, kElem, d, vec, kElem, kCount);
+                return tvkmCrossProduct_vav_32f(a, vec, kElem, b, kElem, d, vec, kElem, kCount);
             },
             [=](float* d) { return crossProducts(a, b, d, kCount), 0; });
     }

@@ -36,7 +36,7 @@ template <int N> EIGEN_WORK void choleskyBackSubst(const float* factor, const fl
 EIGEN_WORK void crossProducts(const float* a, const float* b, float* d, int count)
 {
     for (int k = 0; k < count; ++k)
-        Vec<3>(d + k * 3) = ConstVec<3>(a + k * 3).cross(ConstVec<3>(b + k * 3));
+        Vec<3>(d + k * 3) = ConstVec<3>(a + k * 3).cross(ConstVec<3>(b));
 }
 
 template <int N> EIGEN_WORK void dotProducts(const float* a, const float* b, float* d, int count)

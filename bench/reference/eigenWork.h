@@ -11,7 +11,7 @@ namespace eigenWork {
 template <int N> void addVectors(const float* a, const float* b, float* d, int count);
 // Solves L L^T x[k] = b[k] with the lower factor L (N x N).
 template <int N> void choleskyBackSubst(const float* factor, const float* b, float* x, int count);
-// d[k] = a[k] x b[k] for count 3-element vectors.
+// d[k] = a[k] x b for count 3-element vectors a[k] and one vector b.
 void crossProducts(const float* a, const float* b, float* d, int count);
 // d[k] = a[k] . b[k], one scalar per pair.
 template <int N> void dotProducts(const float* a, const float* b, float* d, int count);

@@ -182,11 +182,17 @@ TYPED_TEST(NormFamily, DotProductsPairTheVectorsAndShareASingleSecondOperand)
             TvkStatus status = -100;
             EXPECT_EQ(unexpectedFlags([&] { status = row.call(x, y, dst.data, s.width, s.count); }), 0);
             ASSERT_EQ(status, tvkStsNoErr);
+            // A sum of n products in the element type is within n units of
+            // its rounding of the sum of the products' magnitudes.
+            const double unit = sizeof(T) == 4 ? 0x1p-24 : 0x1p-53;
             for (int k = 0; k < count; ++k) {
-                double sum = 0;
-                for (int c = 0; c < s.width; ++c)
-                    sum += double(x.get(k, 0, c)) * y.get(row.secondArray ? k : 0, 0, c);
-                EXPECT_NEAR(dst.get(k), sum, tolerance<T>(sum) * s.width) << k;
+                double sum = 0, magnitude = 0;
+                for (int c = 0; c < s.width; ++c) {
+                    const double p = double(x.get(k, 0, c)) * y.get(row.secondArray ? k : 0, 0, c);
+                    sum += p;
+                    magnitude += std::fabs(p);
+                }
+                EXPECT_NEAR(dst.get(k), sum, s.width * unit * magnitude + tolerance<T>(sum)) << k;
             }
             EXPECT_EQ(dst.get(count), kSentinel<T>);
         }

@@ -32,6 +32,7 @@ void storeEach(const D d, Count count, Rows rows, Cols cols, const F value)
                 for (int c = 0; c < cols; ++c)
                     put<T>(d, k, r, c, row[c]);
             } else {
+#pragma GCC unroll 4
                 for (int c = 0; c < cols; ++c)
                     put<T>(d, k, r, c, value(k, r, c));
             }

@@ -1,7 +1,9 @@
 // Frobenius and L2 norms and dot products: one result per matrix, vector or
-// pair, accumulated in double (the squares and products of single-precision
-// elements are exact there) and rounded once to the element type.
+// pair.  Norms are accumulated in double (the squares of single-precision
+// elements are exact there) and rounded once to the element type; dot
+// products are summed in the element type, as the matrix products are.
 #include <cmath>
+#include <type_traits>
 
 #include "tvkm.h"
 #include "packed.h"
@@ -11,13 +13,13 @@ namespace tvkm {
 namespace {
 
 // The sum of f(c) over c < length (length > 0) as two sums, of the even
-// and of the odd c, added at the end: the pairs of doubles that the
-// vectoriser works on.
-template <class L, class F> double pairSum(L length, F f)
+// and of the odd c, added at the end: the pairs that the vectoriser works
+// on.  The sums have f's type.
+template <class L, class F> auto pairSum(L length, F f)
 {
     if (length == 1)
         return f(0);
-    double even = f(0), odd = f(1);
+    auto even = f(0), odd = f(1);
     int c = 2;
     for (; c + 1 < length; c += 2) {
         even += f(c);
@@ -58,12 +60,45 @@ TvkStatus normKernel(const S& src, const D& dst, int rows, int cols, int count)
     return tvkStsNoErr;
 }
 
+// pairSum's two sums as the lanes of one vector: a pair of products per
+// multiplication, and the same sums in the same order.
+template <class T> struct TwoLanes;
+template <> struct TwoLanes<Tvk32f> {
+    typedef Tvk32f type __attribute__((vector_size(8)));
+};
+template <> struct TwoLanes<Tvk64f> {
+    typedef Tvk64f type __attribute__((vector_size(16)));
+};
+template <class T> using Lanes2 = typename TwoLanes<T>::type;
+
+template <class T> Lanes2<T> products2(const byte* x, const byte* y)
+{
+    return load<Lanes2<T>>(x) * load<Lanes2<T>>(y);
+}
+
+template <class T, int N> T packedDot(const byte* x, const byte* y)
+{
+    constexpr int e = sizeof(T);
+    Lanes2<T> sums = products2<T>(x, y);
+    int c = 2;
+    for (; c + 1 < N; c += 2)
+        sums += products2<T>(x + c * e, y + c * e);
+    T even = sums[0];
+    if (c < N)
+        even += load<T>(x + c * e) * load<T>(y + c * e);
+    return even + sums[1];
+}
+
 template <class T, class L, class A, class B, class D> void dotArray(A a, B b, D dst, L length, int count)
 {
     for (int k = 0; k < count; ++k) {
-        const double sum = pairSum(
-            length, [&](int c) { return static_cast<double>(get<T>(a, k, 0, c)) * get<T>(b, k, 0, c); });
-        put<T>(dst, k, 0, 0, static_cast<T>(sum));
+        T sum;
+        if constexpr (IsFixed<L>::value
+            && std::is_same_v<A, PackedRows<T>> && std::is_same_v<B, PackedRows<T>>)
+            sum = packedDot<T, L::value>(a.at(k, 0, 0), b.at(k, 0, 0));
+        else
+            sum = pairSum(length, [&](int c) { return get<T>(a, k, 0, c) * get<T>(b, k, 0, c); });
+        put<T>(dst, k, 0, 0, sum);
     }
 }
 
