@@ -43,18 +43,30 @@ double g_bracketClocks = -1.0;
 // The statistic entry points read the counter between fences around each
 // call; the same pair around nothing costs what every timed call carries
 // on top of its own work.
+//
+// Some counters advance in steps of many ticks, so one bracket reads a
+// whole number of steps and the least of them lies below the mean by up to
+// a step.  The per-call figure is a mean over calls, so what is taken off
+// must be a mean too: the least mean of a group of brackets, the group
+// long enough to spread the readings over the step, the least of many
+// groups to leave out interrupted ones.
 double measureBracket()
 {
+    constexpr int kGroups = 64, kPerGroup = 64;
     uint64_t best = std::numeric_limits<uint64_t>::max();
-    for (int i = 0; i < 4000; ++i) {
-        _mm_lfence();
-        const uint64_t t0 = tvk_get_cpu_counter();
-        _mm_lfence();
-        _mm_lfence();
-        const uint64_t t1 = tvk_get_cpu_counter();
-        best = std::min(best, t1 - t0);
+    for (int g = 0; g < kGroups; ++g) {
+        uint64_t sum = 0;
+        for (int i = 0; i < kPerGroup; ++i) {
+            _mm_lfence();
+            const uint64_t t0 = tvk_get_cpu_counter();
+            _mm_lfence();
+            _mm_lfence();
+            const uint64_t t1 = tvk_get_cpu_counter();
+            sum += t1 - t0;
+        }
+        best = std::min(best, sum);
     }
-    return static_cast<double>(best) * bqCpuTicker::getClockFactor();
+    return static_cast<double>(best) / kPerGroup * bqCpuTicker::getClockFactor();
 }
 }  // namespace
 
