@@ -35,16 +35,19 @@ template <class T, bool matrixArray, class E, class A, class B, class D>
 TvkStatus cholBackEach(E n, const A& factor, const B& rhs, const D& dst, int count)
 {
     Square<T, E> l;
+    SolveFactor<T, E> lower, upper;
     Column<T, E> x;
     for (int k = 0; k < count; ++k) {
         if (k == 0 || matrixArray) {
             gather<T>(factor, k, n, l);
             if (zeroDiagonal(l))
                 return tvkStsSingularErr;
+            lower = l;
+            upper = l.transpose();
         }
         gatherVector<T>(rhs, k, n, x);
-        l.template triangularView<Eigen::Lower>().solveInPlace(x);
-        l.transpose().template triangularView<Eigen::Upper>().solveInPlace(x);
+        lower.template triangularView<Eigen::Lower>().solveInPlace(x);
+        upper.template triangularView<Eigen::Upper>().solveInPlace(x);
         scatterVector<T>(x, dst, k);
     }
     return tvkStsNoErr;

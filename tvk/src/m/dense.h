@@ -31,6 +31,13 @@ template <int N> struct EigenOrder<Fixed<N>> {
 template <class T, class E = int>
 using Square = Eigen::Matrix<T, EigenOrder<E>::size, EigenOrder<E>::size, EigenOrder<E>::options,
     EigenOrder<E>::max, EigenOrder<E>::max>;
+// The triangular factors that a back-substitution solves with, column by
+// column: Eigen then reads their rows, and x, an element at a time.  Rows
+// read in vectors would reload x in vectors just after it was stored an
+// element at a time, and every such load would wait for the stores.
+template <class T, class E = int>
+using SolveFactor = Eigen::Matrix<T, EigenOrder<E>::size, EigenOrder<E>::size, Eigen::ColMajor,
+    EigenOrder<E>::max, EigenOrder<E>::max>;
 template <class T, class E = int>
 using Column = Eigen::Matrix<T, EigenOrder<E>::size, 1, Eigen::ColMajor, EigenOrder<E>::max, 1>;
 
@@ -61,13 +68,20 @@ template <class T, class V, class M> void scatter(const Eigen::MatrixBase<M>& m,
 // Whether a copy's rows lie in it as packed rows lie in storage.
 template <class M>
 constexpr bool kRowCopies = M::IsRowMajor&& M::RowsAtCompileTime > 1 && M::ColsAtCompileTime > 1;
+template <class T, class M>
+constexpr std::ptrdiff_t kRowBytes = std::ptrdiff_t(sizeof(T)) * M::ColsAtCompileTime;
 
 // Packed rows into a fixed-size row-major copy: one memcpy a row.
 template <class T, class M> void gather(const PackedRows<T>& v, int k, int n, Eigen::MatrixBase<M>& m)
 {
     if constexpr (kRowCopies<M>) {
-        for (int r = 0; r < M::RowsAtCompileTime; ++r)
-            std::memcpy(&m.coeffRef(r, 0), v.at(k, r, 0), sizeof(T) * M::ColsAtCompileTime);
+        // Rows without padding in one piece: the copy then lies in as few
+        // stores as Eigen's vector loads read it back with.
+        if (v.s1 == kRowBytes<T, M>)
+            std::memcpy(&m.coeffRef(0, 0), v.at(k, 0, 0), sizeof(T) * M::SizeAtCompileTime);
+        else
+            for (int r = 0; r < M::RowsAtCompileTime; ++r)
+                std::memcpy(&m.coeffRef(r, 0), v.at(k, r, 0), kRowBytes<T, M>);
     } else {
         m.derived().resize(n, n);
         for (int r = 0; r < n; ++r)
@@ -79,8 +93,11 @@ template <class T, class M> void gather(const PackedRows<T>& v, int k, int n, Ei
 template <class T, class M> void scatter(const Eigen::MatrixBase<M>& m, const PackedRows<T>& v, int k)
 {
     if constexpr (kRowCopies<M>) {
-        for (int r = 0; r < M::RowsAtCompileTime; ++r)
-            std::memcpy(v.at(k, r, 0), &m.coeff(r, 0), sizeof(T) * M::ColsAtCompileTime);
+        if (v.s1 == kRowBytes<T, M>)
+            std::memcpy(v.at(k, 0, 0), &m.coeff(0, 0), sizeof(T) * M::SizeAtCompileTime);
+        else
+            for (int r = 0; r < M::RowsAtCompileTime; ++r)
+                std::memcpy(v.at(k, r, 0), &m.coeff(r, 0), kRowBytes<T, M>);
     } else {
         for (int r = 0; r < m.rows(); ++r)
             for (int c = 0; c < m.cols(); ++c)

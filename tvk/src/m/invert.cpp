@@ -12,22 +12,22 @@ namespace {
 // Eigen's closed-form inverse of the orders 2 to 4 divides by a
 // determinant of its own arithmetic.  It is taken only when the
 // determinant stands far above the rounding error of any expansion of it
-// (each term one element per row, or per column: bounded by the product
-// of the row, or column, sums of magnitudes), so that no expansion can
-// round to zero; a matrix near singularity goes the LU way, which decides
-// what is singular.
+// (at most (n max|a|)^n in magnitude), so that no expansion can round to
+// zero; a matrix near singularity goes the LU way, which decides what is
+// singular.
 template <class M> bool closedFormInverse(const M& a, M& inverse)
 {
     using T = typename M::Scalar;
     constexpr int n = M::RowsAtCompileTime;
     if constexpr (n >= 2 && n <= 4) {
         constexpr T slack = 256 * std::numeric_limits<T>::epsilon();
-        const auto magnitude = a.cwiseAbs();
-        const T bound = std::max(magnitude.rowwise().sum().prod(), magnitude.colwise().sum().prod());
+        const T largest = n * a.cwiseAbs().maxCoeff();
+        T bound = slack;
+        for (int i = 0; i < n; ++i)
+            bound *= largest;
         T det;
         bool clear;
-        a.computeInverseAndDetWithCheck(
-            inverse, det, clear, std::max(slack * bound, std::numeric_limits<T>::min()));
+        a.computeInverseAndDetWithCheck(inverse, det, clear, std::max(bound, std::numeric_limits<T>::min()));
         return clear;
     }
     return false;

@@ -59,14 +59,16 @@ TvkStatus luDecomp(const S& src, Tvk32s* pivot, const D& dst, int n, int count)
 template <class T, bool matrixArray, class E, class A, class B, class D>
 TvkStatus luBackEach(E n, const A& factors, const Tvk32s* pivot, const B& rhs, const D& dst, int count)
 {
-    Square<T, E> lu;
+    Square<T, E> stored;
+    SolveFactor<T, E> lu;
     Permutation<E> p;
     Column<T, E> b, x;
     for (int k = 0; k < count; ++k) {
         if (k == 0 || matrixArray) {
-            gather<T>(factors, k, n, lu);
-            if (zeroDiagonal(lu))
+            gather<T>(factors, k, n, stored);
+            if (zeroDiagonal(stored))
                 return tvkStsSingularErr;
+            lu = stored;
             if (!loadPermutation(pivot + (matrixArray ? k * n : 0), n, p))
                 return tvkStsBadArgErr;
         }
