@@ -198,3 +198,51 @@ void expectOnlyInexact(
             BACK_ROW(T, sfx, stem, mava, ma, va, P, true, true, WORK, SIZES), \
             BACK_ROW(T, sfx, stem, mava, ma, va, L, true, true, WORK, SIZES)  \
     }
+
+// The standard-layout forms on packed rows (the fast path) and on a padded
+// element stride (the generic path), with the same values: the same
+// statuses, factors and solutions within pathTolerance, and nothing but
+// inexact raised.  sameWork(packed, generic, n, count) compares what the
+// decompositions left in their work arguments.  The back-substitutions of
+// both paths solve with one factor and one work argument.
+template <class T, class Fill, class SameWork>
+void expectPackedRowsAgree(const std::vector<DecompRow<T>>& decomps, const std::vector<BackRow<T>>& backs,
+    Fill fill, SameWork sameWork)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const PathCase& c : pathCases()) {
+        const int n = c.n;
+        for (const DecompRow<T>& row : decomps) {
+            if (row.form != 'S')
+                continue;
+            SCOPED_TRACE(::testing::Message() << row.name << " n " << n << " count " << c.count);
+            const int count = row.array ? c.count : 1;
+            BothLayouts<T> a(n, n, count, c.contiguous), f(n, n, count, c.contiguous);
+            a.fill(fill);
+            f.fill([](auto& m) { fillUniform(m, 8, -1000, 1000); });
+            Work packedWork(n, count), genericWork(n, count);
+            ASSERT_EQ(row.call(a.packed, packedWork.p(), f.packed, n, count), tvkStsNoErr);
+            ASSERT_EQ(row.call(a.generic, genericWork.p(), f.generic, n, count), tvkStsNoErr);
+            EXPECT_LT(relativeDifference(f.packed, f.generic), pathTolerance<T>());
+            sameWork(packedWork, genericWork, n, count);
+        }
+        for (const BackRow<T>& row : backs) {
+            if (row.form != 'S')
+                continue;
+            SCOPED_TRACE(::testing::Message() << row.name << " n " << n << " count " << c.count);
+            const int matrices = row.matrixArray ? c.count : 1, vectors = row.vectorArray ? c.count : 1;
+            BothLayouts<T> a(n, n, matrices, c.contiguous), f(n, n, matrices, c.contiguous);
+            BothLayouts<T> b(n, 1, vectors, c.contiguous), x(n, 1, vectors, c.contiguous);
+            Work work(n, c.count);
+            a.fill(fill);
+            ASSERT_EQ(preparing(decomps, row).call(a.generic, work.p(), f.generic, n, matrices), tvkStsNoErr);
+            copyValues(f.generic, f.packed);
+            b.fill([](auto& m) { fillUniform(m, 12, -1000, 1000); });
+            x.fill([](auto& m) { fillUniform(m, 13, -1000, 1000); });
+            ASSERT_EQ(row.call(f.packed, work.p(), b.packed, x.packed, n, vectors), tvkStsNoErr);
+            ASSERT_EQ(row.call(f.generic, work.p(), b.generic, x.generic, n, vectors), tvkStsNoErr);
+            EXPECT_LT(relativeDifference(x.packed, x.generic), pathTolerance<T>());
+        }
+    }
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+}

@@ -4,8 +4,10 @@
 // dominant) and residual norms computed in double.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "operand_fixture.h"
 #include "tvkm.h"
@@ -134,3 +136,74 @@ template <class T> double frobenius(const TestArray<T>& a, int k)
             s += double(a.get(k, i, j)) * a.get(k, i, j);
     return std::sqrt(s);
 }
+
+// ---- the fast path against the generic one --------------------------------
+// The standard layout with packed rows (element stride = element size)
+// takes the library's fast path; the padded element stride of makeSquare
+// takes the generic one.  The same values in both must give the same
+// results.  Rows are padded unless `contiguous`.
+template <class T> TestArray<T> makePacked(int width, int height, int count, int shift, bool contiguous)
+{
+    TestArray<T> a(TestArray<T>::Standard, width, height, count, int(sizeof(T)), shift);
+    if (contiguous) {  // the padded storage holds the tighter strides as well
+        a.s1 = height == 1 ? 0 : width * int(sizeof(T));
+        a.s0 = height * width * int(sizeof(T));
+    }
+    return a;
+}
+
+template <class T> void copyValues(const TestArray<T>& from, TestArray<T>& to)
+{
+    for (int k = 0; k < from.count; ++k)
+        for (int r = 0; r < from.height; ++r)
+            for (int c = 0; c < from.width; ++c)
+                to.set(k, r, c, from.get(k, r, c));
+}
+
+// Largest difference of two arrays, relative to the largest magnitude of b.
+template <class T> double relativeDifference(const TestArray<T>& a, const TestArray<T>& b)
+{
+    double d = 0, m = 0;
+    for (int k = 0; k < b.count; ++k)
+        for (int r = 0; r < b.height; ++r)
+            for (int c = 0; c < b.width; ++c) {
+                d = std::max(d, std::fabs(double(a.get(k, r, c)) - b.get(k, r, c)));
+                m = std::max(m, std::fabs(double(b.get(k, r, c))));
+            }
+    return m > 0 ? d / m : d;
+}
+
+// How far the two paths may drift apart: fixed-size Eigen code sums in
+// another order than the dynamic one.
+template <class T> double pathTolerance()
+{
+    return sizeof(T) == 4 ? 2e-5 : 1e-13;
+}
+
+// Orders 2 to 6 (compile-time orders), 7 and 9 (packed, runtime order).
+struct PathCase {
+    int n, count;
+    bool contiguous;
+};
+inline const std::vector<PathCase>& pathCases()
+{
+    static const std::vector<PathCase> cases = {{2, 3, false}, {3, 3, true}, {4, 3, false}, {4, 1, true},
+        {5, 2, true}, {6, 3, false}, {7, 2, false}, {9, 2, true}};
+    return cases;
+}
+
+// One operand in both layouts with the same values, misaligned by a byte.
+template <class T> struct BothLayouts {
+    TestArray<T> packed, generic;
+    BothLayouts(int width, int height, int count, bool contiguous)
+            : packed(makePacked<T>(width, height, count, 1, contiguous)),
+              generic(TestArray<T>::Standard, width, height, count, int(sizeof(T)) + 1, 3)
+    {
+    }
+    template <class Fill> BothLayouts& fill(Fill f)
+    {
+        f(generic);
+        copyValues(generic, packed);
+        return *this;
+    }
+};

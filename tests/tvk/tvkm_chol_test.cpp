@@ -78,4 +78,11 @@ TEST(CholeskyStatus, RefusesWhatItCannotFactorOrSolve)
     EXPECT_EQ(tvkmCholeskyDecomp_m_64f(a.p(), a.s1, 4, SQ_m_S(f), 3), tvkStsStrideErr);
 }
 
+TYPED_TEST(Cholesky, PackedRowsAgreeWithTheGenericPath)
+{
+    expectPackedRowsAgree(
+        decompRows<TypeParam>(), backRows<TypeParam>(), [](auto& a) { fillSpd(a, 21); },
+        [](Work&, Work&, int, int) {});
+}
+
 }  // namespace

@@ -216,4 +216,101 @@ TYPED_TEST(Inversion, RaisesNoFloatingPointFlagButInexact)
     }
 }
 
+// Packed rows take the fast path (closed forms up to order 4, fixed-size
+// LU to 6); it agrees with the generic path on the same values.
+TYPED_TEST(Inversion, PackedRowsAgreeWithTheGenericPath)
+{
+    using T = TypeParam;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const InvRow<T>& row : invRows<T>()) {
+        if (row.form != 'S')
+            continue;
+        for (const PathCase& c : pathCases())
+            for (bool dominant : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << row.name << " n " << c.n << " dominant " << dominant);
+                const int count = row.array ? c.count : 1, n = c.n;
+                BothLayouts<T> a(n, n, count, c.contiguous), x(n, n, count, c.contiguous);
+                a.fill([&](auto& m) { dominant ? fillDominant(m, 5) : fillUniform(m, 5, -1000, 1000); });
+                x.fill([](auto& m) { fillUniform(m, 6, -1000, 1000); });
+                Buffer<T> buffer(n, count), detPacked(1, count), detGeneric(1, count);
+                ASSERT_EQ(row.invert(a.packed, buffer.p(), x.packed, n, count), tvkStsNoErr);
+                ASSERT_EQ(row.invert(a.generic, buffer.p(), x.generic, n, count), tvkStsNoErr);
+                // The closed forms and LU round differently: more so the
+                // worse the condition of the uniform matrices.
+                EXPECT_LT(relativeDifference(x.packed, x.generic), (dominant ? 1 : 100) * pathTolerance<T>());
+                ASSERT_EQ(row.det(a.packed, buffer.p(), detPacked.p(), n, count), tvkStsNoErr);
+                ASSERT_EQ(row.det(a.generic, buffer.p(), detGeneric.p(), n, count), tvkStsNoErr);
+                for (int k = 0; k < count; ++k)
+                    EXPECT_NEAR(detPacked.get(k), detGeneric.get(k),
+                        pathTolerance<T>() * std::fabs(detGeneric.get(k)));
+            }
+    }
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+}
+
+// Singular matrices, exactly or only up to rounding: the fast path refuses
+// what the generic path refuses, inverts what it inverts, and divides by
+// no zero on the way.
+TYPED_TEST(Inversion, PackedRowsTellSingularAsTheGenericPath)
+{
+    using T = TypeParam;
+    struct Pattern {
+        const char* name;
+        void (*make)(TestArray<T>& a, int n);
+    };
+    const Pattern patterns[] = {
+        {"zero row",
+            [](TestArray<T>& a, int n) {
+                for (int j = 0; j < n; ++j)
+                    a.set(0, n - 1, j, T(0));
+            }},
+        {"zero column",
+            [](TestArray<T>& a, int n) {
+                for (int i = 0; i < n; ++i)
+                    a.set(0, i, 0, T(0));
+            }},
+        {"equal rows",
+            [](TestArray<T>& a, int n) {
+                for (int j = 0; j < n; ++j)
+                    a.set(0, 1, j, a.get(0, 0, j));
+            }},
+        {"row a sum",
+            [](TestArray<T>& a, int n) {
+                for (int j = 0; j < n; ++j)
+                    a.set(0, n - 1, j, a.get(0, 0, j) + a.get(0, 1, j));
+            }},
+        {"column a third",
+            [](TestArray<T>& a, int n) {
+                for (int i = 0; i < n; ++i)
+                    a.set(0, i, n - 1, a.get(0, i, 0) / T(3));
+            }},
+        {"all zero",
+            [](TestArray<T>& a, int n) {
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j)
+                        a.set(0, i, j, T(0));
+            }},
+        {"rank one",
+            [](TestArray<T>& a, int n) {
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j)
+                        a.set(0, i, j, T(i + 1) * T(2 * j - 3));
+            }},
+    };
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const Pattern& p : patterns)
+        for (int n = 2; n <= 7; ++n) {
+            SCOPED_TRACE(::testing::Message() << p.name << " n " << n);
+            BothLayouts<T> a(n, n, 1, n % 2 == 0), x(n, n, 1, n % 2 == 0);
+            a.fill([&](auto& m) {
+                fillUniform(m, 7, -1000, 1000);
+                p.make(m, n);
+            });
+            Buffer<T> buffer(n, 1);
+            const TvkStatus generic = invRows<T>()[0].invert(a.generic, buffer.p(), x.generic, n, 1);
+            EXPECT_EQ(invRows<T>()[0].invert(a.packed, buffer.p(), x.packed, n, 1), generic);
+        }
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+}
+
 }  // namespace

@@ -91,4 +91,15 @@ TEST(LUStatus, RefusesAZeroPivotAndPivotsThatAreNoPermutation)
     EXPECT_EQ(tvkmLUDecomp_ma_64f(SQ_ma_S(a), pivots, SQ_ma_S(f), 3, -1), tvkStsCountErr);
 }
 
+// The pivots of both paths are the same.
+TYPED_TEST(LU, PackedRowsAgreeWithTheGenericPath)
+{
+    expectPackedRowsAgree(
+        decompRows<TypeParam>(), backRows<TypeParam>(), [](auto& a) { fillUniform(a, 21, -1000, 1000); },
+        [](Work& packed, Work& generic, int n, int count) {
+            for (int i = 0; i < n * count; ++i)
+                EXPECT_EQ(pivotAt(packed, i), pivotAt(generic, i)) << "pivot " << i;
+        });
+}
+
 }  // namespace

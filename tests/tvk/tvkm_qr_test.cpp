@@ -86,4 +86,21 @@ TEST(QRStatus, RefusesUnequalSidesAZeroPivotAndNoBuffer)
     EXPECT_EQ(tvkmQRDecomp_m_32f(SQ_m_S(a), buffer, SQ_m_S(f), 4, 4), tvkStsSingularErr);
 }
 
+// Both paths leave the same Q in the work buffer.
+TYPED_TEST(QR, PackedRowsAgreeWithTheGenericPath)
+{
+    using T = TypeParam;
+    expectPackedRowsAgree(
+        decompRows<T>(), backRows<T>(), [](auto& a) { fillUniform(a, 21, -1000, 1000); },
+        [](Work& packed, Work& generic, int n, int count) {
+            double d = 0;
+            for (int k = 0; k < count; ++k)
+                for (int r = 0; r < n; ++r)
+                    for (int c = 0; c < n; ++c)
+                        d = std::max(
+                            d, std::fabs(double(qAt<T>(packed, n, k, r, c)) - qAt<T>(generic, n, k, r, c)));
+            EXPECT_LT(d, pathTolerance<T>());
+        });
+}
+
 }  // namespace

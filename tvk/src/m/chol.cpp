@@ -5,21 +5,50 @@
 namespace tvkm {
 namespace {
 
+template <class T, class E, class S, class D>
+TvkStatus cholDecompEach(E n, const S& src, const D& dst, int count)
+{
+    Square<T, E> a, l;
+    Eigen::LLT<Square<T, E>> llt(n);
+    for (int k = 0; k < count; ++k) {
+        gather<T>(src, k, n, a);
+        llt.compute(a);
+        if (llt.info() != Eigen::Success)
+            return tvkStsNotPosDefErr;
+        l = llt.matrixL();
+        scatter<T>(l, dst, k);
+    }
+    return tvkStsNoErr;
+}
+
 template <class T, class S, class D> TvkStatus cholDecomp(const S& src, const D& dst, int n, int count)
 {
     if (TvkStatus s = checkAll(src, dst))
         return s;
     if (TvkStatus s = checkOrder(n, count))
         return s;
-    Square<T> a;
-    Eigen::LLT<Square<T>> llt(n);
+    return withPackedOrder<T>(
+        n, [&](auto e, const auto& s, const auto& d) { return cholDecompEach<T>(e, s, d, count); }, src, dst);
+}
+
+template <class T, bool matrixArray, class E, class A, class B, class D>
+TvkStatus cholBackEach(E n, const A& factor, const B& rhs, const D& dst, int count)
+{
+    Square<T, E> l;
+    SolveFactor<T, E> lower, upper;
+    Column<T, E> x;
     for (int k = 0; k < count; ++k) {
-        gather<T>(src, k, n, a);
-        llt.compute(a);
-        if (llt.info() != Eigen::Success)
-            return tvkStsNotPosDefErr;
-        const Square<T> l = llt.matrixL();
-        scatter<T>(l, dst, k);
+        if (k == 0 || matrixArray) {
+            gather<T>(factor, k, n, l);
+            if (zeroDiagonal(l))
+                return tvkStsSingularErr;
+            lower = l;
+            upper = l.transpose();
+        }
+        gatherVector<T>(rhs, k, n, x);
+        lower.template triangularView<Eigen::Lower>().solveInPlace(x);
+        upper.template triangularView<Eigen::Upper>().solveInPlace(x);
+        scatterVector<T>(x, dst, k);
     }
     return tvkStsNoErr;
 }
@@ -31,20 +60,12 @@ TvkStatus cholBack(const A& factor, const B& rhs, const D& dst, int n, int count
         return s;
     if (TvkStatus s = checkOrder(n, count))
         return s;
-    Square<T> l;
-    Column<T> x;
-    for (int k = 0; k < count; ++k) {
-        if (k == 0 || matrixArray) {
-            gather<T>(factor, k, n, l);
-            if (zeroDiagonal(l))
-                return tvkStsSingularErr;
-        }
-        gather<T>(rhs, k, n, x);
-        l.template triangularView<Eigen::Lower>().solveInPlace(x);
-        l.transpose().template triangularView<Eigen::Upper>().solveInPlace(x);
-        scatter<T>(x, dst, k);
-    }
-    return tvkStsNoErr;
+    return withPackedOrder<T>(
+        n,
+        [&](auto e, const auto& f, const auto& b, const auto& d) {
+            return cholBackEach<T, matrixArray>(e, f, b, d, count);
+        },
+        factor, rhs, dst);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 namespace tvkm {
 namespace {
 
-using Permutation = Eigen::PermutationMatrix<Eigen::Dynamic, kMaxOrder, int>;
+template <class E> using Permutation = Eigen::PermutationMatrix<EigenOrder<E>::size, EigenOrder<E>::max, int>;
 
 // The permutation of matrix k as the decomposition stored it; false when
 // the stored indices are not a permutation of 0 .. n-1.
-bool loadPermutation(const Tvk32s* pivot, int n, Permutation& p)
+template <class P> bool loadPermutation(const Tvk32s* pivot, int n, P& p)
 {
     bool seen[kMaxOrder] = {};
     p.resize(n);
@@ -24,6 +24,24 @@ bool loadPermutation(const Tvk32s* pivot, int n, Permutation& p)
     return true;
 }
 
+template <class T, class E, class S, class D>
+TvkStatus luDecompEach(E n, const S& src, Tvk32s* pivot, const D& dst, int count)
+{
+    Square<T, E> a;
+    Eigen::PartialPivLU<Square<T, E>> lu(n);
+    for (int k = 0; k < count; ++k) {
+        gather<T>(src, k, n, a);
+        lu.compute(a);
+        const Square<T, E>& factors = lu.matrixLU();
+        if (zeroDiagonal(factors))
+            return tvkStsSingularErr;
+        scatter<T>(factors, dst, k);
+        for (int i = 0; i < n; ++i)
+            store<Tvk32s>(pivot + k * n + i, lu.permutationP().indices()(i));
+    }
+    return tvkStsNoErr;
+}
+
 template <class T, class S, class D>
 TvkStatus luDecomp(const S& src, Tvk32s* pivot, const D& dst, int n, int count)
 {
@@ -33,17 +51,32 @@ TvkStatus luDecomp(const S& src, Tvk32s* pivot, const D& dst, int n, int count)
         return tvkStsNullPtrErr;
     if (TvkStatus s = checkOrder(n, count))
         return s;
-    Square<T> a;
-    Eigen::PartialPivLU<Square<T>> lu(n);
+    return withPackedOrder<T>(
+        n, [&](auto e, const auto& s, const auto& d) { return luDecompEach<T>(e, s, pivot, d, count); }, src,
+        dst);
+}
+
+template <class T, bool matrixArray, class E, class A, class B, class D>
+TvkStatus luBackEach(E n, const A& factors, const Tvk32s* pivot, const B& rhs, const D& dst, int count)
+{
+    Square<T, E> stored;
+    SolveFactor<T, E> lu;
+    Permutation<E> p;
+    Column<T, E> b, x;
     for (int k = 0; k < count; ++k) {
-        gather<T>(src, k, n, a);
-        lu.compute(a);
-        const Square<T>& factors = lu.matrixLU();
-        if (zeroDiagonal(factors))
-            return tvkStsSingularErr;
-        scatter<T>(factors, dst, k);
-        for (int i = 0; i < n; ++i)
-            store<Tvk32s>(pivot + k * n + i, lu.permutationP().indices()(i));
+        if (k == 0 || matrixArray) {
+            gather<T>(factors, k, n, stored);
+            if (zeroDiagonal(stored))
+                return tvkStsSingularErr;
+            lu = stored;
+            if (!loadPermutation(pivot + (matrixArray ? k * n : 0), n, p))
+                return tvkStsBadArgErr;
+        }
+        gatherVector<T>(rhs, k, n, b);
+        x = p * b;
+        lu.template triangularView<Eigen::UnitLower>().solveInPlace(x);
+        lu.template triangularView<Eigen::Upper>().solveInPlace(x);
+        scatterVector<T>(x, dst, k);
     }
     return tvkStsNoErr;
 }
@@ -57,24 +90,12 @@ TvkStatus luBack(const A& factors, const Tvk32s* pivot, const B& rhs, const D& d
         return tvkStsNullPtrErr;
     if (TvkStatus s = checkOrder(n, count))
         return s;
-    Square<T> lu;
-    Permutation p;
-    Column<T> b, x;
-    for (int k = 0; k < count; ++k) {
-        if (k == 0 || matrixArray) {
-            gather<T>(factors, k, n, lu);
-            if (zeroDiagonal(lu))
-                return tvkStsSingularErr;
-            if (!loadPermutation(pivot + (matrixArray ? k * n : 0), n, p))
-                return tvkStsBadArgErr;
-        }
-        gather<T>(rhs, k, n, b);
-        x = p * b;
-        lu.template triangularView<Eigen::UnitLower>().solveInPlace(x);
-        lu.template triangularView<Eigen::Upper>().solveInPlace(x);
-        scatter<T>(x, dst, k);
-    }
-    return tvkStsNoErr;
+    return withPackedOrder<T>(
+        n,
+        [&](auto e, const auto& f, const auto& b, const auto& d) {
+            return luBackEach<T, matrixArray>(e, f, pivot, b, d, count);
+        },
+        factors, rhs, dst);
 }
 
 }  // namespace

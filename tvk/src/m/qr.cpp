@@ -1,5 +1,5 @@
 // Householder QR decomposition A = Q R, Q kept in the work buffer, and the
-// solution of R x = Q^T b.
+// solution of R x = Q^T b.  The buffer is read as the transposes of the Q.
 #include "dense.h"
 #include "tvkm.h"
 
@@ -12,6 +12,25 @@ inline TvkStatus checkSquare(int width, int height, int count)
     return width == height ? checkOrder(width, count) : tvkStsSizeErr;
 }
 
+template <class T, class E, class S, class Q, class D>
+TvkStatus qrDecompEach(E n, const S& src, const Q& qts, const D& dst, int count)
+{
+    Square<T, E> a, factor;
+    Eigen::HouseholderQR<Square<T, E>> qr(n, n);
+    for (int k = 0; k < count; ++k) {
+        gather<T>(src, k, n, a);
+        qr.compute(a);
+        factor = qr.matrixQR().template triangularView<Eigen::Upper>();
+        if (zeroDiagonal(factor))
+            return tvkStsSingularErr;
+        scatter<T>(factor, dst, k);
+        factor = qr.householderQ();
+        factor.transposeInPlace();
+        scatter<T>(factor, qts, k);
+    }
+    return tvkStsNoErr;
+}
+
 template <class T, class S, class D>
 TvkStatus qrDecomp(const S& src, T* buffer, const D& dst, int width, int height, int count)
 {
@@ -21,19 +40,29 @@ TvkStatus qrDecomp(const S& src, T* buffer, const D& dst, int width, int height,
         return tvkStsNullPtrErr;
     if (TvkStatus s = checkSquare(width, height, count))
         return s;
-    const int n = width;
-    const auto q = packedMatrices(buffer, n);
-    Square<T> a, factor;
-    Eigen::HouseholderQR<Square<T>> qr(n, n);
+    // Packed gathers, but no fixed-size orders: those would multiply the
+    // code of Eigen's Householder machinery for little gain.
+    return withPacked<T>(
+        [&](const auto& s, const auto& q, const auto& d) { return qrDecompEach<T>(width, s, q, d, count); },
+        src, packedTransposes(buffer, width), dst);
+}
+
+template <class T, bool matrixArray, class E, class A, class Q, class B, class D>
+TvkStatus qrBackEach(E n, const A& factor, const Q& qts, const B& rhs, const D& dst, int count)
+{
+    Square<T, E> r, qt;
+    Column<T, E> b, x;
     for (int k = 0; k < count; ++k) {
-        gather<T>(src, k, n, a);
-        qr.compute(a);
-        factor = qr.matrixQR().template triangularView<Eigen::Upper>();
-        if (zeroDiagonal(factor))
-            return tvkStsSingularErr;
-        scatter<T>(factor, dst, k);
-        factor = qr.householderQ();
-        scatter<T>(factor, q, k);
+        if (k == 0 || matrixArray) {
+            gather<T>(factor, k, n, r);
+            if (zeroDiagonal(r))
+                return tvkStsSingularErr;
+            gather<T>(qts, matrixArray ? k : 0, n, qt);
+        }
+        gatherVector<T>(rhs, k, n, b);
+        x.noalias() = qt * b;
+        r.template triangularView<Eigen::Upper>().solveInPlace(x);
+        scatterVector<T>(x, dst, k);
     }
     return tvkStsNoErr;
 }
@@ -48,23 +77,12 @@ TvkStatus qrBack(
         return tvkStsNullPtrErr;
     if (TvkStatus s = checkSquare(width, height, count))
         return s;
-    const int n = width;
-    const auto qs = packedMatrices(buffer, n);
-    Square<T> r, q;
-    Column<T> b, x;
-    for (int k = 0; k < count; ++k) {
-        if (k == 0 || matrixArray) {
-            gather<T>(factor, k, n, r);
-            if (zeroDiagonal(r))
-                return tvkStsSingularErr;
-            gather<T>(qs, matrixArray ? k : 0, n, q);
-        }
-        gather<T>(rhs, k, n, b);
-        x.noalias() = q.transpose() * b;
-        r.template triangularView<Eigen::Upper>().solveInPlace(x);
-        scatter<T>(x, dst, k);
-    }
-    return tvkStsNoErr;
+    return withPackedOrder<T>(
+        width,
+        [&](auto e, const auto& f, const auto& q, const auto& b, const auto& d) {
+            return qrBackEach<T, matrixArray>(e, f, q, b, d, count);
+        },
+        factor, packedTransposes(buffer, width), rhs, dst);
 }
 
 }  // namespace
