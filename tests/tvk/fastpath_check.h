@@ -50,7 +50,7 @@ void expectPackedAgreesWithGeneric(const std::vector<Form>& forms, Make make)
             auto fast = make(f, c, kPackedStride<T>, 1);
             auto generic = make(f, c, kGenericStride<T>, 2);
             TvkStatus status = tvkStsErr;
-            EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(fast); }), 0);
+            EXPECT_EQ(unexpectedFlags([&] { status = f.call(fast); }), 0);
             ASSERT_EQ(status, tvkStsNoErr);
             ASSERT_EQ(f.call(generic), tvkStsNoErr);
             expectSameValues(*fast.d, *generic.d);

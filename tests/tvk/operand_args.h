@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <random>
 
+#include "fp_flags.h"
 #include "operand_fixture.h"
 
 #define TA_CAT_(a, b) a##b
@@ -116,14 +117,4 @@ template <class T> bool allEqual(const TestArray<T>& x, double value)
                 if (x.get(k, r, c) != T(value))
                     return false;
     return true;
-}
-
-// The floating-point flags other than inexact that f raises.
-template <class F> int flagsBeyondInexact(F f)
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-    f();
-    const int flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    return flags;
 }

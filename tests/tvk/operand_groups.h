@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <random>
 
+#include "fp_flags.h"
 #include "operand_fixture.h"
 
 #define GRP_m_S(x) (x).p(), (x).s1, (x).s2
@@ -60,15 +61,6 @@ template <class T> void fillValue(TestArray<T>& a, T value)
 
 // A value no function of the tests writes.
 template <class T> constexpr T kSentinel = T(-12345.5);
-
-// Runs the call and answers the floating-point flags it raised besides
-// inexact.
-template <class F> int unexpectedFlags(F&& call)
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-    call();
-    return std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
-}
 
 // Scalar results and packed destinations: consecutive elements at a
 // misaligned address.

@@ -88,7 +88,7 @@ template <class T> bool onlyElementsWritten(const TestArray<T>& x)
 template <class F> TvkStatus callRaisingOnlyInexact(F&& call)
 {
     TvkStatus s = tvkStsErr;
-    EXPECT_EQ(flagsBeyondInexact([&] { s = call(); }), 0) << "flags beyond inexact";
+    EXPECT_EQ(unexpectedFlags([&] { s = call(); }), 0) << "flags beyond inexact";
     return s;
 }
 

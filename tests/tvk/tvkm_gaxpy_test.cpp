@@ -172,7 +172,7 @@ TYPED_TEST(Gaxpy, HarnessDataRaisesNoFlagButInexact)
         fillHarnessLike(*o.x, 6);
         fillHarnessLike(*o.y, 7);
         TvkStatus status = tvkStsErr;
-        EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
+        EXPECT_EQ(unexpectedFlags([&] { status = f.call(o); }), 0);
         EXPECT_EQ(status, tvkStsNoErr);
     }
 }

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "fp_flags.h"
 #include "packed_fixture.h"
 #include "tvkm.h"
 
@@ -63,10 +64,8 @@ std::vector<float> randomFloats(int n, unsigned seed)
 // Runs f and fails on any floating-point flag but inexact.
 void expectOnlyInexact(const std::function<TvkStatus()>& f)
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const TvkStatus status = f();
-    const int flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    TvkStatus status = tvkStsErr;
+    const int flags = unexpectedFlags([&] { status = f(); });
     EXPECT_EQ(status, tvkStsNoErr);
     EXPECT_EQ(flags, 0);
 }

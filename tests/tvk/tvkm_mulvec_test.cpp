@@ -230,7 +230,7 @@ TYPED_TEST(MulVec, HarnessDataRaisesNoFlagButInexact)
         fillHarnessLike(*o.a, 5);
         fillHarnessLike(*o.b, 6);
         TvkStatus status = tvkStsErr;
-        EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
+        EXPECT_EQ(unexpectedFlags([&] { status = f.call(o); }), 0);
         EXPECT_EQ(status, tvkStsNoErr);
     }
 }

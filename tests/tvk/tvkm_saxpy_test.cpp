@@ -161,7 +161,7 @@ TYPED_TEST(SaxpyLComb, HarnessDataRaisesNoFlagButInexact)
         fillHarnessLike(*o.x, 5);
         fillHarnessLike(*o.y, 6);
         TvkStatus status = tvkStsErr;
-        EXPECT_EQ(flagsBeyondInexact([&] { status = f.call(o); }), 0);
+        EXPECT_EQ(unexpectedFlags([&] { status = f.call(o); }), 0);
         EXPECT_EQ(status, tvkStsNoErr);
     }
 }
