@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "support/bqCpu.h"
+#include "support/bqIStream.h"
 #include "support/bqOStream.h"
 #include "support/bqTrace.h"
 #include "session/bqReg.h"
@@ -111,44 +112,65 @@ zqmTest::~zqmTest()
 }
 
 // ---------------------------------------------------------------------------
-// Narrowing of the shared size parameters
+// Shared parameters kept for one test
 
-zqmParmNarrowing::zqmParmNarrowing(bqIterator<unsigned>& parm) : m_parm(parm), m_saved(parm) { }
-
-// A plain copy: the position is an index, so the restored parameter goes on
-// exactly where it was.  A derived parameter class adds no state.
-zqmParmNarrowing::~zqmParmNarrowing()
+template <class P> zqmKeptParm& zqmTest::keep(P& parm)
 {
-    m_parm = m_saved;
+    if (zqmKeptParm* already = kept(parm))
+        return *already;
+    m_keptParms.push_back(std::make_unique<zqmKeptParmOf<P>>(parm));
+    return *m_keptParms.back();
+}
+
+zqmKeptParm* zqmTest::kept(bqParameter const& parm) const
+{
+    for (std::unique_ptr<zqmKeptParm> const& k : m_keptParms)
+        if (&k->parm() == &parm)
+            return k.get();
+    return nullptr;
 }
 
 // No input may change the value: smaller operands than the function reads
 // would let it read beyond them.
-void zqmParmNarrowing::narrowTo(unsigned value)
-{
-    m_parm.init(m_saved.m_name);
-    m_parm.add(value);
-    m_parm.m_input = false;
-}
-
-zqmParmNarrowing& zqmTest::keep(bqIterator<unsigned>& parm)
-{
-    for (std::unique_ptr<zqmParmNarrowing> const& kept : m_keptParms)
-        if (&kept->parm() == &parm)
-            return *kept;
-    m_keptParms.push_back(std::make_unique<zqmParmNarrowing>(parm));
-    return *m_keptParms.back();
-}
-
 void zqmTest::narrowParm(bqIterator<unsigned>& parm, unsigned value)
 {
-    keep(parm).narrowTo(value);
+    zqmKeptParm& k = keep(parm);
+    k.m_narrowed = true;
+    parm.init(bqString(parm.m_name));
+    parm.add(value);
+    parm.m_input = false;
 }
 
 void zqmTest::restoreParms()
 {
+    m_sharedInUse.clear();
+    // Last kept first: each gets back the state it had before this test.
     while (!m_keptParms.empty())
         m_keptParms.pop_back();
+}
+
+template <class P> void zqmTest::useShared(P& parm)
+{
+    m_sharedInUse.push_back({&parm, [](zqmTest& test, bqParameter& p) { test.keep(static_cast<P&>(p)); }});
+}
+
+void zqmTest::parmsFromIstrm()
+{
+    bool const writeBack = g_istrm.getIniFile() != nullptr && g_istrm.isIniWrite();
+    for (SharedInUse const& shared : m_sharedInUse) {
+        bqParameter& parm = *shared.parm;
+        // Still read by the test itself (no common read), or narrowed.
+        if (parm.m_input)
+            continue;
+        zqmKeptParm const* k = kept(parm);
+        if (k != nullptr && k->m_narrowed)
+            continue;
+        if (!writeBack && !g_istrm.hasSectionValue(parm.m_name))
+            continue;
+        shared.keep(*this, parm);
+        parm.m_input = true;
+    }
+    zqTest::parmsFromIstrm();
 }
 
 int zqmTest::compareFunc(bqTest const* other) const
@@ -199,12 +221,16 @@ bool zqmTest::canStart()
         narrowParm(gm_widthHeightParm, m_fixedSize);
     }
 
-    if (m_isVector)
+    if (m_isVector) {
+        useShared(gm_lengthParm);
         m_parmList.append(&gm_lengthParm);
-    else if (m_isQuad)
+    } else if (m_isQuad) {
+        useShared(gm_widthHeightParm);
         m_parmList.append(&gm_widthHeightParm);
-    else
+    } else {
+        useShared(gm_sizeParm);
         m_parmList.append(&gm_sizeParm);
+    }
 
     regCountParm();
     regStrideParm();
@@ -222,6 +248,7 @@ void zqmTest::regCountParm()
         m_parmList.append(&dummy1);
         return;
     }
+    useShared(gm_countParm);
     if (useDst())
         regCacheParm(gm_countParm, &gm_pDst, nullptr);
     else if (useSrcCount() == 1)
@@ -241,10 +268,9 @@ void zqmTest::regStrideParm()
     bqString name(m_isPointer ? "stride0" : "stride2");
     gm_minStrideParm_32f.m_name = name;
     gm_minStrideParm_64f.m_name = name;
-    if (m_type == zqType32f)
-        m_parmList.append(&gm_minStrideParm_32f);
-    else
-        m_parmList.append(&gm_minStrideParm_64f);
+    zqmStrideItr& stride = m_type == zqType32f ? gm_minStrideParm_32f : gm_minStrideParm_64f;
+    useShared(stride);
+    m_parmList.append(&stride);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,24 +13,29 @@
 #include "data/zqmGlobals.h"
 #include "data/zqmGrammar.h"
 
-// Keeps one shared list parameter for the length of one test: saves its whole
-// state (values, current value, position) when made, can narrow it to a
-// single value that no input may change, and puts the saved state back when
-// it ends.
-class zqmParmNarrowing {
+// Keeps one shared parameter for the length of one test: saves its whole
+// state (values, current value, position, name) when made and puts it back
+// when it ends.  A narrowed parameter holds a single value that no input may
+// change; a parameter that the test's own INI section sets is kept the same
+// way, so that the next test finds the shared value again.
+class zqmKeptParm {
 public:
-    explicit zqmParmNarrowing(bqIterator<unsigned>& parm);
-    ~zqmParmNarrowing();
-    zqmParmNarrowing(zqmParmNarrowing const&) = delete;
-    zqmParmNarrowing& operator=(zqmParmNarrowing const&) = delete;
+    virtual ~zqmKeptParm() = default;
+    virtual bqParameter& parm() const = 0;
+    bool m_narrowed = false;
+};
 
-    // Only this value, under the parameter's own name.
-    void narrowTo(unsigned value);
-    bqIterator<unsigned>& parm() const { return m_parm; }
+template <class P> class zqmKeptParmOf : public zqmKeptParm {
+public:
+    explicit zqmKeptParmOf(P& parm) : m_parm(parm), m_saved(parm) { }
+    ~zqmKeptParmOf() override { m_parm = m_saved; }
+    zqmKeptParmOf(zqmKeptParmOf const&) = delete;
+    zqmKeptParmOf& operator=(zqmKeptParmOf const&) = delete;
+    bqParameter& parm() const override { return m_parm; }
 
 private:
-    bqIterator<unsigned>& m_parm;
-    bqIterator<unsigned> const m_saved;
+    P& m_parm;
+    P const m_saved;
 };
 
 // The parsed-name fields (base, descriptor objects, layouts, type and the
@@ -84,13 +89,28 @@ public:
     // which the engine runs also when the test ends by an exception.
     void narrowParm(bqIterator<unsigned>& parm, unsigned value);
 
+    // The shared parameters are read once for all tests; a key of this
+    // test's own INI section reads such a parameter again for this test
+    // alone (a -d item still wins), and an INI write-back records in the
+    // section the values this test uses.
+    void parmsFromIstrm() override;
+
 private:
-    // The shared parameter to hand back, made no later than canStart.
-    zqmParmNarrowing& keep(bqIterator<unsigned>& parm);
+    // The shared parameter to hand back, made no later than it changes.
+    template <class P> zqmKeptParm& keep(P& parm);
+    zqmKeptParm* kept(bqParameter const& parm) const;
     // Gives every kept parameter its saved state back.
     void restoreParms();
+    // Notes a shared parameter that this test iterates.
+    template <class P> void useShared(P& parm);
 
-    std::vector<std::unique_ptr<zqmParmNarrowing>> m_keptParms;
+    struct SharedInUse {
+        bqParameter* parm;
+        void (*keep)(zqmTest&, bqParameter&);
+    };
+
+    std::vector<std::unique_ptr<zqmKeptParm>> m_keptParms;
+    std::vector<SharedInUse> m_sharedInUse;
 };
 
 // Declares the common matrix parameters with their default values; the

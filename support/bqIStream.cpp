@@ -119,6 +119,11 @@ bqString bqIStream::setIniSection(bqString section)
     return previous;
 }
 
+bool bqIStream::hasSectionValue(bqString name) const
+{
+    return m_ini != nullptr && m_ini->valueExist(m_section, name);
+}
+
 bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, bqString comment)
 {
     bqString result;

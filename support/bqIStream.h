@@ -73,6 +73,8 @@ public:
     // Makes section current; returns the previous one.
     bqString setIniSection(bqString section);
     const bqString& getIniSection() const { return m_section; }
+    // True when the INI file has a key of this name in the current section.
+    bool hasSectionValue(bqString name) const;
 
     bqDataList& dataList() { return m_data; }
     const bqDataList& dataList() const { return m_data; }
