@@ -37,7 +37,20 @@ bqResult zqTest::run()
 
 int zqTest::compareFunc(bqTest const* other) const
 {
+    if (int r = compareKinds(other))
+        return r;
     return m_func.compare(zqFunc(other->m_funcName));
+}
+
+// The prefix and base name, which zqFunc's order compares first.
+bqString zqTest::sortGroup() const
+{
+    return m_func.prefix() + m_func.baseName();
+}
+
+int zqTest::sortKind() const
+{
+    return bqTest::sortKind() + 1;
 }
 
 void zqTest::funcToCstrm()

@@ -23,6 +23,8 @@ public:
     bool isFloatFunction() override;
     void printAllMemoryBlocks(bqString title) override;
     bqString regInfo() override;
+    bqString sortGroup() const override;
+    int sortKind() const override;
 
     virtual void printFirstDebugLine(bqString title);
     virtual void printLastDebugLine(bqString title);

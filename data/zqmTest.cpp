@@ -175,7 +175,22 @@ void zqmTest::parmsFromIstrm()
 
 int zqmTest::compareFunc(bqTest const* other) const
 {
+    if (int r = compareKinds(other))
+        return r;
     return zqmCompareFunc(m_funcName, other->m_funcName);
+}
+
+// The base name of the grammar, which the matrix order compares first.
+bqString zqmTest::sortGroup() const
+{
+    bqString base, descr, type, layout;
+    zqmParseFunction(m_funcName, base, descr, type, layout);
+    return base;
+}
+
+int zqmTest::sortKind() const
+{
+    return zqTest::sortKind() + 1;
 }
 
 void zqmTest::parseFunction(bqString name, bqString& base, bqString& descr, bqString& type, bqString& layout)

@@ -55,6 +55,8 @@ public:
     double getDivisor() override;
     bqString getUnit() override;
     bool isHotLine() override;
+    bqString sortGroup() const override;
+    int sortKind() const override;
 
     // ---- added virtual operations, in dispatch order ----
     // Sets every field below from the test's own function name.

@@ -184,7 +184,25 @@ bool bqTest::tobeRun(bqConditions& conditions)
 
 int bqTest::compareFunc(bqTest const* other) const
 {
+    if (int r = compareKinds(other))
+        return r;
     return m_funcName.compare(other->m_funcName);
+}
+
+bqString bqTest::sortGroup() const
+{
+    return m_funcName;
+}
+
+int bqTest::sortKind() const
+{
+    return 0;
+}
+
+int bqTest::compareKinds(bqTest const* other) const
+{
+    int r = sortGroup().compare(other->sortGroup());
+    return r != 0 ? r : sortKind() - other->sortKind();
 }
 
 bool bqTest::canStart()

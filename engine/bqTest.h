@@ -35,6 +35,9 @@ public:
     // ---- virtual steps, in dispatch order ----
     virtual bool tobeRun(bqConditions& conditions);
     virtual bqResult run();
+    // The order of the test list (negative, 0, positive).  Tests of
+    // different kinds compare by compareKinds alone; an override gives its
+    // kind's own rule for the tests that compareKinds leaves equal.
     virtual int compareFunc(bqTest const* other) const;
     virtual void putTableResult_Deprecated(bqResult r);
     virtual bool canStart();
@@ -71,8 +74,18 @@ public:
     virtual void outputConst();
     virtual void outputRegInfo();
     virtual void putTextResult(bqResult r);
+    // The part of the name that the kind's rule sorts by first: here the
+    // whole name.
+    virtual bqString sortGroup() const;
+    // Which rule compareFunc follows: a class that replaces the rule counts
+    // one above its base.
+    virtual int sortKind() const;
 
     // ---- non-virtual services ----
+    // By sortGroup, then by sortKind; 0 leaves the order to the kind's own
+    // rule.  One order over the whole list whichever test is asked, since
+    // every rule sorts by its group first.
+    int compareKinds(bqTest const* other) const;
     bool setIniSection(bqString section);
     void startAndStop();
     void regCacheParm(bqStepIterator<int>& parm, bqObject* object, ResizeFunc resize);

@@ -1,6 +1,7 @@
 // Shared pieces of the matrix-test base tests: a test class whose hooks a
 // case can set, a fixture that puts the shared matrix parameters back to
-// their defaults, and a walk over a test's parameter combinations.
+// their defaults, a walk over a test's parameter combinations, and checks
+// of the test list's order over many tests.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "support/bqOStream.h"
 #include "engine/bqSessionLink.h"
 #include "engine/bqTest.h"
+#include "engine/bqTestList.h"
 #include "data/zqmGlobals.h"
 #include "data/zqmTest.h"
 
@@ -100,3 +102,65 @@ protected:
 
     OutputLevel m_savedLevel = 1;
 };
+
+// The order of the test list over a set of tests.  Each check gives the
+// offending pairs as "earlier / later", at most the first ten of them.
+namespace listOrder {
+
+inline int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+inline std::string pairName(bqTest const* a, bqTest const* b)
+{
+    return std::string(a->m_funcName.c_str()) + " / " + b->m_funcName.c_str();
+}
+
+// Pairs whose order depends on which of the two tests is asked.
+inline std::vector<std::string> notOppositeBothWays(const std::vector<bqTest*>& tests)
+{
+    std::vector<std::string> pairs;
+    for (size_t i = 0; i < tests.size() && pairs.size() < 10; ++i)
+        for (size_t j = i + 1; j < tests.size() && pairs.size() < 10; ++j)
+            if (sign(tests[i]->compareFunc(tests[j])) != -sign(tests[j]->compareFunc(tests[i])))
+                pairs.push_back(pairName(tests[i], tests[j]));
+    return pairs;
+}
+
+// The tests as the session sorts them: in the order of their source files,
+// then by sortFunc.
+inline std::vector<bqTest*> sortedAsTheSession(const std::vector<bqTest*>& tests)
+{
+    bqTestList list;
+    for (bqTest* t : tests)
+        list.append(t);
+    list.orderBySourceFile();
+    list.sortFunc();
+    std::vector<bqTest*> sorted;
+    for (bqTest* t : list)
+        sorted.push_back(t);
+    return sorted;
+}
+
+inline std::vector<std::string> namesOf(const std::vector<bqTest*>& tests)
+{
+    std::vector<std::string> names;
+    for (bqTest* t : tests)
+        names.push_back(t->m_funcName.c_str());
+    return names;
+}
+
+// Pairs of a sorted list where the earlier test compares after the later
+// one, or the later one before the earlier.
+inline std::vector<std::string> outOfOrder(const std::vector<bqTest*>& sorted)
+{
+    std::vector<std::string> pairs;
+    for (size_t i = 0; i < sorted.size() && pairs.size() < 10; ++i)
+        for (size_t j = i + 1; j < sorted.size() && pairs.size() < 10; ++j)
+            if (sorted[i]->compareFunc(sorted[j]) > 0 || sorted[j]->compareFunc(sorted[i]) < 0)
+                pairs.push_back(pairName(sorted[i], sorted[j]));
+    return pairs;
+}
+
+}  // namespace listOrder

@@ -512,4 +512,26 @@ TEST_F(ZqmTestData, SortOrderOfMatrixNames)
     EXPECT_EQ(c.compareFunc(&c), 0);
 }
 
+// Tests of the three kinds, some of one base name: a plain test, primitive
+// tests and matrix tests.  The fixed 4x4 product and a matrix product are
+// a pair where each test compared after the other.
+TEST(ZqmTestOrder, TestsOfEveryKindSortAsOneOrder)
+{
+    bqTest plain(static_cast<funcLoop>(nullptr), static_cast<funcStat>(nullptr), "tvkmAdd", "p.cpp", "Plain");
+    zqTest addPrimitive(nullptr, nullptr, nullptr, nullptr, "tvkmAdd_32f", "p.cpp", "Primitive//ZQ_REG");
+    zqTest mul4x4(nullptr, nullptr, nullptr, nullptr, "tvkmMul_mm4x4_32f", "p.cpp", "Primitive//ZQ_REG");
+    ProbeTest addMatrix("tvkmAdd_mm_32f"), mv("tvkmMul_mv_32f"), mama("tvkmMul_mama_32f"),
+        mava("tvkmMul_mava_64f_P");
+    const std::vector<bqTest*> tests = {&mava, &mul4x4, &mama, &addMatrix, &mv, &plain, &addPrimitive};
+    EXPECT_EQ(listOrder::notOppositeBothWays(tests), std::vector<std::string>{});
+
+    const std::vector<bqTest*> sorted = listOrder::sortedAsTheSession(tests);
+    EXPECT_EQ(listOrder::outOfOrder(sorted), std::vector<std::string>{});
+    // By base name; within one, the plain test, the primitive, the matrix
+    // tests.  The 4x4 product's base name holds its operands.
+    const std::vector<std::string> expected = {"tvkmAdd", "tvkmAdd_32f", "tvkmAdd_mm_32f", "tvkmMul_mv_32f",
+        "tvkmMul_mama_32f", "tvkmMul_mava_64f_P", "tvkmMul_mm4x4_32f"};
+    EXPECT_EQ(listOrder::namesOf(sorted), expected);
+}
+
 }  // namespace
