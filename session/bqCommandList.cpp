@@ -6,6 +6,38 @@
 // Word separators of a text line; the double quote switches quoting on.
 static const char* const s_lineSeparators = " \";\t\r\n";
 
+namespace {
+
+// The line (from 1) of a text of lines joined by blanks where a quote opens
+// that nothing closes, or 0.  Quoting as the word splitter reads it: any
+// quote opens, a doubled quote inside stands for one, a single one closes.
+int unclosedQuoteLine(const bqString& joined, const bqList<int>& lineStarts)
+{
+    const char quote = '"';
+    int openedAt = -1;
+    for (int i = 0; i < joined.length(); ++i) {
+        if (joined[i] != quote)
+            continue;
+        if (openedAt < 0)
+            openedAt = i;
+        else if (i + 1 < joined.length() && joined[i + 1] == quote)
+            ++i;
+        else
+            openedAt = -1;
+    }
+    if (openedAt < 0)
+        return 0;
+    int line = 0;
+    for (int start : lineStarts) {
+        if (start > openedAt)
+            break;
+        ++line;
+    }
+    return line;
+}
+
+}  // namespace
+
 bool isKeyString(const bqString& word)
 {
     return word.length() >= 2 && (word[0] == '-' || word[0] == '/');
@@ -72,15 +104,25 @@ bool bqCommandList::insertFromFile(bqString path, iterator pos)
         return false;
     bqString joined;
     bqString line;
+    bqList<int> lineStarts;
     bqTextLines lines(file.getFile());
-    while (lines.next(line))
+    while (lines.next(line)) {
+        lineStarts.append(joined.length());
         joined << line << " ";
+    }
     // Keys from a binary or endless file would be random: none is taken.
     if (lines.refused()) {
         g_ostrm << msgError << "-- response file " << file.getPath() << " " << lines.refusal()
                 << ": no options read from it\n"
                 << msgEnd;
         return false;
+    }
+    // The words are split as ever; the user learns where they went.
+    if (int const open = unclosedQuoteLine(joined, lineStarts)) {
+        bqString warning("-- response file ");
+        warning << file.getPath() << " line " << open
+                << ": unclosed quote, the rest of the file reads as one word\n";
+        g_ostrm << msgWarning << warning << msgEnd;
     }
     insertArgs(joined.c_str(), pos);
     return true;

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "session/bqSession.h"
+
 #include "session/bqCommandList.h"
 #include "session/bqReg.h"
 #include "support/bqIStream.h"
+#include "support/bqIniFile.h"
+#include "support/bqOutputFile.h"
 
 namespace {
 
@@ -145,6 +148,20 @@ bool bqSession::parseCommandLine(int argc, char** argv)
                     << msgEnd;
             return false;
         }
+    }
+    // The files written only when the run ends are checked now, before any
+    // test: against this run's other files and against other runs' files.
+    // A refused one is not written at all.
+    bqIniFile* const ini = g_istrm.getIniFile();
+    bool const iniFree = !m_iniWrite || ini == nullptr || bqReserveOutputFile(ini->path(), true);
+    if (!iniFree)
+        ini->dropWriteMode();
+    bool const endFree = m_sglName.isEmpty() || bqReserveOutputFile(m_sglName, false);
+    if (!endFree)
+        m_sglName = "";
+    if (!iniFree || !endFree) {
+        g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
+        return false;
     }
     updateOptions();
     return true;

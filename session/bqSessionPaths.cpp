@@ -2,8 +2,10 @@
 // line and the end-of-run file.
 
 #include <ctime>
+#include <memory>
 
 #include "session/bqSession.h"
+
 #include "session/bqReg.h"
 #include "support/bqCStream.h"
 #include "engine/bqReportFormat.h"
@@ -158,9 +160,12 @@ bool bqSession::outputSignal()
 {
     if (m_sglName.isEmpty() || !pTestList)
         return true;
-    o_stream file(m_sglName, IO_WRITE | IO_PATH_AS_GIVEN, true);
-    if (!file.isOpen())
+    // Under the same guard as every output file: another run may have taken
+    // the name since the start.
+    std::unique_ptr<o_stream> held(createOStream(m_sglName, false));
+    if (!held)
         return false;
+    o_stream& file = *held;
     int seconds = int(difftime(pTestList->m_endTime, pTestList->m_startTime));
     file << bqReportFormat::getTimeStr(seconds) << "\n";
     time_t end = pTestList->m_endTime;
@@ -169,7 +174,7 @@ bool bqSession::outputSignal()
     // that did not reach the disk is a failure like any other output file.
     file.closeFile();
     if (file.hasFailed()) {
-        reportWriteFailure(m_sglName);
+        reportWriteFailure(m_sglName, file.error());
         return false;
     }
     return true;

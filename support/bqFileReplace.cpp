@@ -1,8 +1,11 @@
 #include "support/bqFileReplace.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -70,6 +73,31 @@ bool readWhole(std::string const& path, std::string& contents)
     return ok;
 }
 
+// The file that a write to path changes: a symbolic link's target, so that
+// the link stays and the replacement is made in the target's directory.
+// False for a link whose target is missing.
+bool writeTarget(std::string const& path, std::string& target)
+{
+    struct stat link;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        target = path;
+        return true;
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+        return false;
+    target = resolved;
+    return true;
+}
+
+// Removes the temporary file and keeps the error of the step that failed.
+bool failWith(std::string const& temp, int error)
+{
+    ::unlink(temp.c_str());
+    errno = error;
+    return false;
+}
+
 bool replaceWith(std::string const& path, char const* data, size_t size)
 {
     std::string temp = path + ".XXXXXX";
@@ -81,12 +109,17 @@ bool replaceWith(std::string const& path, char const* data, size_t size)
         IgnoreFileSizeSignal quiet;
         ok = ok && writeAll(fd, data, size) && ::fsync(fd) == 0;
     }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        return failWith(temp, error);
     // The rename itself reaches the disk with the directory.
     int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
@@ -100,7 +133,11 @@ bool replaceWith(std::string const& path, char const* data, size_t size)
 
 bool bqReplaceFile(bqString const& path, bqString const& text, bool backup)
 {
-    std::string const target(path.c_str());
+    std::string target;
+    if (!writeTarget(path.c_str(), target)) {
+        errno = ENOENT;
+        return false;
+    }
     if (backup) {
         std::string old;
         if (readWhole(target, old) && !replaceWith(target + ".bak", old.data(), old.size()))
@@ -111,11 +148,32 @@ bool bqReplaceFile(bqString const& path, bqString const& text, bool backup)
 
 bool bqCanReplaceFile(bqString const& path)
 {
-    std::string temp = std::string(path.c_str()) + ".XXXXXX";
+    std::string target;
+    if (!writeTarget(path.c_str(), target)) {
+        errno = ENOENT;
+        return false;
+    }
+    std::string temp = target + ".XXXXXX";
     int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
         return false;
     ::close(fd);
     ::unlink(temp.c_str());
     return true;
+}
+
+bqString bqWhyNotReplaceable(bqString const& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        struct stat link;
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return bqString("a symbolic link to a missing file");
+        return bqString();
+    }
+    if (S_ISREG(info.st_mode))
+        return bqString();
+    if (S_ISDIR(info.st_mode))
+        return bqString(std::strerror(EISDIR));
+    return bqString("not a regular file");
 }

@@ -1,5 +1,6 @@
 #include "support/bqIniFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <unordered_set>
 
@@ -73,6 +74,14 @@ bool bqIniFile::open(bqString path, bool write)
     m_write = write;
     m_refused = false;
 
+    // The write-back replaces the file: only a regular file (or a new one)
+    // can take it.
+    bqString const refusal = write ? bqWhyNotReplaceable(path) : bqString();
+    if (!refusal.isEmpty()) {
+        reportOpenFailure(path, false, refusal);
+        m_write = false;
+        return false;
+    }
     i_stream in(path, IO_READ | IO_PATH_AS_GIVEN, !write);
     if (!in.isOpen()) {
         if (!write)
@@ -90,7 +99,7 @@ bool bqIniFile::open(bqString path, bool write)
         o_stream probe(path, IO_WRITE | IO_APPEND | IO_PATH_AS_GIVEN, true);
         if (!probe.isOpen() || !bqCanReplaceFile(path)) {
             if (probe.isOpen())
-                reportWriteFailure(path);
+                reportWriteFailure(path, errno);
             m_write = false;
             return false;
         }
@@ -316,7 +325,7 @@ bool bqIniFile::updateFile()
     }
     if (!bqReplaceFile(m_path, text, dropsReadLines(text))) {
         // The old file, if any, is untouched.
-        reportWriteFailure(m_path);
+        reportWriteFailure(m_path, errno);
         return false;
     }
     return true;

@@ -117,6 +117,8 @@ public:
 
     const bqString& path() const { return m_path; }
     bool isWriteMode() const { return m_write; }
+    // The file is not to be rewritten after all (the run did not start).
+    void dropWriteMode() { m_write = false; }
 
 private:
     bqSectionItem* addSection(bqString name);

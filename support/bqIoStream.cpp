@@ -1,4 +1,7 @@
 // File wrappers: io_stream, i_stream, o_stream and createOStream.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "support/bqOStream.h"
@@ -15,9 +18,24 @@ bool isStandardFile(FILE* file)
 
 constexpr int lineBufSize = 512;
 
+// Why a path cannot be read as a file, or empty when it can be tried: a
+// directory reads as nothing, and opening a FIFO waits for a writer.
+// Devices are read as they come (the text checks end endless ones).
+bqString notAFileToRead(bqString const& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return bqString();
+    if (S_ISDIR(info.st_mode))
+        return bqString(std::strerror(EISDIR));
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        return bqString("not a regular file");
+    return bqString();
+}
+
 }  // namespace
 
-io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m_failed(false)
+io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m_failed(false), m_error(0)
 {
     bool read = (flags & IO_READ) != 0;
     bool write = !read && (flags & IO_WRITE) != 0;
@@ -37,7 +55,14 @@ io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m
         mode << 'b';
 
     m_path = path;
+    bqString const refusal = read ? notAFileToRead(path) : bqString();
+    if (!refusal.isEmpty()) {
+        if (report)
+            reportOpenFailure(path, read, refusal);
+        return;
+    }
     // Without read or write there is no mode, and so no file.
+    errno = 0;
     if (!mode.isEmpty())
         m_file = std::fopen(path.c_str(), mode.c_str());
 
@@ -47,8 +72,15 @@ io_stream::io_stream(bqString path, int flags, bool report) : m_file(nullptr), m
 
 void reportOpenFailure(bqString const& path, bool read)
 {
+    // Taken first: writing the message may change errno.
+    bqString const reason = getLastErrorMessage();
+    reportOpenFailure(path, read, reason);
+}
+
+void reportOpenFailure(bqString const& path, bool read, bqString const& reason)
+{
     g_ostrm << msgError << "-- Can't open file " << path << (read ? " to read" : " to write") << ": "
-            << getLastErrorMessage() << "\n"
+            << reason << "\n"
             << msgEnd;
 }
 
@@ -72,7 +104,7 @@ void io_stream::closeFile()
     bqReleaseOutputFile(m_file);
     // Data still buffered is written by fclose, so its failure counts too.
     if (std::fclose(m_file) != 0)
-        m_failed = true;
+        setFailed(errno);
     m_file = nullptr;
 }
 
@@ -82,7 +114,7 @@ void io_stream::flushFile()
         return;
     // The error indicator also catches a failed write that went unchecked.
     if (std::fflush(m_file) != 0 || std::ferror(m_file))
-        m_failed = true;
+        setFailed(errno);
 }
 
 bool i_stream::getline(bqString& line)
@@ -115,7 +147,7 @@ o_stream& operator<<(o_stream& out, bqString text)
         return out;
     if (out.getFile()) {
         if (std::fputs(text.c_str(), out.getFile()) < 0)
-            out.setFailed();
+            out.setFailed(errno);
     } else
         std::printf("%s", text.c_str());
     return out;
@@ -123,7 +155,12 @@ o_stream& operator<<(o_stream& out, bqString text)
 
 bqString getLastErrorMessage()
 {
-    return bqString();
+    return errorText(errno);
+}
+
+bqString errorText(int error)
+{
+    return error == 0 ? bqString() : bqString(std::strerror(error));
 }
 
 o_stream* createOStream(bqString path, bool append)
@@ -132,9 +169,11 @@ o_stream* createOStream(bqString path, bool append)
     return file ? new o_stream(file, path) : nullptr;
 }
 
-void reportWriteFailure(bqString const& path)
+void reportWriteFailure(bqString const& path, int error)
 {
-    g_ostrm << msgError << "-- Can't write file " << path << "\n" << msgEnd;
+    bqString const reason = errorText(error);
+    g_ostrm << msgError << "-- Can't write file " << path << (reason.isEmpty() ? "" : ": ") << reason << "\n"
+            << msgEnd;
 }
 
 bool checkWrittenFiles(bqList<o_stream*> const& files)
@@ -143,7 +182,7 @@ bool checkWrittenFiles(bqList<o_stream*> const& files)
     for (o_stream* file : files) {
         file->flushFile();
         if (file->hasFailed()) {
-            reportWriteFailure(file->getPath());
+            reportWriteFailure(file->getPath(), file->error());
             allWritten = false;
         } else if (bqOutputFileLost(file->getFile(), file->getPath())) {
             g_ostrm << msgError << "-- Lost file " << file->getPath()

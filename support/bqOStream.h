@@ -53,9 +53,9 @@ public:
     io_stream(bqString path, int flags, bool report);
     // Wraps an already open handle (standard input or output); not owned
     // when it is stdin or stdout.
-    explicit io_stream(FILE* file) : m_file(file), m_failed(false) { }
+    explicit io_stream(FILE* file) : m_file(file), m_failed(false), m_error(0) { }
     // Takes over a file opened elsewhere, under its path.
-    io_stream(FILE* file, bqString path) : m_file(file), m_path(path), m_failed(false) { }
+    io_stream(FILE* file, bqString path) : m_file(file), m_path(path), m_failed(false), m_error(0) { }
     io_stream(io_stream const&) = delete;
     io_stream& operator=(io_stream const&) = delete;
     // Closes the file unless it is null, stdin or stdout.
@@ -72,12 +72,21 @@ public:
     bqString const& getPath() const { return m_path; }
     // True once a write, flush or close of the file has failed.
     bool hasFailed() const { return m_failed; }
-    void setFailed() { m_failed = true; }
+    // Notes a failure with the C library's error number of it (0: unknown);
+    // the first one known is kept for the message.
+    void setFailed(int error = 0)
+    {
+        m_failed = true;
+        if (m_error == 0)
+            m_error = error;
+    }
+    int error() const { return m_error; }
 
 protected:
     FILE* m_file;
     bqString m_path;
     bool m_failed;
+    int m_error;
 };
 
 class i_stream : public io_stream {
@@ -101,20 +110,24 @@ public:
 // whose writing failed writes nothing.
 o_stream& operator<<(o_stream& out, bqString text);
 
-// Writes "-- Can't open file <path> to read: " (or " to write: ") to g_ostrm
-// at level 1.
+// Writes "-- Can't open file <path> to read: <reason>" (or " to write: ")
+// to g_ostrm at level 1; the reason is the C library's text of errno.
 void reportOpenFailure(bqString const& path, bool read);
+void reportOpenFailure(bqString const& path, bool read, bqString const& reason);
 
 // Text of the last C library error for the open-failure message.
 bqString getLastErrorMessage();
+// Text of a C library error number; empty for 0.
+bqString errorText(int error);
 
 // A new text file for writing (appending when append is set), locked for
 // the whole run, or null when it did not open (the reason has been
 // reported).
 o_stream* createOStream(bqString path, bool append);
 
-// Writes "-- Can't write file <path>" to g_ostrm at level 1.
-void reportWriteFailure(bqString const& path);
+// Writes "-- Can't write file <path>: <reason>" to g_ostrm at level 1; no
+// reason when the error number is 0.
+void reportWriteFailure(bqString const& path, int error);
 // Flushes each file and reports every one whose writing failed or that was
 // deleted or replaced under the run; false when any was.
 bool checkWrittenFiles(bqList<o_stream*> const& files);

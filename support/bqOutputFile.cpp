@@ -39,6 +39,16 @@ void refuse(bqString const& path, char const* reason)
     g_ostrm << msgError << "FATAL ERROR: output file " << path << reason << "\n" << msgEnd;
 }
 
+// Closes a descriptor that failed a step and reports that step's error.
+FILE* failOpen(int fd, bqString const& path)
+{
+    int const error = errno;
+    close(fd);
+    errno = error;
+    reportOpenFailure(path, false);
+    return nullptr;
+}
+
 }  // namespace
 
 FILE* bqOpenOutputFile(bqString const& path, bool append)
@@ -51,11 +61,8 @@ FILE* bqOpenOutputFile(bqString const& path, bool append)
         return nullptr;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0) {
-        close(fd);
-        reportOpenFailure(path, false);
-        return nullptr;
-    }
+    if (fstat(fd, &info) != 0)
+        return failOpen(fd, path);
     // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
     bool const regular = S_ISREG(info.st_mode);
     if (regular && heldAlready(info)) {
@@ -68,17 +75,11 @@ FILE* bqOpenOutputFile(bqString const& path, bool append)
         refuse(path, " is in use by another run");
         return nullptr;
     }
-    if (regular && !append && ftruncate(fd, 0) != 0) {
-        close(fd);
-        reportOpenFailure(path, false);
-        return nullptr;
-    }
+    if (regular && !append && ftruncate(fd, 0) != 0)
+        return failOpen(fd, path);
     FILE* const file = fdopen(fd, append ? "a" : "w");
-    if (!file) {
-        close(fd);
-        reportOpenFailure(path, false);
-        return nullptr;
-    }
+    if (!file)
+        return failOpen(fd, path);
     if (regular)
         heldFiles().append(HeldFile{file, info.st_dev, info.st_ino});
     return file;
@@ -104,4 +105,34 @@ bool bqOutputFileLost(FILE* file, bqString const& path)
     if (stat(path.c_str(), &named) != 0)
         return true;
     return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
+}
+
+bool bqReserveOutputFile(bqString const& path, bool hold)
+{
+    // Read only and without waiting: nothing is created or truncated here.
+    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return true;
+    }
+    if (heldAlready(info)) {
+        close(fd);
+        refuse(path, " is named twice in this run");
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        refuse(path, " is in use by another run");
+        return false;
+    }
+    if (!hold) {
+        close(fd);  // and with it the lock
+        return true;
+    }
+    // The descriptor stays open, and the lock with it, until the process ends.
+    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino});
+    return true;
 }

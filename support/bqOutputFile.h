@@ -21,3 +21,10 @@ void bqReleaseOutputFile(FILE* file);
 // True when path no longer names the open file (deleted, or replaced by
 // another file), so that what was written to it is lost.
 bool bqOutputFileLost(FILE* file, bqString const& path);
+
+// Checks, before any test, a file that the run writes only when it ends (the
+// end-of-run file, the INI write-back): false, with the same lines as for an
+// output file, when this run already writes it under another option or
+// another run holds it.  With hold the file stays locked from now on, so
+// that no other run takes it either.  A path that does not exist yet passes.
+bool bqReserveOutputFile(bqString const& path, bool hold);

@@ -134,6 +134,30 @@ TEST_F(RunEnds, SecondRunOnTheSameFilesStopsBeforeAnyTest)
     EXPECT_EQ(countOf(file("lumetra_sum.csv"), "\ntvkmIdentity_m4_32f,"), 1);
 }
 
+// The end-of-run file and the INI write-back of a second run are checked
+// against the first run's files too: they used to overwrite its table.
+TEST_F(RunEnds, SecondRunsEndFileAndIniWriteBackStopBeforeAnyTest)
+{
+    ChildRun first(m_dir, args());
+    ASSERT_TRUE(first.waitFor(kQuestion)) << first.text();
+    const std::string table = m_out + "/lumetra.csv";
+    const std::string before = file("lumetra.csv");
+    for (const char* key : {"-g", "-I"}) {
+        const ShellRun second = runShell("cd '" + m_dir
+            + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 '"
+            + key + table + "' </dev/null 2>&1");
+        EXPECT_EQ(second.status, 2) << key << second.out;
+        EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + table + " is in use by another run\n"))
+            << second.out;
+        EXPECT_FALSE(contains(second.out, "Function  :")) << second.out;
+        EXPECT_EQ(file("lumetra.csv"), before) << key;
+    }
+    first.write(kAnswer);
+    first.closeInput();
+    EXPECT_EQ(first.finish(), 0) << first.text();
+    EXPECT_EQ(countOf(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"), 1) << file("lumetra.csv");
+}
+
 TEST_F(RunEnds, OutputDirectoryTakenAwayNamesTheLostFiles)
 {
     const std::string replace = "mv '" + m_out + "' '" + m_out + ".old' && mkdir '" + m_out + "'";

@@ -284,7 +284,7 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     EXPECT_EQ(m.status, 2);
     EXPECT_EQ(m.out,
         "-- Can't open file " + m_bin
-            + "missing.rsp to read: \n"
+            + "missing.rsp to read: No such file or directory\n"
               "FATAL ERROR: can't open response file for reading\n");
     EXPECT_FALSE(exists("bin/lumetra.csv"));
 }
@@ -471,7 +471,7 @@ TEST_F(SessionIo, FailedIniWriteBackLeavesTheOldFileAndFailsTheRun)
         + " -I -dMethod=Manual -dNumLoops=8 -dVectorAlign=2; ulimit -f 50; '" + m_bin + "lumetra' -B "
         + kInfoTest + " -I -dMethod=Manual -dNumLoops=9 -dMutualVectorShift=64");
     EXPECT_EQ(f.status, 2) << f.out;
-    EXPECT_TRUE(contains(f.out, "-- Can't write file " + m_bin + "lumetra.ini\n")) << f.out;
+    EXPECT_TRUE(contains(f.out, "-- Can't write file " + m_bin + "lumetra.ini: File too large\n")) << f.out;
     const std::string kept = file("bin/lumetra.ini");
     EXPECT_TRUE(contains(kept, "\n[tvkmFunc2999]\nNumLoops=2999\n")) << kept.substr(kept.size() - 200);
     EXPECT_TRUE(contains(kept, "VectorAlign=2")) << "the first run's file, not a cut one";
@@ -508,11 +508,83 @@ TEST_F(SessionIo, SettingsThatWouldWrapOrMeasureNothingAreRefused)
     }
 }
 
+// A directory used to read as an empty file, and a FIFO without a writer
+// held the run in open until it was killed.
+TEST_F(SessionIo, InputsThatAreNotRegularFilesEndTheRunBeforeAnyTest)
+{
+    ASSERT_EQ(mkdir((m_dir + "/dir").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((m_dir + "/fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string key;
+        std::string name;
+        std::string reason;
+        std::string fatal;
+    };
+    const Case cases[] = {
+        {"-i", "dir", "to read: Is a directory", "can't open ini-file for reading"},
+        {"-@", "dir", "to read: Is a directory", "can't open response file for reading"},
+        {"-i", "fifo", "to read: not a regular file", "can't open ini-file for reading"},
+        {"-@", "fifo", "to read: not a regular file", "can't open response file for reading"},
+        {"-I", "fifo", "to write: not a regular file", "can't open ini-file for writing"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir + "/" + c.name;
+        // A run held in open is ended by timeout (status 124).
+        const ShellRun r = runShell("cd '" + m_dir + "' && timeout 60 '" + m_bin
+            + "lumetra' -B -f=tvkmIdentity_m4_32f '" + c.key + path + "' </dev/null 2>&1");
+        EXPECT_EQ(r.status, 2) << c.key << c.name << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, "-- Can't open file " + path + " " + c.reason + "\n")) << r.out;
+        EXPECT_TRUE(contains(r.out, "FATAL ERROR: " + c.fatal + "\n")) << r.out;
+        EXPECT_FALSE(contains(r.out, "Function  :")) << r.out;
+    }
+}
+
+// The words are split as before; the user is told where a quote was left open.
+TEST_F(SessionIo, UnclosedQuoteInAResponseFileIsNamedWithItsLine)
+{
+    write("q.rsp", "-B\n-dMethod=Manual\n-f=\"tvkmIdentity_m4_32f\n-dNumLoops=1\n");
+    ProgramRun r = run("-e -@" + m_dir + "/q.rsp");
+    EXPECT_TRUE(contains(r.out,
+        "-- response file " + m_dir
+            + "/q.rsp line 3: unclosed quote, the rest of the file reads as one word\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "test function equal to 'tvkmIdentity_m4_32f -dNumLoops=1 '")) << r.out;
+    write("closed.rsp", "-B\n-f=\"tvkmIdentity_m4_32f\" -t\"\"\"x\"\n");
+    ProgramRun c = run("-e -@" + m_dir + "/closed.rsp");
+    EXPECT_FALSE(contains(c.out, "unclosed quote")) << c.out;
+}
+
+// -I through a symbolic link rewrites the file the link names and keeps the
+// link; a link to nothing is refused instead of creating a file elsewhere.
+TEST_F(SessionIo, IniWriteBackThroughASymbolicLink)
+{
+    ASSERT_EQ(mkdir((m_dir + "/real").c_str(), 0700), 0);
+    write("real/run.ini", "[Lumetra]\nAccuracy=7\n");
+    ASSERT_EQ(symlink((m_dir + "/real/run.ini").c_str(), (m_dir + "/link.ini").c_str()), 0);
+    ProgramRun r = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/link.ini");
+    EXPECT_EQ(r.status, 0) << r.out;
+    struct stat link;
+    ASSERT_EQ(lstat((m_dir + "/link.ini").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_TRUE(contains(file("real/run.ini"), "\n[Lumetra]\nAccuracy=7\n")) << file("real/run.ini");
+    EXPECT_TRUE(contains(file("real/run.ini"), "\n[__bqKelvoCpu]\n")) << file("real/run.ini");
+
+    ASSERT_EQ(symlink((m_dir + "/nowhere/run.ini").c_str(), (m_dir + "/dangling.ini").c_str()), 0);
+    ProgramRun d = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/dangling.ini");
+    EXPECT_EQ(d.status, 2) << d.out;
+    EXPECT_TRUE(contains(
+        d.out, "-- Can't open file " + m_dir + "/dangling.ini to write: a symbolic link to a missing file\n"))
+        << d.out;
+    EXPECT_FALSE(exists("nowhere"));
+}
+
 TEST_F(SessionIo, UnreadableIniFileEndsTheRunBeforeAnyTest)
 {
     ProgramRun r = run("-B -f=tvkmIdentity_m4_32f -i" + m_dir + "/missing.ini -r");
     EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_TRUE(contains(r.out, "-- Can't open file " + m_dir + "/missing.ini to read: \n")) << r.out;
+    EXPECT_TRUE(
+        contains(r.out, "-- Can't open file " + m_dir + "/missing.ini to read: No such file or directory\n"))
+        << r.out;
     EXPECT_TRUE(contains(r.out, "FATAL ERROR: can't open ini-file for reading\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Function  :")) << r.out;
 }

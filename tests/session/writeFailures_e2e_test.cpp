@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kOneTest = "-B -f=tvkmIdentity_m4_32f";
-const char* const kLost = "-- Can't write file /dev/full\n";
+const char* const kLost = "-- Can't write file /dev/full: No space left on device\n";
 
 int countOf(const std::string& text, const std::string& part)
 {
@@ -99,7 +99,7 @@ TEST_F(WriteFailures, EndOfRunFileThatCannotBeWrittenFailsTheRun)
     const Case cases[] = {
         {"/dev/full", kLost},
         {"/nonexistent_lumetra_dir/run.end",
-            "-- Can't open file /nonexistent_lumetra_dir/run.end to write: \n"},
+            "-- Can't open file /nonexistent_lumetra_dir/run.end to write: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         m_out.clear();
@@ -131,12 +131,20 @@ TEST_F(WriteFailures, ConsoleThatCannotBeWrittenFailsTheRun)
 
 TEST_F(WriteFailures, TwoOutputsOnOneFileAreRefused)
 {
-    // perf.csv by -r and by -u; the log appended to by -O and -R.
-    for (const char* files : {"-rperf -uperf.csv", "-Olog.txt -Rlog.txt", "-olog -rperf -ulog.txt"}) {
+    // perf.csv by -r and by -u; the log appended to by -O and -R; the files
+    // written only at the end, the end-of-run file and the INI write-back,
+    // on the log and on a table.
+    for (const char* files : {"-rperf -uperf.csv", "-Olog.txt -Rlog.txt", "-olog -rperf -ulog.txt",
+             "-olog -glog.txt", "-rperf -Iperf.csv", "-rperf -gend -Iend.end"}) {
         m_out.clear();
         EXPECT_EQ(run(std::string("-dMethod=Manual -dNumLoops=1 ") + files), 2) << files;
         EXPECT_EQ(countOf(m_out, "is named twice in this run\n"), 1) << files << "\n" << m_out;
         EXPECT_EQ(countOf(m_out, "FATAL ERROR: can't open output file for writing\n"), 1) << m_out;
         EXPECT_EQ(countOf(m_out, "Function  :"), 0) << m_out;
+        EXPECT_EQ(countOf(m_out, "Lost file"), 0) << m_out;
     }
+    // Nothing was written over the files the run did hold.
+    EXPECT_EQ(countOf(file("log.txt"), "log.txt is named twice in this run\n"), 1) << file("log.txt");
+    EXPECT_EQ(file("perf.csv").find("[Lumetra]"), std::string::npos);
+    EXPECT_NE(access((m_bin + "perf.csv.bak").c_str(), F_OK), 0);
 }

@@ -284,7 +284,7 @@ TEST_F(bqCStreamDuplicates, CheckWritesNamesTheTableThatLostLines)
 
     StreamCapture<bqOStream> cap(g_ostrm);
     EXPECT_FALSE(m_table.checkWrites());
-    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full: No space left on device\n");
 
     bqCStream healthy;
     TempFile file;
@@ -292,5 +292,5 @@ TEST_F(bqCStreamDuplicates, CheckWritesNamesTheTableThatLostLines)
     healthy << "a"
             << "\n";
     EXPECT_TRUE(healthy.checkWrites());
-    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full: No space left on device\n");
 }

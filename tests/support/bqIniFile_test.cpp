@@ -201,7 +201,9 @@ TEST_F(IniFileTest, FailedWriteBackIsReported)
     ASSERT_EQ(unlink(path.c_str()), 0);
     ASSERT_EQ(rmdir(gone.c_str()), 0);
     EXPECT_FALSE(ini.close());
-    EXPECT_NE(log.text().find("-- Can't write file " + path + "\n"), std::string::npos) << log.text();
+    EXPECT_NE(
+        log.text().find("-- Can't write file " + path + ": No such file or directory\n"), std::string::npos)
+        << log.text();
 }
 
 // The rewrite used to truncate the file in place: a write that failed part
@@ -236,11 +238,13 @@ TEST_F(IniFileTest, WriteBackThatFailsPartWayLeavesTheOldFileWhole)
     EXPECT_EQ(entries, 1);
 }
 
-// A symbolic link is replaced by the new file; its target is never written
-// (a link to /dev/full used to be written through and fail).
-TEST_F(IniFileTest, WriteBackReplacesASymbolicLinkNotItsTarget)
+// A write-back through a symbolic link rewrites the file the link names, in
+// that file's directory, and the link stays; a link to a device (it used to
+// be written through and fail at the end) or to nothing is refused at open.
+TEST_F(IniFileTest, WriteBackGoesThroughASymbolicLinkToItsTarget)
 {
-    const std::string target = dir.file("target.ini");
+    ASSERT_EQ(mkdir(dir.file("real").c_str(), 0700), 0);
+    const std::string target = dir.file("real/target.ini");
     const std::string link = dir.file("link.ini");
     writeWholeFile(target, "\n[S]\na=0\n");
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
@@ -251,11 +255,32 @@ TEST_F(IniFileTest, WriteBackReplacesASymbolicLinkNotItsTarget)
         ini.write("S", "a", "1", "");
         EXPECT_TRUE(ini.close());
     }
-    EXPECT_EQ(readWholeFile(target), "\n[S]\na=0\n");
+    EXPECT_EQ(readWholeFile(target), "\n[S]\na=1\n");
     struct stat st;
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(readWholeFile(link), "\n[S]\na=1\n");
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // The old text kept beside the target, no temporary file left anywhere.
+    EXPECT_EQ(readWholeFile(target + ".bak"), "\n[S]\na=0\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("real")), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+    StreamCapture<bqOStream> log(g_ostrm);
+    const struct {
+        const char* points;
+        const char* reason;
+    } refused[] = {{"/dev/full", "not a regular file"},
+        {"/nonexistent-lumetra/x.ini", "a symbolic link to a missing file"}};
+    for (const auto& r : refused) {
+        const std::string other = dir.file("other.ini");
+        unlink(other.c_str());
+        ASSERT_EQ(symlink(r.points, other.c_str()), 0);
+        bqIniFile ini;
+        EXPECT_FALSE(ini.open(other.c_str(), true)) << r.points;
+        EXPECT_FALSE(ini.isWriteMode());
+        EXPECT_NE(log.text().find("-- Can't open file " + other + " to write: " + r.reason + "\n"),
+            std::string::npos)
+            << log.text();
+    }
 }
 
 // The rewrite drops comments and every line before the first section; the
@@ -381,11 +406,16 @@ TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten)
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     {
         bqIniFile reader;
-        EXPECT_TRUE(reader.open(folder.c_str(), false));  // reads as empty
+        EXPECT_FALSE(reader.open(folder.c_str(), false));  // it used to read as empty
+        EXPECT_NE(
+            log.text().find("-- Can't open file " + folder + " to read: Is a directory\n"), std::string::npos)
+            << log.text();
     }
     bqIniFile onFolder;
     EXPECT_FALSE(onFolder.open(folder.c_str(), true));
-    EXPECT_NE(log.text().find("-- Can't open file " + folder + " to write"), std::string::npos) << log.text();
+    EXPECT_NE(
+        log.text().find("-- Can't open file " + folder + " to write: Is a directory\n"), std::string::npos)
+        << log.text();
     EXPECT_TRUE(onFolder.close());  // nothing left to write back
 
     const std::string path = dir.file("ro.ini");

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "support/bqOStream.h"
 #include "support/bqPaths.h"
 #include "supportTestFiles.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
@@ -206,9 +208,28 @@ TEST_F(bqOStreamGlobal, OpenFailureIsReportedAtLevelOne)
     io_stream noMode(missing, IO_PATH_AS_GIVEN, false);
     EXPECT_FALSE(noMode.isOpen());
     EXPECT_EQ(cap.text(),
-        "-- Can't open file /nonexistent-dir-lumetra/none.ini to read: \n"
-        "-- Can't open file /nonexistent-dir-lumetra/none.ini to write: \n");
+        "-- Can't open file /nonexistent-dir-lumetra/none.ini to read: No such file or directory\n"
+        "-- Can't open file /nonexistent-dir-lumetra/none.ini to write: No such file or directory\n");
     EXPECT_EQ(createOStream(missing, false), nullptr);
+}
+
+// A directory reads as nothing and opening a FIFO waits for a writer: both
+// are refused at once, with the reason.
+TEST_F(bqOStreamGlobal, ReadingSomethingThatIsNotAFileIsRefusedWithItsReason)
+{
+    TempDir dir("notfile");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    StreamCapture<bqOStream> cap(g_ostrm);
+    g_ostrm.setOutLevel(1);
+    i_stream fromDir(dir.path().c_str(), IO_READ | IO_PATH_AS_GIVEN, true);
+    i_stream fromFifo(fifo.c_str(), IO_READ | IO_PATH_AS_GIVEN, true);
+    EXPECT_FALSE(fromDir.isOpen());
+    EXPECT_FALSE(fromFifo.isOpen());
+    EXPECT_EQ(cap.text(),
+        "-- Can't open file " + dir.path() + " to read: Is a directory\n" + "-- Can't open file " + fifo
+            + " to read: not a regular file\n");
 }
 
 namespace {
@@ -235,9 +256,9 @@ TEST_F(bqOStreamGlobal, PathsResolveThroughTheSeamUnlessGivenAsIs)
         o_stream out("/nonexistent-lumetra", IO_WRITE, true);
         o_stream given("/nonexistent-lumetra/x", IO_WRITE | IO_PATH_AS_GIVEN, true);
         EXPECT_EQ(cap.text(),
-            "-- Can't open file in//nonexistent-lumetra to read: \n"
-            "-- Can't open file out//nonexistent-lumetra to write: \n"
-            "-- Can't open file /nonexistent-lumetra/x to write: \n");
+            "-- Can't open file in//nonexistent-lumetra to read: No such file or directory\n"
+            "-- Can't open file out//nonexistent-lumetra to write: No such file or directory\n"
+            "-- Can't open file /nonexistent-lumetra/x to write: No such file or directory\n");
     }
     bqSetPathResolvers(nullptr, nullptr);
     EXPECT_STREQ(bqResolveOutPath("a.txt").c_str(), "a.txt");
@@ -365,7 +386,7 @@ TEST_F(bqOStreamGlobal, CheckWritesReportsEachFailedFileOnce)
     StreamCapture<bqOStream> cap(g_ostrm);
     g_ostrm.setOutLevel(1);
     EXPECT_FALSE(log.checkWrites());
-    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full: No space left on device\n");
     EXPECT_EQ(good.contents(), "text\n");
 
     bqOStream healthy;
@@ -373,7 +394,7 @@ TEST_F(bqOStreamGlobal, CheckWritesReportsEachFailedFileOnce)
     ASSERT_TRUE(healthy.addStream(other.bqPath(), false));
     healthy << msgError << "text\n" << msgEnd;
     EXPECT_TRUE(healthy.checkWrites());
-    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full\n");
+    EXPECT_EQ(cap.text(), "-- Can't write file /dev/full: No space left on device\n");
 }
 
 TEST_F(bqOStreamGlobal, OutputFilesAreHeldOncePerRunAndLostWhenReplaced)
