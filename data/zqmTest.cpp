@@ -340,10 +340,12 @@ void zqmTest::setMatriceParms()
     gm_height = clampToInt(height);
     gm_count = m_useCount ? gm_countParm.m_value : 1;
 
-    // A test without a stride parameter takes the packed stride: the value
-    // some earlier test left in the shared parameter must not shape its data.
+    // A test without a stride parameter of its own places its elements at
+    // the shared parameter's current value too: 0 (the element size) until a
+    // test has stepped it, else the value that test left it on.  Its blocks
+    // are laid out for that stride like any other.
     zqmStrideItr& stride = m_type == zqType32f ? gm_minStrideParm_32f : gm_minStrideParm_64f;
-    gm_minStride = parmInList(&stride) ? clampToInt(stride.m_value) : 0;
+    gm_minStride = clampToInt(stride.m_value);
 }
 
 void zqmTest::initMatrices()

@@ -1,5 +1,6 @@
-// The make-up shared by every suite file: the two per-file library hooks and
-// the three wrappers plus the registration of one library function.
+// The make-up shared by every suite file: the per-file name arrays and the two
+// library hooks, and the three wrappers plus the registration of one library
+// function.
 //
 // A suite file defines ZQ_SUITE_SOURCE (its source path), includes this
 // header, writes ZQ_SUITE_HOOKS() once, its test class, and then its table:
@@ -44,9 +45,17 @@
 #error "define ZQ_SUITE_SOURCE (the suite's source path) before including zqSuite.h"
 #endif
 
-// The environment hook fills the ten core-library pointers; the version hook
-// hands the matrix library's version record to the report header.
+// The file's own names of the library's rounding modes, algorithm hints,
+// comparisons and normalisation flags come first; no test of the suites
+// passes such an argument.  The environment hook fills the ten core-library
+// pointers; the version hook hands the matrix library's version record to
+// the report header.
 #define ZQ_SUITE_HOOKS()                                                                       \
+    [[maybe_unused]] static const bqString RndStr[] = {"zero", "near"};                        \
+    [[maybe_unused]] static const bqString HintStr[] = {"none", "fast", "accurate"};           \
+    [[maybe_unused]] static const bqString CmpStr[] = {"LT", "LE", "EQ", "GE", "GT"};          \
+    [[maybe_unused]] static const bqString FlagStr[]                                           \
+        = {"divFwdByN", "divInvByN", "divBySqrtN", "nodivByAny"};                              \
     ZQ_TVK_ENVIRONMENT_HOOK()                                                                  \
     ZQ_TVK_VERSION_HOOK()                                                                      \
     [[maybe_unused]] static bool regTvkEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment); \

@@ -350,31 +350,79 @@ TEST_F(ZqmTestData, CountIsOneWithoutArrays)
     test.flushStart();
 }
 
-TEST_F(ZqmTestData, TestWithoutStrideParameterUsesPackedStride)
+// A test without a stride parameter of its own (a fixed size, or one
+// matrix or vector in the P layout) places its elements at the current value
+// of its type's stride parameter: the element size while no test has stepped
+// it, else the value the last test left it on.  Each block still holds every
+// element at that stride.
+TEST_F(ZqmTestData, TestWithoutStrideParameterTakesTheSharedStride)
 {
-    // An earlier test left the shared stride parameter on its second value.
-    gm_minStrideParm_32f.firstValue();
-    gm_minStrideParm_32f.nextValue();
-    ASSERT_EQ(gm_minStrideParm_32f.m_value, 8u);
-
-    ProbeTest test("tvkmAdd_mm_32f_P", 2);
-    test.canStart();
-    forEachCombination(test, [&] {
-        ASSERT_TRUE(test.initData());
-        EXPECT_EQ(gm_minStride, 0);
-        EXPECT_EQ(gm_src1Stride0, 4u);
-        test.flushData();
-    });
-    test.flushStart();
-
-    ProbeTest fixed("tvkmInvert_m4_64f");
-    fixed.canStart();
-    forEachCombination(fixed, [&] {
-        ASSERT_TRUE(fixed.initData());
-        EXPECT_EQ(gm_srcStride2, 8u);
-        fixed.flushData();
-    });
-    fixed.flushStart();
+    struct Row {
+        const char* state;
+        std::function<void()> leave;  // what the tests before left
+        unsigned stride32, stride64;  // element strides of the data
+    };
+    const Row rows[] = {
+        {"never stepped", [] {}, 4, 8},
+        {"stopped on the second value",
+            [] {
+                gm_minStrideParm_32f.firstValue();
+                gm_minStrideParm_32f.nextValue();
+                gm_minStrideParm_64f.firstValue();
+                gm_minStrideParm_64f.nextValue();
+            },
+            8, 16},
+        {"a whole run of a stride test with input values",
+            [] {
+                const std::pair<const char*, zqmStrideItr*> before[]
+                    = {{"tvkmAdd_vv_32f", &gm_minStrideParm_32f}, {"tvkmAdd_vv_64f", &gm_minStrideParm_64f}};
+                for (const auto& [name, parm] : before) {
+                    ProbeTest test(name, 2);
+                    test.canStart();
+                    parm->translate(parm == &gm_minStrideParm_32f ? "12; 20" : "24; 40");
+                    forEachCombination(test);
+                    test.flushStart();
+                }
+            },
+            12, 24},
+    };
+    struct Probe {
+        const char* name;
+        zqmMatrice* source;
+        unsigned* elementStride;  // the source's published element stride
+    };
+    const Probe probes[] = {
+        {"tvkmLen_v4_32f", &gm_pSrc, &gm_srcStride2},
+        {"tvkmTranspose_m4_32f", &gm_pSrc, &gm_srcStride2},
+        {"tvkmInvert_m4_32f", &gm_pSrc, &gm_srcStride2},
+        {"tvkmAffineTransform_m4v3a_32f", &gm_pSrc2, &gm_src2Stride2},
+        {"tvkmAdd_mm_32f_P", &gm_pSrc1, &gm_src1Stride0},
+        {"tvkmAdd_mm_64f_P", &gm_pSrc1, &gm_src1Stride0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        zqmInitTestParameters();
+        row.leave();
+        for (const Probe& probe : probes) {
+            SCOPED_TRACE(probe.name);
+            ProbeTest test(probe.name, probe.source == &gm_pSrc ? 1 : 2);
+            test.canStart();
+            forEachCombination(test, [&] {
+                ASSERT_TRUE(test.initData());
+                const bool is64 = std::string(probe.name).find("64f") != std::string::npos;
+                const unsigned stride = is64 ? row.stride64 : row.stride32;
+                EXPECT_EQ(*probe.elementStride, stride);
+                const zqmMatrice& m = *probe.source;
+                const long long item = is64 ? 8 : 4;
+                // The last element lies in the block, in every layout.
+                const long long last = (long long)(m.m_count - 1) * m.m_stride0
+                    + (long long)(m.m_height - 1) * m.m_stride1 + (long long)(m.m_width - 1) * m.m_stride2;
+                EXPECT_LE(last + item, m.m_length * item);
+                test.flushData();
+            });
+            test.flushStart();
+        }
+    }
 }
 
 TEST_F(ZqmTestData, NoObjectsMeansNoDataAndZeroStrides)

@@ -146,13 +146,23 @@ TEST_F(EnumList, LibraryFunctionsMarkedByCoverage)
     EXPECT_EQ(table(numbered).substr(0, 25), "   #,Function,Test,Source");
 }
 
+// Both signed modes fall back to the whole numbered list of the selected
+// tests, with nothing of the library's names left in it.
 TEST_F(EnumList, AllFunctionsFilteredOutGivesTheTestList)
 {
     std::vector<char const*> const names = {"tvkmInit", "tvkmFree", "tvkmGetSize", "tvkmDrawText_8u"};
     LibFuncSwap funcs(&names);
     bqConditions all;
-    bqReportList list(m_list, all, 1);
-    EXPECT_EQ(table(list).substr(0, 25), "   #,Function,Test,Source");
+    for (int mode : {1, -1}) {
+        SCOPED_TRACE(mode);
+        bqReportList list(m_list, all, mode);
+        EXPECT_EQ(table(list),
+            "   #,Function,Test,Source\n"
+            "   1,__bqKelvoCpu,__bqKelvoCpuTest,bqSession.cpp\n"
+            "   2,tvkmAdd_mm_32f,TimmAdd,p_madd_qx.cpp\n"
+            "   3,tvkmCopy_m_64f,TimmCopy,p_mcopy_qx.cpp\n"
+            "   4,tvkmAdd_vv_64f,TimmAdd,p_madd_qx.cpp\n");
+    }
 }
 
 TEST_F(EnumList, SummaryTableFormSeparatesEveryString)

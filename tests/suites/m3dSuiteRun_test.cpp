@@ -254,4 +254,51 @@ TEST(M3dSuiteInput, AfterAFixedSizeTestTheNextSeesTheConfiguredLists)
     EXPECT_EQ(rowsOf(r.table, "tvkmTrace_m_32f_P").size(), 6u);
 }
 
+// The fixed-size tests, and the P forms of one matrix, have no stride
+// parameter of their own: their data is laid out at the element stride the
+// shared parameter stands on.  After a test that steps "stride2" through
+// the single input value 8, every data object of the tests after it (the
+// work buffer aside) has its elements 8 bytes apart; with no such test
+// before them they are packed.  Every test still ends OK.
+TEST(M3dSuiteInput, TestsWithoutAStrideParameterPlaceElementsAtTheSharedStride)
+{
+    const char* const fixed[] = {"tvkmLen_v4_32f", "tvkmTranspose_m4_32f", "tvkmHermite_v3_32f",
+        "tvkmProject_m4v3_32f", "tvkmAffineTransform_m4v3a_32f", "tvkmInvert_m4_32f", "tvkmTrace_m_32f_P"};
+    std::string only;
+    for (const char* fn : fixed)
+        only += std::string(" -f=") + fn;
+    const struct {
+        const char* what;
+        std::string args;
+        const char* stride;
+    } cases[] = {
+        {"after a stride test", "-f=tvkmAdd_vv_32f" + only, "=8"},
+        {"alone", only.substr(1), "=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LumetraRun r = lumetra("-dstride2=8 -dlength=3 -dcount=2 -dwidthHeight=3 -LDATA " + c.args);
+        EXPECT_EQ(r.status, 0) << r.console;
+        for (const char* fn : fixed) {
+            SCOPED_TRACE(fn);
+            const size_t start = r.console.find("| Function  : " + std::string(fn) + " ");
+            ASSERT_NE(start, std::string::npos) << r.console;
+            const size_t end = r.console.find("| -", start);
+            ASSERT_NE(end, std::string::npos);
+            const std::string block = r.console.substr(start, end - start);
+            EXPECT_EQ(r.console.substr(end, 6), "| -OK ") << block;
+            static const std::regex object(R"(======== Object \d+: (m\S+ \S+ .*)\n)");
+            int objects = 0;
+            for (auto it = std::sregex_iterator(block.begin(), block.end(), object);
+                 it != std::sregex_iterator(); ++it, ++objects) {
+                const std::string info = (*it)[1];
+                EXPECT_TRUE(
+                    std::regex_search(info, std::regex(R"( stride[02])" + std::string(c.stride) + "$")))
+                    << info;
+            }
+            EXPECT_GE(objects, 4) << block;  // before and after the calls
+        }
+    }
+}
+
 }  // namespace

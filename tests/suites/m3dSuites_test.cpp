@@ -168,9 +168,9 @@ std::vector<Combination> runCombinations(bqTest* t)
 
 const int kCounts[] = {2, 10, 50, 250};
 
-// What the Parts give each test: fixed sizes one combination (arrays one
-// per count), the affine test size x count x stride, the trace the square
-// sizes x count x stride of its form.
+// The combinations each test runs: fixed sizes one (arrays one per count),
+// the affine test size x count x stride, the trace the square sizes x
+// count x stride of its form.
 std::vector<Combination> expectedCombinations(const std::string& file, const std::string& fn)
 {
     std::vector<Combination> out;

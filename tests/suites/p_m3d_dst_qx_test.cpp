@@ -37,7 +37,7 @@ const double kTanHalfFov = std::tan(0.5 / 2);
 const std::vector<DstRow>& dstRows()
 {
     const double c = std::cos(0.3), s = std::sin(0.3);
-    // Rotations of the Part's angles, applied one after another: roll 0.3
+    // Rotations by the suite's angles, applied one after another: roll 0.3
     // about z, pitch 0.2 about x, yaw 0.1 about y.
     auto ypr = [](P3 p) {
         auto rot = [](P3 v, int axis, double a) {

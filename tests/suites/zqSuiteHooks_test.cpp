@@ -1,9 +1,12 @@
-// The two per-file hooks of the suite frame, as the session meets them
-// after start-up.
+// The per-file name arrays and the two hooks of the suite frame, as the
+// session meets them after start-up.
 #define ZQ_SUITE_SOURCE "sources/tvkm/perf/zqSuiteHooks_test"
 #include "suites/zqSuite.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 ZQ_SUITE_HOOKS();
 
@@ -61,6 +64,24 @@ TEST(SuiteHooks, TheVersionHookHandsOnTheLibrarysRecord)
     EXPECT_TRUE(found);
     EXPECT_EQ(zqGetTvkVersion_tvkm(), tvkmGetLibVersion());
     EXPECT_NE(zqGetTvkVersion_tvkm(), nullptr);
+}
+
+template <size_t N> std::vector<std::string> texts(const bqString (&names)[N])
+{
+    std::vector<std::string> out;
+    for (const bqString& name : names)
+        out.push_back(name.c_str());
+    return out;
+}
+
+// The four name arrays that every suite file holds, in their order.
+TEST(SuiteHooks, EveryFileHoldsTheFourNameArrays)
+{
+    EXPECT_EQ(texts(RndStr), (std::vector<std::string>{"zero", "near"}));
+    EXPECT_EQ(texts(HintStr), (std::vector<std::string>{"none", "fast", "accurate"}));
+    EXPECT_EQ(texts(CmpStr), (std::vector<std::string>{"LT", "LE", "EQ", "GE", "GT"}));
+    EXPECT_EQ(
+        texts(FlagStr), (std::vector<std::string>{"divFwdByN", "divInvByN", "divBySqrtN", "nodivByAny"}));
 }
 
 }  // namespace

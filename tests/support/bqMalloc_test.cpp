@@ -10,6 +10,16 @@
 #include "support/bqObject.h"
 #include "supportTestFiles.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer ends the program at a request that the heap cannot meet;
+// these tests look at what the allocator itself does then (null and the
+// memory error), as without the sanitizer.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
+
 namespace {
 
 uintptr_t addr(void* p)
@@ -135,16 +145,32 @@ TEST_F(Allocator, RefusesLengthOrShiftOutsideTheBlock)
     EXPECT_EQ(bqMallocFirst(nullptr, nullptr), nullptr);  // nothing registered
 }
 
+// In int arithmetic the length, misalignment, shift and slack would add up
+// past INT_MAX.  Either the heap gives the block, registered with the length
+// asked for and writable from its first byte to its last (AddressSanitizer
+// checks both stores against what the heap gave), or the allocator refuses
+// with the memory error; it never hands out a short block.
 TEST_F(Allocator, LargeSizesDoNotWrap)
 {
-    // In int arithmetic these would add up past INT_MAX; either the heap
-    // gives the block or the allocator refuses, but never a short block.
-    void* p = alloc(0x7FFFFF00, 63, 0x100);
-    if (p) {
-        static_cast<unsigned char*>(p)[0x7FFFFF00 - 1] = 1;
-    } else {
-        SUCCEED();
+    const int len = 0x7FFFFF00;
+    StreamCapture<bqOStream> capture(g_ostrm);
+    unsigned char* p = static_cast<unsigned char*>(alloc(len, 63, 0x100));
+    if (!p) {
+        EXPECT_NE(
+            capture.text().find("-- Memory error: can't allocate 2147483392 bytes\n"), std::string::npos)
+            << capture.text();
+        EXPECT_EQ(bqMallocFirst(nullptr, nullptr), nullptr);
+        return;
     }
+    EXPECT_NE(capture.text().find(" - bqMalloc: size:2147483392  address:"), std::string::npos)
+        << capture.text();
+    int size = 0;
+    ASSERT_TRUE(bqMallocInfo(p, &size, nullptr));
+    EXPECT_EQ(size, len);
+    EXPECT_EQ(addr(p) % 64, 63u);
+    EXPECT_GE(addr(p), reportedBase(capture.text()) + 0x100);
+    p[0] = 1;
+    p[len - 1] = 1;
 }
 
 TEST_F(Allocator, WalkInAllocationOrder)
