@@ -7,7 +7,7 @@
 #include "support/bqOStream.h"
 #include "engine/bqDefault.h"
 
-TvkStatus (*bqCacheIterator::m_cacheQuery)(int* bytes) = bq_tvkGetMaxCacheSizeB;
+TvkStatus (*bqCacheIterator::m_cacheQuery)(int* bytes) = bqDataCacheSizeB;
 
 namespace {
 

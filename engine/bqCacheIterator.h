@@ -67,7 +67,8 @@ public:
     int lowSize() const;
     int highSize() const;
 
-    // The system's own cache query; tests replace it to fake a cache.
+    // The cache query (the system's own, else the core library's); tests
+    // replace it to fake a cache.
     static TvkStatus (*m_cacheQuery)(int* bytes);
 
     bqParameter* m_parm;  // the wrapped size parameter (not owned)

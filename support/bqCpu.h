@@ -124,6 +124,9 @@ struct bqCacheDescriptor {
 extern const bqCacheDescriptor tableCache[];
 
 int ownGetCacheSize(const bqCacheDescriptor* table);
+// Largest cache in bytes, instruction caches included; where the
+// framework's own leaves name none (another vendor's processor lists no
+// cache in leaf 4), the core library's answer; 0 when neither has one.
 int bqGetMaxCacheSizeB();
 
 // ---- core-library pointers and fallbacks -----------------------------------
@@ -139,5 +142,9 @@ extern TvkStatus (*tvk_SetNumThreads)(int numThreads);
 extern TvkStatus (*tvk_GetNumThreads)(int* numThreads);
 
 TvkStatus bq_tvkGetMaxCacheSizeB(int* bytes);
+// Largest data or unified cache for fitting test data: the answer of
+// bq_tvkGetMaxCacheSizeB where it has a size, else the core library's (status
+// 0 then); the fallback's status and 0 bytes when neither has one.
+TvkStatus bqDataCacheSizeB(int* bytes);
 int bq_tvkGetNumCoresOnDie();
 TvkCpuType bq_tvkGetCpuType();

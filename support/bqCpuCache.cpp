@@ -1,4 +1,5 @@
-// Largest-cache queries: the leaf-2 descriptor table and the leaf-4 walk.
+// Largest-cache queries: the leaf-2 descriptor table and the leaf-4 walk,
+// and the core library's answer where these know no size.
 #include "support/bqCpu.h"
 
 #include <climits>
@@ -126,6 +127,15 @@ int leaf4Largest(bool withInstructionCaches)
 int s_ownStatus = 1;  // 1: not yet determined
 int s_cacheSize = 0;
 
+// The core library's largest cache, 0 when it is not linked or names none.
+int coreCacheSize()
+{
+    int size = 0;
+    if (tvk_GetMaxCacheSizeB == nullptr || tvk_GetMaxCacheSizeB(&size) != tvkStsNoErr || size <= 0)
+        return 0;
+    return size;
+}
+
 }  // namespace
 
 void bqResetCpuFallbacks()
@@ -168,12 +178,25 @@ TvkStatus bq_tvkGetMaxCacheSizeB(int* bytes)
     return s_ownStatus;
 }
 
+TvkStatus bqDataCacheSizeB(int* bytes)
+{
+    int size = 0;
+    TvkStatus status = bq_tvkGetMaxCacheSizeB(&size);
+    if (status != tvkStsNoErr || size <= 0) {
+        size = coreCacheSize();
+        if (size > 0)
+            status = tvkStsNoErr;
+    }
+    if (bytes)
+        *bytes = size;
+    return status;
+}
+
 int bqGetMaxCacheSizeB()
 {
     int size = 0;
     if (bq_tvkGetMaxCacheSizeB(&size) == tvkStsNoErr && size > 0)
         return size;
-    if (!validFunction(4))
-        return 0;
-    return leaf4Largest(true);
+    size = validFunction(4) ? leaf4Largest(true) : 0;
+    return size > 0 ? size : coreCacheSize();
 }

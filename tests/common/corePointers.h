@@ -73,6 +73,55 @@ private:
 #undef LUMETRA_POINTER_FIELD
 };
 
+// The core library's largest-cache answer for the object's lifetime: the
+// given size, none for 0 (the warning the core library gives then), and no
+// core library at all for kNoCoreLibrary.  The core library reads the real
+// processor, so tests that play a recorded one answer for it here.
+class CoreCacheAnswer {
+public:
+    static constexpr int kNoCoreLibrary = -1;
+    explicit CoreCacheAnswer(int bytes) : m_saved(tvk_GetMaxCacheSizeB)
+    {
+        s_bytes = bytes;
+        tvk_GetMaxCacheSizeB = bytes == kNoCoreLibrary ? nullptr : &CoreCacheAnswer::answer;
+    }
+    ~CoreCacheAnswer() { tvk_GetMaxCacheSizeB = m_saved; }
+    CoreCacheAnswer(const CoreCacheAnswer&) = delete;
+    CoreCacheAnswer& operator=(const CoreCacheAnswer&) = delete;
+
+private:
+    static TvkStatus answer(int* bytes)
+    {
+        *bytes = s_bytes;
+        return s_bytes > 0 ? tvkStsNoErr : tvkStsNoCacheInfoWrn;
+    }
+    static inline int s_bytes = 0;
+    TvkStatus (*m_saved)(int*);
+};
+
+// Recorded processors with the core library's answer on them, and the
+// largest cache the framework takes: a Kelvo processor's own leaf 4,
+// whatever the core library says; on the other vendor's, whose leaf 4 lists
+// no cache, the core library's answer.
+struct CacheAnswerCase {
+    const char* what;
+    std::vector<FakeLeaf> leaves;
+    int core;  // for CoreCacheAnswer
+    int bytes;
+};
+inline std::vector<CacheAnswerCase> cacheAnswerCases()
+{
+    using namespace fake;
+    const int noCore = CoreCacheAnswer::kNoCoreLibrary;
+    return {
+        {"Kelvo: its own leaf 4, whatever the core library says", kelvoLaptopLeaves(), 7 << 20, KELVO_LAPTOP_L3},
+        {"Kelvo without a core library", kelvoLaptopLeaves(), noCore, KELVO_LAPTOP_L3},
+        {"other vendor, empty leaf 4: the core library's", amdLaptopLeaves(), AMD_LAPTOP_L3, AMD_LAPTOP_L3},
+        {"other vendor, the core library names none", amdLaptopLeaves(), 0, 0},
+        {"other vendor without a core library", amdLaptopLeaves(), noCore, 0},
+    };
+}
+
 // Every pointer is filled, and calling it answers as the core library does.
 // The identification hook meanwhile plays a processor whose type, core count
 // and cache size no real one has, so that the framework's own fallbacks

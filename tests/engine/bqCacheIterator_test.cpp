@@ -3,6 +3,7 @@
 #include "bqRunTestSupport.h"
 #include "support/bqMalloc.h"
 #include "engine/bqCacheIterator.h"
+#include "tests/common/corePointers.h"
 
 namespace {
 
@@ -256,6 +257,20 @@ TEST_F(CacheIterator, UnknownCacheSizeFailsInCacheAndFitsAnythingOutOfCache)
     ASSERT_TRUE(it.nextValue());
     EXPECT_STREQ(it.getComment().c_str(), "outofCache");
     EXPECT_TRUE(it.validateSize());
+}
+
+// The window's own query on recorded processors: where the framework's own
+// leaves name no cache, the core library's answer sizes it.
+TEST(CacheWindow, OwnCacheSizeElseTheCoreLibrarys)
+{
+    bqIterator<int> count;
+    setValues(count, "count", {12});
+    for (const CacheAnswerCase& c : cacheAnswerCases()) {
+        FakeCpu cpu(c.leaves, 0x7);
+        CoreCacheAnswer core(c.core);
+        bqCacheIteratorInt it(count, nullptr, nullptr);
+        EXPECT_EQ(it.cacheSize(), c.bytes) << c.what;
+    }
 }
 
 // ---- the iterator in a test's parameter loop -----------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/corePointers.h"
 #include "tests/support/fakeCpu.h"
 #include "session/bqCpuTest.h"
 #include "support/bqCpu.h"
@@ -55,7 +56,9 @@ protected:
         m_enabled = tvk_GetEnabledCpuFeatures;
         m_cpuType = tvk_GetCpuType;
         m_nameHook = bqCpuNameHook;
+        m_cacheSize = tvk_GetMaxCacheSizeB;
         useFeatures(-2, 0, 0);  // no core library
+        tvk_GetMaxCacheSizeB = nullptr;
     }
     void TearDown() override
     {
@@ -63,6 +66,7 @@ protected:
         tvk_GetEnabledCpuFeatures = m_enabled;
         tvk_GetCpuType = m_cpuType;
         bqCpuNameHook = m_nameHook;
+        tvk_GetMaxCacheSizeB = m_cacheSize;
     }
     static void useFeatures(TvkStatus status, Tvk64u mask, Tvk64u enabled)
     {
@@ -84,6 +88,7 @@ protected:
     decltype(tvk_GetEnabledCpuFeatures) m_enabled;
     decltype(tvk_GetCpuType) m_cpuType;
     decltype(bqCpuNameHook) m_nameHook;
+    decltype(tvk_GetMaxCacheSizeB) m_cacheSize;
 };
 
 // Reads a report line by line against expectations; the first mismatch is
@@ -535,14 +540,28 @@ TEST_F(CpuReport, AmdLikeProcessorListsNoDeterministicCache)
     EXPECT_EQ(text, expected);
     expectReportStructure(report(), false);
 
-    // The processor line names the type by features and, the cache size
-    // being unknown, ends after the frequency.
+    // The processor line names the type by features and, with no core
+    // library to name the cache size, ends after the frequency.
     tvk_GetCpuType = bq_tvkGetCpuType;
     bqCpuNameHook = bqCpuType::cpuName;
     const std::string line = cpuInfo().c_str();
     EXPECT_EQ(line.rfind("processors with Advanced Vector Extensions, ", 0), 0u) << line;
     EXPECT_EQ(line.find("Max cache size"), std::string::npos) << line;
     EXPECT_EQ(line.substr(line.size() - 2), ", ") << line;
+}
+
+TEST_F(CpuReport, ProcessorLineNamesTheCacheSizeOnEitherVendor)
+{
+    tvk_GetCpuType = bq_tvkGetCpuType;
+    bqCpuNameHook = bqCpuType::cpuName;
+    for (const CacheAnswerCase& c : cacheAnswerCases()) {
+        FakeCpu cpu(c.leaves, 0x7);
+        CoreCacheAnswer core(c.core);
+        const std::string line = cpuInfo().c_str();
+        const std::string end
+            = c.bytes > 0 ? ", Max cache size " + std::to_string(c.bytes / 1024) + " K" : ", ";
+        EXPECT_TRUE(line.ends_with(end)) << c.what << ": " << line;
+    }
 }
 
 TEST_F(CpuReport, OnlyLeafZeroLeavesTheVendorLine)

@@ -318,6 +318,17 @@ TEST(AmdLikeProcessor, IdentificationCoresAndType)
     EXPECT_EQ(bq_tvkGetCpuType(), 0x46);
 }
 
+// ---- where the framework's own leaves name no cache ---------------------------
+
+TEST(LargestCache, OwnLeavesFirstElseTheCoreLibrarys)
+{
+    for (const CacheAnswerCase& c : cacheAnswerCases()) {
+        FakeCpu cpu(c.leaves, 0x7);
+        CoreCacheAnswer core(c.core);
+        EXPECT_EQ(bqGetMaxCacheSizeB(), c.bytes) << c.what;
+    }
+}
+
 // ---- processor type --------------------------------------------------------------
 
 struct TypeCase {

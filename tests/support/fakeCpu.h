@@ -136,4 +136,69 @@ class AmdLikeCpu : public FakeCpu {
 public:
     AmdLikeCpu() : FakeCpu(amdLikeLeaves(), 0x7) { }
 };
+
+// One answer of a deterministic cache leaf (4, or the other vendor's
+// 0x8000001D of the same layout): type (1 data, 2 instruction, 3 unified),
+// level, sets, line size, ways and the logical processors sharing it.
+inline FakeLeaf cacheLeaf(unsigned leaf, unsigned sub, unsigned type, unsigned level, unsigned sets,
+    unsigned line, unsigned ways, unsigned sharing)
+{
+    return FakeLeaf{leaf, sub, type | (level << 5) | (1u << 8) | ((sharing - 1) << 14),
+        (line - 1) | ((ways - 1) << 22), sets - 1, 0};
+}
+
+// A Kelvo laptop processor, two cores of two threads: leaf 4 lists L1 data
+// and instruction caches of 32 KB, L2 256 KB and the 3 MB L3 that all four
+// threads share.
+constexpr int KELVO_LAPTOP_L3 = 3 << 20;
+inline std::vector<FakeLeaf> kelvoLaptopLeaves()
+{
+    return {
+        FakeCpu::vendorLeaf(KELVO, 0x0D),
+        {1, 0, FakeCpu::signature(6, 0xE, 0, 8, 9), (4u << 16) | 0x0800u,
+            ECX_SSE3 | ECX_SSSE3 | ECX_FMA | ECX_SSE41 | ECX_SSE42 | ECX_MOVBE | ECX_OSXSAVE | ECX_AVX,
+            EDX_MMX | EDX_SSE | EDX_SSE2 | EDX_HTT},
+        cacheLeaf(4, 0, 1, 1, 64, 64, 8, 2),
+        cacheLeaf(4, 1, 2, 1, 64, 64, 8, 2),
+        cacheLeaf(4, 2, 3, 2, 1024, 64, 4, 2),
+        cacheLeaf(4, 3, 3, 3, 4096, 64, 12, 4),
+        {7, 0, 0, L7_BMI1 | L7_AVX2 | L7_BMI2, 0, 0},
+        {0x80000000u, 0, 0x80000008u, 0, 0, 0},
+        {0x80000001u, 0, 0, 0, 0x121u, 1u << 29},
+        {0x80000006u, 0, 0, 0, (256u << 16) | (4u << 12) | 64u, 0},
+    };
+}
+
+// A laptop processor of the other vendor, eight cores of one thread in two
+// core complexes: leaf 4 answers zeros; the topology extensions are
+// offered, and 0x8000001D lists L1 data and instruction caches of 32 KB, L2
+// 512 KB and the 4 MB L3 that the four cores of one complex share, while
+// the older 0x80000006 names L2 512 KB and the 8 MB L3 of the whole package.
+constexpr int AMD_LAPTOP_L3 = 4 << 20;
+constexpr unsigned AMD_LAPTOP_PACKAGE_L3_KB = 8 << 10;
+constexpr const char* AMD_LAPTOP_BRAND = "Laptop Processor 8-Core";
+constexpr unsigned EXT_ECX_TOPOLOGY = 1u << 22;
+inline std::vector<FakeLeaf> amdLaptopLeaves()
+{
+    std::vector<FakeLeaf> leaves = {
+        FakeCpu::vendorLeaf(AMD_LIKE_VENDOR, 0x10),
+        {1, 0, FakeCpu::signature(0xF, 0, 8, 6, 1), (8u << 16) | 0x0800u,
+            ECX_SSE3 | ECX_SSSE3 | ECX_FMA | ECX_SSE41 | ECX_SSE42 | ECX_MOVBE | ECX_OSXSAVE | ECX_AVX,
+            EDX_MMX | EDX_SSE | EDX_SSE2 | EDX_HTT},
+        {4, 0, 0, 0, 0, 0},
+        {7, 0, 0, L7_BMI1 | L7_AVX2 | L7_BMI2, 0, 0},
+        {0x80000000u, 0, 0x8000001Fu, 0, 0, 0},
+        {0x80000001u, 0, 0, 0, EXT_ECX_TOPOLOGY | 0x1F3u, 1u << 29},
+        {0x80000005u, 0, 0xFF40FF40u, 0xFF40FF40u, 0x20080140u, 0x20080140u},
+        {0x80000006u, 0, 0x48006400u, 0x68006400u, (512u << 16) | (6u << 12) | 0x140u,
+            ((AMD_LAPTOP_PACKAGE_L3_KB / 512) << 18) | (9u << 12) | 0x140u},
+        cacheLeaf(0x8000001Du, 0, 1, 1, 64, 64, 8, 1),
+        cacheLeaf(0x8000001Du, 1, 2, 1, 64, 64, 8, 1),
+        cacheLeaf(0x8000001Du, 2, 3, 2, 1024, 64, 8, 1),
+        cacheLeaf(0x8000001Du, 3, 3, 3, 4096, 64, 16, 4),
+    };
+    for (FakeLeaf leaf : brandLeaves(AMD_LAPTOP_BRAND, std::strlen(AMD_LAPTOP_BRAND)))
+        leaves.push_back(leaf);
+    return leaves;
+}
 }  // namespace fake

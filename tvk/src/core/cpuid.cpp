@@ -4,19 +4,6 @@
 
 namespace tvkcore {
 
-namespace {
-
-Regs rawCpuid(uint32_t leaf, uint32_t subleaf)
-{
-    Regs r;
-    __asm__ __volatile__("cpuid"
-                         : "=a"(r.eax), "=b"(r.ebx), "=c"(r.ecx), "=d"(r.edx)
-                         : "a"(leaf), "c"(subleaf));
-    return r;
-}
-
-}  // namespace
-
 Regs cpuid(uint32_t leaf, uint32_t subleaf)
 {
     uint32_t top = rawCpuid(leaf & 0x80000000u, 0).eax;

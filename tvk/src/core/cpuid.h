@@ -9,6 +9,9 @@ struct Regs {
     uint32_t eax, ebx, ecx, edx;
 };
 
+// The instruction itself, alone in its own file so that a test program can
+// link recorded answers in its place.
+Regs rawCpuid(uint32_t leaf, uint32_t subleaf);
 // Answer of one leaf; zeros for a leaf the processor does not offer.
 Regs cpuid(uint32_t leaf, uint32_t subleaf = 0);
 // XCR0, or 0 when the operating system has not enabled XSAVE.

@@ -10,16 +10,15 @@ using namespace tvkcore;
 
 namespace {
 
-const unsigned kMaxLeaf4Subleaves = 32;
+const unsigned kMaxCacheSubleaves = 32;
 
-// Largest data or unified cache from the deterministic cache leaf.
-uint64_t largestLeaf4Cache()
+// Largest data or unified cache from a deterministic cache leaf: leaf 4, or
+// the other vendor's 0x8000001D, which has the same layout.
+uint64_t largestDeterministicCache(uint32_t leaf)
 {
     uint64_t largest = 0;
-    if (cpuid(0).eax < 4)
-        return 0;
-    for (unsigned sub = 0; sub < kMaxLeaf4Subleaves; ++sub) {
-        Regs r = cpuid(4, sub);
+    for (unsigned sub = 0; sub < kMaxCacheSubleaves; ++sub) {
+        Regs r = cpuid(leaf, sub);
         unsigned type = r.eax & 0x1F;
         if (type == 0)
             break;
@@ -38,7 +37,18 @@ uint64_t largestLeaf4Cache()
     return largest;
 }
 
-// Processors without the deterministic leaf report L2 and L3 here.
+uint64_t largestLeaf4Cache()
+{
+    return cpuid(0).eax < 4 ? 0 : largestDeterministicCache(4);
+}
+
+// Leaf 0x8000001D is reserved unless the topology extensions are offered.
+uint64_t largestExtendedDeterministicCache()
+{
+    return bit(cpuid(0x80000001u).ecx, 22) ? largestDeterministicCache(0x8000001Du) : 0;
+}
+
+// Processors without a deterministic leaf report L2 and L3 here.
 uint64_t largestExtendedCache()
 {
     Regs r = cpuid(0x80000006u);
@@ -115,6 +125,8 @@ TVK_API TvkStatus tvkGetMaxCacheSizeB(int* pSizeByte)
     if (!pSizeByte)
         return tvkStsNullPtrErr;
     uint64_t size = largestLeaf4Cache();
+    if (size == 0)
+        size = largestExtendedDeterministicCache();
     if (size == 0)
         size = largestExtendedCache();
     if (size == 0 || size > uint64_t(INT_MAX)) {
