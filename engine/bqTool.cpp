@@ -445,7 +445,7 @@ void bqTool::runTimFuncStat(long long minClocks, int* count, double* out)
     double perCall = *count > 0 ? static_cast<double>(clocks) / *count : 0.0;
     // The entry point's own counter readings are not the call's.
     if (!m_setAndUse && perCall > 0.0)
-        perCall = std::max(0.0, perCall - statBracketClocks());
+        perCall = std::max(0.0, perCall - statRunBracketClocks());
     *out = perCall;
     updateResult(r);
 }

@@ -142,11 +142,15 @@ public:
     static bqCheckStatusFunc m_pCheckStatus;
 
     // The clocks of an empty fenced pair of counter readings, as the
-    // statistic entry points bracket each call: measured once per run (the
-    // minimum of many brackets) and taken off every per-call figure of the
-    // statistic method.  setStatBracketClocks fixes the figure (tests); a
-    // negative value measures it again on next use.
+    // statistic entry points bracket each call: measured as the calls are
+    // (the mean of many brackets, interrupted ones measured again) after
+    // every statistic run, and taken off that run's per-call figure.
+    // statBracketClocks is the figure taken off last (measured when there
+    // is none); statRunBracketClocks measures the one of the run just
+    // made.  setStatBracketClocks fixes the figure (tests); a negative
+    // value has it measured again.
     static double statBracketClocks();
+    static double statRunBracketClocks();
     static void setStatBracketClocks(double clocks);
 
 private:

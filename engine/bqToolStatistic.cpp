@@ -3,11 +3,7 @@
 
 #include "engine/bqTool.h"
 
-#include <immintrin.h>
-
-#include <algorithm>
-#include <limits>
-
+#include "engine/bqStatCalls.h"
 #include "support/bqCpu.h"
 #include "support/bqCpuTicker.h"
 
@@ -38,35 +34,26 @@ void bqTool::statisticTiming()
 }
 
 namespace {
-double g_bracketClocks = -1.0;
+double g_bracketClocks = -1.0;  // the figure taken off last
+bool g_bracketFixed = false;
 
 // The statistic entry points read the counter between fences around each
 // call; the same pair around nothing costs what every timed call carries
-// on top of its own work.
+// on top of its own work.  It is measured as the calls are, right after
+// them: a mean over many readings, the interrupted ones measured again, so
+// that a counter that advances in steps of many ticks leaves the same share
+// of a step in both, and a machine whose load changes meets both alike.
 //
-// Some counters advance in steps of many ticks, so one bracket reads a
-// whole number of steps and the least of them lies below the mean by up to
-// a step.  The per-call figure is a mean over calls, so what is taken off
-// must be a mean too: the least mean of a group of brackets, the group
-// long enough to spread the readings over the step, the least of many
-// groups to leave out interrupted ones.
+// The call and return themselves are left in: an empty function costs a
+// few clocks more than the bare pair, but a function that does any work
+// hides them (a chain of additions reads the same called as inlined), so
+// taking them off every call would take them off work.
 double measureBracket()
 {
-    constexpr int kGroups = 64, kPerGroup = 64;
-    uint64_t best = std::numeric_limits<uint64_t>::max();
-    for (int g = 0; g < kGroups; ++g) {
-        uint64_t sum = 0;
-        for (int i = 0; i < kPerGroup; ++i) {
-            _mm_lfence();
-            const uint64_t t0 = tvk_get_cpu_counter();
-            _mm_lfence();
-            _mm_lfence();
-            const uint64_t t1 = tvk_get_cpu_counter();
-            sum += t1 - t0;
-        }
-        best = std::min(best, sum);
-    }
-    return static_cast<double>(best) / kPerGroup * bqCpuTicker::getClockFactor();
+    constexpr int kBrackets = 2048;
+    const bqStatTally run = bqTimeCalls(
+        kBrackets, 0, 1, [] { return tvk_get_cpu_counter(); }, [] { return 0; });
+    return static_cast<double>(run.ticks) / run.count * bqCpuTicker::getClockFactor();
 }
 }  // namespace
 
@@ -77,7 +64,15 @@ double bqTool::statBracketClocks()
     return g_bracketClocks;
 }
 
+double bqTool::statRunBracketClocks()
+{
+    if (!g_bracketFixed)
+        g_bracketClocks = measureBracket();
+    return g_bracketClocks;
+}
+
 void bqTool::setStatBracketClocks(double clocks)
 {
     g_bracketClocks = clocks;
+    g_bracketFixed = clocks >= 0.0;
 }

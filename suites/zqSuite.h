@@ -24,14 +24,13 @@
 // Everything here has internal linkage, so each suite file has its own copies.
 #pragma once
 
-#include <immintrin.h>
-
 #include <cstdint>
 
 #include "data/zqTest.h"
 #include "data/zqTvkHooks.h"
 #include "data/zqmGlobals.h"
 #include "engine/bqResult.h"
+#include "engine/bqStatCalls.h"
 #include "session/bqReg.h"
 #include "support/bqCpu.h"
 #include "support/bqCpuTicker.h"
@@ -61,6 +60,12 @@
     [[maybe_unused]] static bool regTvkEnvironment = bqRegTvkEnvironment(zqSetTvkEnvironment); \
     [[maybe_unused]] static bool regVersion_tvkm = bqRegTvkVersion(zqGetTvkVersion_tvkm)
 
+// The counter the timing wrappers read; a test may define a fake of its
+// own before including this header.
+#ifndef ZQ_COUNTER
+#define ZQ_COUNTER tvk_get_cpu_counter
+#endif
+
 // Clocks of the counter ticks t1 - t0.
 #define ZQ_CLOCKS(ticks) (static_cast<long long>(ticks) * bqCpuTicker::getClockFactor())
 
@@ -70,8 +75,10 @@
 // tim_<fn>_stat: times calls one by one until both *pCount calls and
 //   *pClocks clocks are reached; the first call is a warm-up whose clocks
 //   are dropped; stops at the first error; reports the latest non-zero
-//   status.  On return *pCount is the number of timed calls (-1 when the
-//   warm-up call failed or no call was made) and *pClocks their clocks.
+//   status; a reading that the operating system interrupted is measured
+//   again (engine/bqStatCalls.h).  On return *pCount is the number of timed
+//   calls (-1 when the warm-up call failed or no call was made) and
+//   *pClocks their clocks.
 #define ZQ_SUITE_WRAPPERS(fn, ...)                                                    \
     [[maybe_unused]] static int tcall_##fn()                                          \
     {                                                                                 \
@@ -80,41 +87,22 @@
     [[maybe_unused]] static bqResult tim_##fn##_loop(int n, long long* pClocks)       \
     {                                                                                 \
         TvkStatus status = fn(__VA_ARGS__);                                           \
-        const uint64_t t0 = tvk_get_cpu_counter();                                    \
+        const uint64_t t0 = ZQ_COUNTER();                                             \
         for (int i = 0; i < n; ++i)                                                   \
             status = fn(__VA_ARGS__);                                                 \
-        const uint64_t t1 = tvk_get_cpu_counter();                                    \
+        const uint64_t t1 = ZQ_COUNTER();                                             \
         *pClocks = ZQ_CLOCKS(t1 - t0);                                                \
         return zqTest::checkStatus(status, bqString(#fn));                            \
     }                                                                                 \
     [[maybe_unused]] static bqResult tim_##fn##_stat(int* pCount, long long* pClocks) \
     {                                                                                 \
-        const int minCount = *pCount;                                                 \
-        const long long minClocks = *pClocks;                                         \
-        int i = -1;                                                                   \
-        long long sum = 0;                                                            \
-        TvkStatus last = 0;                                                           \
-        while (!(i >= minCount && ZQ_CLOCKS(sum) >= minClocks)) {                     \
-            /* the counter read waits for nothing: the fences keep the */             \
-            /* call's work between the two readings */                                \
-            _mm_lfence();                                                             \
-            const uint64_t t0 = tvk_get_cpu_counter();                                \
-            _mm_lfence();                                                             \
-            const TvkStatus status = fn(__VA_ARGS__);                                 \
-            _mm_lfence();                                                             \
-            sum += static_cast<long long>(tvk_get_cpu_counter() - t0);                \
-            if (status < 0) {                                                         \
-                last = status;                                                        \
-                break;                                                                \
-            }                                                                         \
-            if (status > 0)                                                           \
-                last = status;                                                        \
-            if (++i == 0)                                                             \
-                sum = 0; /* the warm-up call is not counted */                        \
-        }                                                                             \
-        *pCount = i;                                                                  \
-        *pClocks = ZQ_CLOCKS(sum);                                                    \
-        return zqTest::checkStatus(last, bqString(#fn));                              \
+        const bqStatTally run = bqTimeCalls(                                          \
+            *pCount, *pClocks, bqCpuTicker::getClockFactor(),                         \
+            []() __attribute__((always_inline)) { return ZQ_COUNTER(); },             \
+            [&]() __attribute__((always_inline)) { return fn(__VA_ARGS__); });        \
+        *pCount = run.count;                                                          \
+        *pClocks = ZQ_CLOCKS(run.ticks);                                              \
+        return zqTest::checkStatus(run.status, bqString(#fn));                        \
     }
 
 // The wrappers of one library function and its registration as a test of

@@ -1,7 +1,19 @@
 // The call and timing wrappers of the suite frame, driven by a fake library
-// function whose statuses follow a script.  Clock values are only checked
-// against the minimum the statistic wrapper was asked to reach.
+// function whose statuses and counter ticks follow a script: the wrappers of
+// this file read a fake counter that only the fake function moves on, so
+// every reading is the ticks scripted for its call.
 #define ZQ_SUITE_SOURCE "sources/tvkm/perf/zqSuiteWrappers_test"
+
+#include <cstdint>
+
+namespace {
+uint64_t g_now = 0;
+uint64_t fakeCounter()
+{
+    return g_now;
+}
+}  // namespace
+#define ZQ_COUNTER fakeCounter
 #include "suites/zqSuite.h"
 
 #include <gmock/gmock.h>
@@ -19,10 +31,12 @@ using ::testing::StartsWith;
 
 namespace {
 
-// The fake library: call k returns script[k] (0 past its end) and records
-// the destination pointer it received.
+// The fake library: call k returns script[k] (0 past its end), costs
+// ticks[k] counter ticks (100 past its end) and records the destination
+// pointer it received.
 struct FakeLibrary {
     std::vector<TvkStatus> script;
+    std::vector<long long> ticks;
     std::vector<Tvk32f*> seen;
     std::vector<Tvk32f> args;
     int calls = 0;
@@ -40,6 +54,7 @@ TvkStatus fakeFn(Tvk32f* pDst, Tvk32f value)
     g_fake.seen.push_back(pDst);
     g_fake.args.push_back(value);
     TvkStatus status = g_fake.calls < int(g_fake.script.size()) ? g_fake.script[g_fake.calls] : 0;
+    g_now += g_fake.calls < int(g_fake.ticks.size()) ? g_fake.ticks[g_fake.calls] : 100;
     ++g_fake.calls;
     if (g_arg < g_block + 63)
         ++g_arg;
@@ -259,6 +274,80 @@ TEST_F(SuiteWrappers, WarningsCountAsSuccessWhileOnlyErrorsAreShown)
     EXPECT_EQ(tim_fakeFn_stat(&count, &clocks), BQ_RES_FUNCWRN);
     EXPECT_EQ(bqTest::m_currentResult, BQ_RES_OK);
     EXPECT_EQ(out.text(), "");
+}
+
+// ---- readings that the operating system interrupted ----
+
+// Cases of the rule: the run's median comes from its first 15 readings (or
+// all of them when the run stops sooner); a reading above 4 x that median
+// is measured again, at most 3 times, and the least of its readings
+// counted; those of the first readings above the limit are taken out and
+// made up by more calls.
+TEST_F(SuiteWrappers, StatisticWrapperMeasuresInterruptedCallsAgain)
+{
+    auto times = [](int n, long long ticks) { return std::vector<long long>(n, ticks); };
+    auto join = [](std::initializer_list<std::vector<long long>> parts) {
+        std::vector<long long> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    struct Case {
+        const char* what;
+        std::vector<long long> ticks;  // the warm-up call's first
+        int minCount;
+        long long minClocks;
+        int count;
+        long long clocks;
+        int calls;
+    } cases[] = {
+        {"nothing interrupted: every reading counted, up to the limit",
+            join({{900}, times(14, 100), {400, 399}}), 16, 0, 16, 1400 + 400 + 399, 17},
+        {"an interrupted reading after the first 15 is measured again",
+            join({{100}, times(15, 100), {90000}}), 20, 0, 20, 2000, 22},
+        {"an interrupted reading among the first 15 is made up by one more call",
+            join({{100, 100, 90000}, times(13, 100)}), 15, 0, 15, 1500, 17},
+        {"a run shorter than 15 calls takes the limit from the readings it has", {100, 100, 5000, 100}, 3, 0,
+            3, 300, 5},
+        {"the lower median of two readings", {100, 9000, 100}, 2, 0, 2, 200, 4},
+        {"a call above the limit at every attempt: the least of four readings",
+            join({{100}, times(15, 100), {900, 700, 800, 1000}}), 16, 0, 16, 1500 + 700, 20},
+        {"an attempt under the limit is counted", join({{100}, times(15, 100), {900, 150}}), 16, 0, 16, 1650,
+            18},
+        {"the clock minimum counts only the readings kept", {100, 100, 100, 100, 100, 5000}, 0, 1000, 10,
+            1000, 12},
+        {"a counter in coarse steps: its least step stands in for a median of 0",
+            join({{0}, times(5, 0), {21}, times(5, 0), {21, 84}, times(2, 0), {90000}, times(2, 0)}), 17, 0,
+            17, 126, 19},
+        {"a counter that did not advance in the first readings: nothing is judged",
+            join({times(16, 0), {50}}), 16, 0, 16, 50, 17},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_fake.ticks = c.ticks;
+        StatRun r = runStat(c.minCount, c.minClocks);
+        EXPECT_EQ(r.result, BQ_RES_OK) << c.what;
+        EXPECT_EQ(r.count, c.count) << c.what;
+        EXPECT_EQ(r.clocks, c.clocks) << c.what;
+        EXPECT_EQ(g_fake.calls, c.calls) << c.what;
+    }
+}
+
+TEST_F(SuiteWrappers, StatisticWrapperStopsAtAnErrorWhileMeasuringAgain)
+{
+    // 15 readings fix the limit at 400; the 16th call is interrupted and
+    // its second attempt fails: the run stops with that attempt's ticks in
+    // the sum and the interrupted reading nowhere.
+    g_fake.ticks = std::vector<long long>(16, 100);
+    g_fake.ticks.insert(g_fake.ticks.end(), {90000, 100});
+    std::vector<TvkStatus> statuses(17, 0);
+    statuses.push_back(-5);
+    script(statuses);
+    StatRun r = runStat(30, 0);
+    EXPECT_EQ(r.result, BQ_RES_FUNCFAIL);
+    EXPECT_EQ(r.count, 15);
+    EXPECT_EQ(r.clocks, 1600);
+    EXPECT_EQ(g_fake.calls, 18);
 }
 
 }  // namespace
