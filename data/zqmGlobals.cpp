@@ -3,7 +3,27 @@
 #include <climits>
 
 #include "support/bqCStream.h"
-#include "support/bqException.h"
+
+namespace {
+
+template <class T> T atLeastOne(T v, bqString const& name, bqString const& text)
+{
+    if (v < 1)
+        bqRefuseValue(name, text);
+    return v;
+}
+
+}  // namespace
+
+unsigned zqmSizeItr::validItem(bqString text)
+{
+    return atLeastOne(bqIterator<unsigned>::validItem(text), m_name, text);
+}
+
+int zqmCountItr::validItem(bqString text)
+{
+    return atLeastOne(bqStepIterator<int>::validItem(text), m_name, text);
+}
 
 bqCStream& zqmWidthHeightItr::toCStream(bqCStream& csv) const
 {
@@ -24,7 +44,7 @@ unsigned zqmStrideItr::validItem(bqString text)
     unsigned v = bqIterator<unsigned>::validItem(text);
     // The matrices keep their strides as int: a larger stride cannot be laid out.
     if ((v != 0 && v < static_cast<unsigned>(m_itemSize)) || v > static_cast<unsigned>(INT_MAX))
-        throw bqException(bqString("Invalid value of ") + m_name + " = " + text);
+        bqRefuseValue(m_name, text);
     return v;
 }
 
@@ -50,9 +70,9 @@ zqmMatrice gm_pDst(zqType32f, zqmLayoutStd);
 zqVector gm_pBuffer;
 
 // Empty until the parameter declaration fills them.
-bqIterator<unsigned> gm_lengthParm;
+zqmSizeItr gm_lengthParm;
 zqmWidthHeightItr gm_widthHeightParm;
 bqIterator<TvkiSize> gm_sizeParm;
-bqStepIterator<int> gm_countParm;
+zqmCountItr gm_countParm;
 zqmStrideItr gm_minStrideParm_32f(4);
 zqmStrideItr gm_minStrideParm_64f(8);

@@ -8,9 +8,16 @@
 #include "data/zqVector.h"
 #include "data/zqmMatrice.h"
 
+// Vector lengths and square sizes.  A size below 1 leaves nothing to lay
+// out, so it is refused like a value that does not convert.
+class zqmSizeItr : public bqIterator<unsigned> {
+public:
+    unsigned validItem(bqString text) override;
+};
+
 // Square sizes: written to the tables in the "size" column as "5x5", so
 // square and rectangular sizes share one column and one form.
-class zqmWidthHeightItr : public bqIterator<unsigned> {
+class zqmWidthHeightItr : public zqmSizeItr {
 public:
     bqCStream& toCStream(bqCStream& csv) const override;
     bqCStream& nameToCStream(bqCStream& csv) const override;
@@ -25,6 +32,13 @@ public:
     unsigned validItem(bqString text) override;
 
     int m_itemSize;
+};
+
+// Matrices per array: a count below 1 leaves nothing to lay out, in a list
+// and as a limit of the step form alike.
+class zqmCountItr : public bqStepIterator<int> {
+public:
+    int validItem(bqString text) override;
 };
 
 // ---- sizes of the current combination (setMatriceParms) ----
@@ -51,9 +65,9 @@ extern zqmMatrice gm_pDst;   // destination
 extern zqVector gm_pBuffer;  // work buffer of the tests that ask for one
 
 // ---- the common parameters of the matrix tests ----
-extern bqIterator<unsigned> gm_lengthParm;    // "length"
+extern zqmSizeItr gm_lengthParm;              // "length"
 extern zqmWidthHeightItr gm_widthHeightParm;  // "widthHeight"
 extern bqIterator<TvkiSize> gm_sizeParm;      // "size", width x height
-extern bqStepIterator<int> gm_countParm;      // "count"
+extern zqmCountItr gm_countParm;              // "count"
 extern zqmStrideItr gm_minStrideParm_32f;     // "minStride_for_32f", renamed per test
 extern zqmStrideItr gm_minStrideParm_64f;     // "minStride_for_64f", renamed per test

@@ -18,7 +18,8 @@
 // Appends the size as "<width>x<height>".
 bqString& operator<<(bqString& text, TvkiSize const& size);
 // Reads a size from "10x20", "10 20", "(10,20)", "{10, 20}"; sets the text's
-// error flag unless two positive numbers were found.  Returns the size.
+// error flag unless the text holds two positive numbers and no more.
+// Returns the size.
 TvkiSize& operator<<(TvkiSize& size, bqString& text);
 
 // Text written for a value.
@@ -26,12 +27,17 @@ bqString bqValueText(int value);
 bqString bqValueText(unsigned int value);
 bqString bqValueText(TvkiSize const& size);
 
-// Reads a value from text; the text's error flag is set when nothing
-// converts.  int: decimal or "0x" hexadecimal.  unsigned int: the same, and
-// a negative number or one above 4294967295 sets the error flag.
+// Reads a value from text; the text's error flag is set unless the text,
+// blanks around it aside, is one number and nothing more.  int: decimal or
+// "0x" hexadecimal.  unsigned int: the same, and a negative number or one
+// above 4294967295 sets the error flag.  A size is two such numbers.
 void bqReadValue(int& value, bqString& text);
 void bqReadValue(unsigned int& value, bqString& text);
 void bqReadValue(TvkiSize& size, bqString& text);
+
+// Refuses a parameter's text: throws "Invalid value of <name> = <text>",
+// which fromIStream reports while the parameter keeps its value.
+[[noreturn]] void bqRefuseValue(bqString const& name, bqString const& text);
 
 // ---- bqDefault_NSC ------------------------------------------------------
 
@@ -79,7 +85,7 @@ template <class T> T bqDefault_NSC<T>::validItem(bqString text)
     text.setError(false);
     T v = stringToValue(text);
     if (text.isError())
-        throw bqException(bqString("Invalid value of ") + m_name + " = " + text);
+        bqRefuseValue(m_name, text);
     return v;
 }
 

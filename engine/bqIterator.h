@@ -141,7 +141,8 @@ public:
     // cannot be reached.
     void validate(T first, T last, T step, StepOprtn operation, bool& descending);
     // Reads "first; last; <op><step>" (";" or blanks between); false when
-    // the text is no step form, throws when it is one with a bad piece.
+    // the text is no step form, throws when it is one with a bad piece or
+    // with a limit that validItem refuses.
     bool translateStep(bqString text);
 
     bool isStepForm() const { return m_operation != STEP_NONE; }
@@ -258,15 +259,19 @@ template <class T> bool bqStepIterator<T>::translateStep(bqString text)
     bqString stepText = opText.substr(1);
 
     int first = 0, last = 0, step = 0;
-    first << firstText;
+    bqReadValue(first, firstText);
     if (firstText.isError())
         throw bqException(bqString("Invalid first value = ") + firstText);
-    last << lastText;
+    bqReadValue(last, lastText);
     if (lastText.isError())
         throw bqException(bqString("Invalid last value = ") + lastText);
-    step << stepText;
+    bqReadValue(step, stepText);
     if (stepText.isError())
         throw bqException(bqString("Invalid step = ") + stepText);
+    // Every value of the form lies between its limits, so a parameter that
+    // bounds its items bounds the form through them.
+    this->validItem(firstText);
+    this->validItem(lastText);
 
     bool descending = false;
     StepOprtn const operation = static_cast<StepOprtn>(op);

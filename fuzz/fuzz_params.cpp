@@ -13,7 +13,8 @@
 //   - a list iterates over exactly its values in order; a step form
 //     iterates monotonically from its first value and never beyond its
 //     last one;
-//   - a plain decimal number in range reads as that number.
+//   - a plain decimal number in range, blanks around it aside, reads as
+//     that number, and with anything else after it is refused.
 
 #include <cerrno>
 #include <climits>
@@ -47,11 +48,17 @@ bool same(TvkiSize const& a, TvkiSize const& b)
     return a.width == b.width && a.height == b.height;
 }
 
-// Whether the text is a plain decimal that an int holds, and its value.
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Whether the text is a plain decimal that an int holds, blanks around it
+// aside, and its value.
 bool plainDecimal(const std::string& text, long& value)
 {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    while (i < text.size() && blank(text[i]))
         ++i;
     size_t digits = i + (i < text.size() && (text[i] == '-' || text[i] == '+'));
     if (digits >= text.size() || text[digits] < '0' || text[digits] > '9')
@@ -59,8 +66,11 @@ bool plainDecimal(const std::string& text, long& value)
     if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0)
         return false;
     errno = 0;
-    value = std::strtol(text.c_str() + i, nullptr, 10);
-    return errno == 0 && value >= INT_MIN && value <= INT_MAX;
+    char* end = nullptr;
+    value = std::strtol(text.c_str() + i, &end, 10);
+    while (blank(*end))
+        ++end;
+    return *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX;
 }
 
 // ---- single values ----------------------------------------------------
@@ -96,6 +106,15 @@ void intValue(const std::vector<std::string>& texts)
             continue;
         parm.translate(bqString(text.c_str()));
         FUZZ_CHECK(parm.value() == want);
+        // Nothing may follow the number: "5abc", "5.9" and "1e3" are no
+        // numbers, and the value stays.
+        bool refused = false;
+        try {
+            parm.translate(bqString((text + ".5").c_str()));
+        } catch (const bqException&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused && parm.value() == want);
     }
 }
 

@@ -34,6 +34,14 @@ int readInt(const char* name, int def, const char* prompt = "")
     return parm.value();
 }
 
+// A count of loops: fewer than one would measure nothing.
+int readLoops(const char* name, int def)
+{
+    DefaultAtLeast parm(1, def, name);
+    parm.fromIStream(g_istrm);
+    return parm.value();
+}
+
 bool readYesNo(bqMapDefault<bool>& parm)
 {
     parm.fromIStream(g_istrm);
@@ -104,7 +112,7 @@ int bqSession::readTimingMethod()
     case BQ_TIMING_MANUAL: {
         int loops = 10;
         preset.getMethodLoop(loops);
-        g_tool.setMethodLoop(readInt("NumLoops", loops));
+        g_tool.setMethodLoop(readLoops("NumLoops", loops));
         break;
     }
     case BQ_TIMING_STATISTIC: {
@@ -126,8 +134,8 @@ int bqSession::readTimingMethod()
         long long clocks = 10000;
         bqTool::getAutoParameters(start, stop, clocks);
         preset.getMethodBest(start, stop, clocks);
-        int startLoops = readInt("StartNumLoops", start);
-        int stopLoops = readInt("StopNumLoops", stop);
+        int startLoops = readLoops("StartNumLoops", start);
+        int stopLoops = readLoops("StopNumLoops", stop);
         int minClocks = readInt("MinCpuClocks", int(clocks));
         g_tool.setMethodBest(startLoops, stopLoops, minClocks);
         break;

@@ -264,8 +264,11 @@ int tvk_tst_daz_ssx()
 void bq_destroy_ssx()
 {
     if (realAvxUsable()) {
-        // vcmpps with the always-true predicate is plain AVX (no AVX2 needed).
-        __asm__ __volatile__("vcmpps $0x0F, %%ymm0, %%ymm0, %%ymm0\n\t"
+        // Integer compare and lane copy only: a floating-point compare would
+        // read whatever ymm0 held (a heap pointer reads as denormals) and
+        // raise flags inside the watched window.  Both are plain AVX.
+        __asm__ __volatile__("vpcmpeqd %%xmm0, %%xmm0, %%xmm0\n\t"
+                             "vinsertf128 $1, %%xmm0, %%ymm0, %%ymm0\n\t"
                              "vmovaps %%ymm0, %%ymm1\n\t"
                              "vmovaps %%ymm0, %%ymm2\n\t"
                              "vmovaps %%ymm0, %%ymm3\n\t"

@@ -277,14 +277,7 @@ void bqSSX::start()
 
 void bqSSX::stop()
 {
-    unsigned status = m_base->get();
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer runtime now and then leaves the denormal flag raised in
-    // the thread's MXCSR around calls that do no arithmetic at all (plain
-    // copies); in such a build the flag says nothing about the library.
-    status &= ~0x2u;
-#endif
-    m_mxcsr |= status;
+    m_mxcsr |= m_base->get();
 }
 
 bqString bqSSX::strCW() const

@@ -256,6 +256,51 @@ TEST_F(ZqmTestParms, StrideBelowTheElementSizeIsRefused)
     test.flushStart();
 }
 
+// Sizes and counts below 1 leave nothing to lay out: refused with the
+// error line, the old values kept, instead of a memory error per test.
+TEST_F(ZqmTestParms, SizesAndCountsBelowOneAreRefused)
+{
+    struct Row {
+        bqParameter* parm;
+        const char* text;
+        const char* error;  // "" when accepted
+    };
+    const Row rows[] = {
+        {&gm_lengthParm, "0", "Invalid value of length = 0"},
+        {&gm_lengthParm, "3; 0", "Invalid value of length = 0"},
+        {&gm_lengthParm, "5abc", "Invalid value of length = 5abc"},
+        {&gm_lengthParm, "1; 0x10", ""},
+        {&gm_widthHeightParm, "0", "Invalid value of widthHeight = 0"},
+        {&gm_widthHeightParm, "4; 0x0", "Invalid value of widthHeight = 0x0"},
+        {&gm_widthHeightParm, "1", ""},
+        {&gm_countParm, "0", "Invalid value of count = 0"},
+        {&gm_countParm, "-1; 2", "Invalid value of count = -1"},
+        {&gm_countParm, "0; 250; +50", "Invalid value of count = 0"},
+        {&gm_countParm, "-2; -250; *5", "Invalid value of count = -2"},
+        {&gm_countParm, "250; 0; -50", "Invalid value of count = 0"},
+        {&gm_countParm, "1; 250; *5", ""},
+        {&gm_countParm, "1", ""},
+        {&gm_sizeParm, "3x3x3", "Invalid value of size = 3x3x3"},
+        {&gm_sizeParm, "0x0", "Invalid value of size = 0x0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.parm->m_name.c_str()) + " = " + row.text);
+        zqmInitTestParameters();
+        const std::string before = row.parm->defaultString().c_str();
+        std::string error;
+        try {
+            row.parm->translate(row.text);
+        } catch (bqException const& e) {
+            error = e.info();
+        }
+        EXPECT_EQ(error, row.error);
+        if (*row.error != '\0') {
+            EXPECT_EQ(row.parm->defaultString().c_str(), before);
+        }
+    }
+    zqmInitTestParameters();
+}
+
 class ZqmTestData : public ZqmFixture { };
 
 TEST_F(ZqmTestData, VectorArraysOfTwoSources)

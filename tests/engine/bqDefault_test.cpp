@@ -33,7 +33,7 @@ TEST(bqDefaultInt, AcceptsDecimalAndHexAndRejectsNonNumbers)
         {"0x1F", true, 31},
         {"0X1f", true, 31},
         {" 42", true, 42},
-        {"12abc", true, 12},
+        {"12abc", false, 0},
         {"abc", false, 0},
         {"x12", false, 0},
         {"-", false, 0},
@@ -88,6 +88,34 @@ TEST(bqTextForms, UnsignedRefusesNegativeAndTooLargeNumbersInsteadOfWrapping)
     EXPECT_STREQ("4294967295", bqValueText(4294967295u).c_str());
 }
 
+// A number is the whole text, blanks around it aside: taking the leading
+// digits of "1e3" or "5.9" would run something other than what was asked.
+TEST(bqTextForms, ANumberIsTheWholeTextOrRefused)
+{
+    struct {
+        char const* text;
+        int value;
+    } const taken[] = {{" 7 ", 7}, {"\t+8\t", 8}, {" 0x10", 16}, {"0X1f ", 31}};
+    char const* const refused[]
+        = {"1e3", "1e400", "5abc", "5.9", "5.", "3 4", "0x", "0x1G", "-0x10", "+", "", "  "};
+    auto check = [](char const* text, bool ok, int value) {
+        bqString itext(text);
+        int i = 99;
+        bqReadValue(i, itext);
+        EXPECT_EQ(!ok, itext.isError()) << "int: " << text;
+        EXPECT_EQ(ok ? value : 99, i) << "int: " << text;
+        bqString utext(text);
+        unsigned u = 99;
+        bqReadValue(u, utext);
+        EXPECT_EQ(!ok, utext.isError()) << "unsigned: " << text;
+        EXPECT_EQ(ok ? unsigned(value) : 99u, u) << "unsigned: " << text;
+    };
+    for (auto const& c : taken)
+        check(c.text, true, c.value);
+    for (char const* text : refused)
+        check(text, false, 0);
+}
+
 struct SizeCase {
     char const* text;
     bool ok;
@@ -103,8 +131,12 @@ TEST(bqTextForms, SizeAcceptsTheFourFormsAndRejectsTheRest)
         {"(10,20)", true, 10, 20},
         {"{10, 20}", true, 10, 20},
         {" 3x3 ", true, 3, 3},
-        {"4x5x6", true, 4, 5},  // further words are ignored
-        {"3X3", false, 3, 0},   // upper-case X is no separator: one word
+        {"4x5x6", false, 4, 5},  // a third number is not dropped without a word
+        {"3x3x3", false, 3, 3},
+        {"1.5x2", false, 0, 2},
+        {"2x3.5", false, 2, 0},
+        {"10ax20", false, 0, 20},
+        {"3X3", false, 3, 0},  // upper-case X is no separator: one word
         {"7", false, 7, 0},
         {"0x5", false, 0, 5},  // splits into 0 and 5: width not above 0
         {"5x0", false, 5, 0},

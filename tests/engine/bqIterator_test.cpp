@@ -77,9 +77,12 @@ struct ListCase {
 TEST(bqIteratorList, TranslateSplitsAtSemicolonsOnly)
 {
     ListCase const cases[] = {
-        {"3; 4; 5", {3, 4, 5}}, {"3;;4", {3, 4}}, {"3 4 5", {3}},  // blanks do not separate items
-        {"5; 5; 0x10", {5, 5, 16}},                                // duplicates kept, order kept
-        {" -1 ;", {-1}}, {"7", {7}}, {"8; 16x", {8, 16}},          // an item converts its leading number
+        {"3; 4; 5", {3, 4, 5}},
+        {"3;;4", {3, 4}},
+        {"5; 5; 0x10", {5, 5, 16}},  // duplicates kept, order kept
+        {" -1 ;", {-1}},
+        {"7", {7}},
+        {" 0x10 ; +2", {16, 2}},
     };
     for (ListCase const& c : cases) {
         bqIterator<int> parm;
@@ -99,6 +102,13 @@ TEST(bqIteratorList, BadTextKeepsTheOldValues)
         {";", "Empty iterator definition"},
         {";;;", "Empty iterator definition"},
         {"3; x; 5", "Invalid value of length = x"},
+        // An item is one number and nothing more: blanks do not separate
+        // items, and no leading number is taken alone.
+        {"3 4 5", "Invalid value of length = 3 4 5"},
+        {"8; 16x", "Invalid value of length = 16x"},
+        {"3; 4.5", "Invalid value of length = 4.5"},
+        {"3; 1e3", "Invalid value of length = 1e3"},
+        {"3x3", "Invalid value of length = 3x3"},
     };
     for (auto const& c : cases) {
         bqIterator<unsigned> length = lengthParm();
@@ -120,6 +130,7 @@ TEST(bqIteratorList, SizeValues)
     EXPECT_STREQ("10x20", size.valueString().c_str());
 
     EXPECT_EQ("Invalid value of size = 3X3", translateError(size, "4x4; 3X3"));
+    EXPECT_EQ("Invalid value of size = 3x3x3", translateError(size, "4x4; 3x3x3"));
     EXPECT_STREQ("3x3; 10x20; 20x10", size.defaultString().c_str());
 }
 
@@ -284,6 +295,10 @@ TEST(bqStepIterator, BadStepFormsKeepThePreviousForm)
         {"a; 5; +1", "Invalid first value = a"},
         {"1; b; +1", "Invalid last value = b"},
         {"1; 5; +z", "Invalid step = z"},
+        {"2.5; 250; *5", "Invalid first value = 2.5"},
+        {"2; 2.5e2; *5", "Invalid last value = 2.5e2"},
+        {"2; 250; *5abc", "Invalid step = 5abc"},
+        {"2; 250; *1e1", "Invalid step = 1e1"},
         {"2; 250; x5", "Invalid value of count = x5"},  // no step form: list item fails
         {"", "Empty iterator definition"},
     };
@@ -309,9 +324,10 @@ TEST(bqStepIterator, ListFormAndBackToStepForm)
     EXPECT_STREQ("count = 3; 4", count.description().c_str());
     EXPECT_STREQ("count", count.prompt().c_str());
 
-    count.translate("3 4 5");  // three words, but "5" is no operation
+    // Three words, but "5" is no operation: one list item, and no number.
+    EXPECT_EQ("Invalid value of count = 3 4 5", translateError(count, "3 4 5"));
     EXPECT_FALSE(count.isStepForm());
-    EXPECT_EQ((Ints{3}), pass<int>(count));
+    EXPECT_EQ((Ints{3, 4}), pass<int>(count));
 
     count.translate("1; 2; +1");
     EXPECT_EQ((Ints{1, 2}), pass<int>(count));
@@ -335,6 +351,43 @@ TEST(bqStepIterator, Texts)
     EXPECT_TRUE(count.m_descending);
     EXPECT_STREQ("10; 1; -3", count.defaultString().c_str());
     EXPECT_STREQ("for (count = 10; count >= 1; count -= 3)", count.description().c_str());
+}
+
+// A parameter that bounds its items bounds the limits of its step form
+// too: every value of the form lies between them.
+class PositiveCount : public bqStepIterator<int> {
+public:
+    int validItem(bqString text) override
+    {
+        int v = bqStepIterator<int>::validItem(text);
+        if (v < 1)
+            throw bqException(bqString("Invalid value of ") + m_name + " = " + text);
+        return v;
+    }
+};
+
+TEST(bqStepIterator, ItemBoundsHoldForTheLimitsOfTheStepForm)
+{
+    struct {
+        char const* text;
+        char const* error;
+    } const cases[] = {
+        {"0; 10; +1", "Invalid value of count = 0"},
+        {"10; 0; -1", "Invalid value of count = 0"},
+        {"-2; -250; *5", "Invalid value of count = -2"},
+        {"3; 0", "Invalid value of count = 0"},
+        {"1; 9; *3", ""},
+        {"9; 1; -4", ""},
+    };
+    for (auto const& c : cases) {
+        PositiveCount count;
+        count.init("count");
+        count.translate("2; 250; *5");
+        EXPECT_EQ(c.error, translateError(count, c.text)) << c.text;
+        if (*c.error != '\0') {
+            EXPECT_EQ((Ints{2, 10, 50, 250}), pass<int>(count)) << c.text;
+        }
+    }
 }
 
 TEST(bqStepIterator, StopsAtTheLimitsOfInt)

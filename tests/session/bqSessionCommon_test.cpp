@@ -98,7 +98,7 @@ TEST_F(CommonSettings, TimingMethodAndItsNumbers)
             {"NumLoops", "NumCalls", "StartNumLoops"}},
         {{"Method=s"}, BQ_TIMING_STATISTIC, 0.123,
             {" Method = Statistic\n NumCalls = 3\n TotalCpuClocks = 10000\n"}, {"Accuracy", "NumLoops"}},
-        {{"Method=Manual", "NumLoops=0"}, BQ_TIMING_MANUAL, 0.123, {" Method = Manual\n NumLoops = 0\n"},
+        {{"Method=Manual", "NumLoops=25"}, BQ_TIMING_MANUAL, 0.123, {" Method = Manual\n NumLoops = 25\n"},
             {"Accuracy"}},
         {{"Method=iter", "StartNumLoops=4", "StopNumLoops=8", "MinCpuClocks=777", "Accuracy=1"},
             BQ_TIMING_ITERATIVE, 0.01,
@@ -126,8 +126,8 @@ TEST_F(CommonSettings, TimingMethodAndItsNumbers)
     }
 
     // The numbers reach the tool through its setters and their bounds.
-    read({"Method=Manual", "NumLoops=0"});
-    EXPECT_EQ(g_tool.m_numLoops, 1);
+    read({"Method=Manual", "NumLoops=25"});
+    EXPECT_EQ(g_tool.m_numLoops, 25);
     read({"Method=Statistic", "NumCalls=7", "TotalCpuClocks=0x100"});
     EXPECT_EQ(g_tool.m_minCalls, 7);
     EXPECT_EQ(g_tool.m_statClocks, 256);
@@ -135,6 +135,49 @@ TEST_F(CommonSettings, TimingMethodAndItsNumbers)
     EXPECT_EQ(g_tool.m_minLoops, 4);
     EXPECT_EQ(g_tool.m_maxLoops, 32);
     EXPECT_EQ(g_tool.m_minClocks, 777);
+}
+
+// A number with anything after it, or a loop count that measures nothing,
+// is refused: the error line, then the value kept, which the tool gets.
+TEST_F(CommonSettings, NumbersAreTakenAsWrittenOrRefused)
+{
+    struct Case {
+        std::vector<const char*> items;
+        const char* echoed;
+        int loops;  // the tool's loops, or its start loops for the iterative method
+        double accuracy;
+    };
+    const Case cases[] = {
+        {{"Method=Manual", "NumLoops=0"}, "-Invalid value of NumLoops = 0\n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops=-1"}, "-Invalid value of NumLoops = -1\n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops=0xFFFFFFFF"},
+            "-Invalid value of NumLoops = 0xFFFFFFFF\n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops=1e3"}, "-Invalid value of NumLoops = 1e3\n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops=5.9"}, "-Invalid value of NumLoops = 5.9\n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops="}, "-Invalid value of NumLoops = \n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops= 0x20 "}, " NumLoops = 32\n", 32, 0.123},
+        {{"Method=Iterative", "StartNumLoops=0"}, "-Invalid value of StartNumLoops = 0\n StartNumLoops = 1\n",
+            1, 0.05},
+        {{"Method=Iterative", "StopNumLoops=-8"},
+            "-Invalid value of StopNumLoops = -8\n StopNumLoops = 2048\n", 1, 0.05},
+        {{"Method=Auto", "Accuracy=1e400"}, "-Invalid value of Accuracy = 1e400\n Accuracy = 5\n", 0, 0.05},
+        {{"Method=Auto", "Accuracy=2%"}, "-Invalid value of Accuracy = 2%\n Accuracy = 5\n", 0, 0.05},
+        {{"Method=Auto", "MutualVectorShift="},
+            "-Invalid value of MutualVectorShift = \n MutualVectorShift = 512\n", 0, 0.05},
+    };
+    for (const Case& c : cases) {
+        g_tool.m_accuracyTarget = 0.123;
+        std::string echo = read(c.items);
+        SCOPED_TRACE(c.items[1]);
+        EXPECT_TRUE(contains(echo, c.echoed)) << echo;
+        if (g_tool.m_method == BQ_TIMING_MANUAL) {
+            EXPECT_EQ(g_tool.m_numLoops, c.loops);
+        } else if (g_tool.m_method == BQ_TIMING_ITERATIVE) {
+            EXPECT_EQ(g_tool.m_minLoops, c.loops);
+        }
+        EXPECT_DOUBLE_EQ(g_tool.m_accuracyTarget, c.accuracy);
+    }
+    EXPECT_EQ(bqGetVectorShift(), 512);
 }
 
 TEST_F(CommonSettings, DefaultsFollowTheRegisteredTimingInitialiser)

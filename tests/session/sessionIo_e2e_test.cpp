@@ -578,6 +578,44 @@ TEST_F(SessionIo, IniWriteBackThroughASymbolicLink)
     EXPECT_FALSE(exists("nowhere"));
 }
 
+// A number with anything after it, or a size, count or loop count that
+// cannot serve, used to be taken in part or measured as something else (or
+// end each test in a memory error); now it gets the error line and the
+// parameter keeps its value, in the run and in the INI file written back.
+TEST_F(SessionIo, NumbersAreTakenAsWrittenOrRefused)
+{
+    struct Case {
+        std::string args;
+        std::string shown;
+    };
+    const std::string lengths = " length = 3; 4; 5; 6; 10; 20; 80; 160\n";
+    const Case cases[] = {
+        {"-dMethod=Manual -dNumLoops=0 -f=tvkmAdd_vv_32f",
+            "-Invalid value of NumLoops = 0\n NumLoops = 10\n"},
+        {"-dMethod=Manual -dNumLoops=1 -dlength=0 -f=tvkmAdd_vv_32f",
+            "-Invalid value of length = 0\n" + lengths},
+        {"-dMethod=Manual -dNumLoops=1 -dlength=5abc -f=tvkmAdd_vv_32f",
+            "-Invalid value of length = 5abc\n" + lengths},
+        {"-dMethod=Manual -dNumLoops=1 -dcount=0 -f=tvkmAdd_vava_32f",
+            "-Invalid value of count = 0\n for (count = 2; count <= 250; count *= 5)\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run("-B " + c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, c.shown)) << c.args << "\n" << r.out;
+        EXPECT_FALSE(contains(r.out, "Memory error")) << c.args << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, "| .Successes       : 1 ")) << c.args << "\n" << r.out;
+    }
+
+    ProgramRun w = run("-B -I -dMethod=Manual -dNumLoops=-1 -dlength=0 -f=tvkmAdd_vv_32f");
+    EXPECT_EQ(w.status, 0) << w.out;
+    const std::string ini = file("bin/lumetra.ini");
+    EXPECT_TRUE(contains(ini, "\nNumLoops=10\n")) << ini;
+    EXPECT_TRUE(contains(ini, "\nlength=3; 4; 5; 6; 10; 20; 80; 160\n")) << ini;
+    EXPECT_FALSE(contains(ini, "NumLoops=-1")) << ini;
+    EXPECT_FALSE(contains(ini, "length=0")) << ini;
+}
+
 TEST_F(SessionIo, UnreadableIniFileEndsTheRunBeforeAnyTest)
 {
     ProgramRun r = run("-B -f=tvkmIdentity_m4_32f -i" + m_dir + "/missing.ini -r");

@@ -86,20 +86,6 @@ bool has(const std::string& s, const char* part)
     return s.find(part) != std::string::npos;
 }
 
-// Under the sanitizers a status flag is now and then found raised around a
-// measured call, also around plain copies, which do no arithmetic: the
-// flag is the runtime's, so there the bad-status warning counts beside
-// success.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-bool succeeded(const std::string& word)
-{
-    return word == "OK" || (kSanitized && word == "BADSTSWRN");
-}
-
 // The parameter combinations of a test from its name: 8 sizes or lengths
 // (a cross product has the one length 3), 4 counts with an array operand,
 // 2 element strides unless the source layout is P without an array.
@@ -137,16 +123,13 @@ TEST_F(ThreeSuitesRun, AllHundredFortyTestsSucceedWithExitStatusZero)
     EXPECT_EQ(s_run->status, 0) << s_run->out.substr(0, 4000);
     EXPECT_EQ(titledTests(s_run->out), 140);
     EXPECT_TRUE(has(s_run->out, "| .Number of tests : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
-    if (!kSanitized) {
-        EXPECT_TRUE(has(s_run->out, "| .Successes       : 140 "))
-            << s_run->out.substr(s_run->out.size() - 2000);
-    }
+    EXPECT_TRUE(has(s_run->out, "| .Successes       : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
     EXPECT_TRUE(has(s_run->csv, ",nLps=1,")) << "the manual method with one loop was not applied";
     const std::vector<std::vector<std::string>> sum = tableRows(s_run->sum, "tvkm");
     ASSERT_EQ(sum.size(), 140u);
     for (const std::vector<std::string>& cells : sum) {
         ASSERT_GE(cells.size(), 2u);
-        EXPECT_PRED1(succeeded, cells[cells.size() - 2]) << cells[0];
+        EXPECT_EQ(cells[cells.size() - 2], "OK") << cells[0];
     }
 }
 
@@ -233,15 +216,11 @@ TEST(CrossSuiteLengthRuns, TheVectorTestAfterACrossProductTestGetsTheGivenLength
         }
         const std::string cross = testBlock(r.out, c.crossTest);
         EXPECT_TRUE(has(cross, "\n length = 3\n")) << cross;
-        if (std::string(c.crossWord) == "OK") {
-            EXPECT_PRED1(succeeded, resultWord(cross, c.crossTest)) << cross;
-        } else {
-            EXPECT_EQ(resultWord(cross, c.crossTest), c.crossWord) << cross;
-        }
+        EXPECT_EQ(resultWord(cross, c.crossTest), c.crossWord) << cross;
         EXPECT_EQ(rowsPerFunction(r.csv)[c.crossTest], c.crossRows) << r.csv;
         const std::string next = testBlock(r.out, c.vectorTest);
         EXPECT_TRUE(has(next, c.vectorLengths)) << next;
-        EXPECT_PRED1(succeeded, resultWord(next, c.vectorTest)) << next;
+        EXPECT_EQ(resultWord(next, c.vectorTest), "OK") << next;
         EXPECT_EQ(rowsPerFunction(r.csv)[c.vectorTest], c.vectorRows) << r.csv;
         // The vector test runs after the cross-product test.
         EXPECT_LT(r.out.find("| Function  : " + std::string(c.crossTest)),

@@ -33,6 +33,61 @@ void x87Inexact()
     (void)r;
 }
 
+void sseDenormalOperand()
+{
+    volatile float tiny = 1e-40f, one = 1.0f;
+    volatile float r = tiny + one;
+    (void)r;
+}
+
+bool avxUsable()
+{
+    return __builtin_cpu_supports("avx");
+}
+
+// Every 32-bit lane, and so every 64-bit lane too, a denormal: what the
+// registers hold when they last carried small integers or heap pointers.
+alignas(32) const unsigned kDenormalLanes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+
+#define ALL_VECTOR_REGISTERS                                                                          \
+    "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", \
+        "xmm12", "xmm13", "xmm14", "xmm15"
+
+// Leaves denormals in all sixteen vector registers, whole ymm registers
+// where the processor has them.
+__attribute__((noinline)) void leaveDenormals()
+{
+    if (avxUsable()) {
+        __asm__ __volatile__("vmovdqa %0, %%ymm0\n\t"
+                             ".irp r, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15\n\t"
+                             "vmovdqa %%ymm0, %%ymm\\r\n\t"
+                             ".endr"
+                             :
+                             : "m"(kDenormalLanes)
+                             : ALL_VECTOR_REGISTERS);
+    } else {
+        __asm__ __volatile__("movdqa %0, %%xmm0\n\t"
+                             ".irp r, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15\n\t"
+                             "movdqa %%xmm0, %%xmm\\r\n\t"
+                             ".endr"
+                             :
+                             : "m"(kDenormalLanes)
+                             : ALL_VECTOR_REGISTERS);
+    }
+}
+
+// The MXCSR flags raised by a floating-point compare of what xmm0 holds.
+__attribute__((noinline)) unsigned compareXmm0Flags()
+{
+    unsigned flags;
+    __asm__ __volatile__("cmpps $7, %%xmm0, %%xmm0\n\t"
+                         "stmxcsr %0"
+                         : "=m"(flags)
+                         :
+                         : "xmm0");
+    return flags & 0x3F;
+}
+
 class FloatWatchers : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,6 +157,43 @@ TEST_F(FloatWatchers, SseUnderflowIsBadWhileX87StaysOk)
     g_ssx.clear();
     EXPECT_STREQ(g_ssx.strExceptionState().c_str(), "Ok");
     EXPECT_STREQ(g_ctrl87.strSW().c_str(), "Ok");
+}
+
+// The watch's own instructions must raise no flag, whatever the registers
+// hold when it starts and stops: a flag there would be blamed on the
+// library under test.
+TEST_F(FloatWatchers, DenormalsLeftInTheRegistersRaiseNoFlagOfTheWatch)
+{
+    unsigned const savedDaz = bq_get_ssx() & 0x40;
+    bq_set_ssx(0, 0x40);  // denormals must read as such
+    g_ssx.init();
+    leaveDenormals();
+    ASSERT_NE(compareXmm0Flags() & 0x2, 0u) << "the registers held no denormals";
+    g_ssx.init();
+
+    for (int run = 0; run < 3; ++run) {
+        leaveDenormals();
+        g_ctrl87.start();
+        leaveDenormals();
+        g_ssx.start();
+        leaveDenormals();
+        g_ctrl87.stop();
+        leaveDenormals();
+        g_ssx.stop();
+    }
+    EXPECT_STREQ(g_ssx.strExceptionState().c_str(), "Ok");
+    EXPECT_STREQ(g_ctrl87.strSW().c_str(), "Ok");
+    EXPECT_FALSE(g_ssx.badStatus());
+
+    // A denormal that the measured code itself reads is still seen, in
+    // every build.
+    g_ssx.start();
+    sseDenormalOperand();
+    g_ssx.stop();
+    EXPECT_NE(g_ssx.strExceptionState().find("?Denormal "), bqString::npos)
+        << g_ssx.strExceptionState().c_str();
+    EXPECT_TRUE(g_ssx.badStatus());
+    bq_set_ssx(savedDaz, 0x40);
 }
 
 TEST_F(FloatWatchers, StickyStatusAccumulatesOverRuns)
