@@ -26,7 +26,8 @@ template <class T> void putValues(const General<T>& solver, T* values, T* values
 // nearest unused real value's column, each complex pair the nearest unused
 // pair's two columns.  A value left without a partner of its kind
 // (rounding that splits a close real pair in one solve and not in the
-// other) takes the nearest unused column of any kind, with a warning.
+// other) takes the nearest unused column of any kind, with a warning; the
+// second column of a pair only when no other is left.
 template <class T>
 TvkStatus pairColumns(const General<T>& wantedSolver, const General<T>& fromSolver, Square<T>& out)
 {
@@ -39,7 +40,7 @@ TvkStatus pairColumns(const General<T>& wantedSolver, const General<T>& fromSolv
     out.setZero(n, n);
     for (int j = 0; j < n;) {
         const bool pair = wanted(j).imag() > T(0) && j + 1 < n;
-        int best = -1, bestAny = -1;
+        int best = -1, bestAny = -1, secondOfPair = -1;
         T bestDist = 0, bestAnyDist = 0;
         for (int i = 0; i < n; ++i) {
             const bool iPair = mine(i).imag() > T(0) && i + 1 < n;
@@ -50,11 +51,12 @@ TvkStatus pairColumns(const General<T>& wantedSolver, const General<T>& fromSolv
                 if (iPair == pair && (best < 0 || d < bestDist))
                     best = i, bestDist = d;
             }
-            if (iPair)
-                ++i;  // a pair's second column is no candidate
+            if (iPair && !used[++i] && secondOfPair < 0)
+                secondOfPair = i;  // no candidate but as the last resort
         }
         if (best < 0) {
-            best = bestAny;
+            // Fewer columns than values are used, so one is always left.
+            best = bestAny >= 0 ? bestAny : secondOfPair;
             status = tvkStsNotConvergedWrn;
         }
         const int width = pair && best + 1 < n ? 2 : 1;
