@@ -5,32 +5,85 @@
 #pragma once
 
 #include <Eigen/LU>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "denseEigen.h"
+#include "fixed.h"
 
 namespace tvkm {
 namespace {
 
+// The least value that a determinant of order n with elements up to
+// `largest` in magnitude must exceed: far above the rounding error of any
+// expansion of it (at most (n largest)^n in magnitude).
+template <class T> T clearBound(int n, T largest)
+{
+    constexpr T slack = 256 * std::numeric_limits<T>::epsilon();
+    T bound = slack;
+    for (int i = 0; i < n; ++i)
+        bound *= n * largest;
+    return std::max(bound, std::numeric_limits<T>::min());
+}
+
+typedef int I4 __attribute__((vector_size(16)));
+inline F4 lanesMin(F4 a, F4 b)
+{
+    return a < b ? a : b;
+}
+inline F4 lanesMax(F4 a, F4 b)
+{
+    return a > b ? a : b;
+}
+
+// Whether a 4 x 4 matrix's determinant is clear of the bound, without
+// expanding it (in scalar arithmetic that costs as much as the inverse):
+// where every column's diagonal element outweighs the rest of its column,
+// |det| is at least the product of the margins (Price's bound).  A product
+// twice the bound leaves the determinant above it whatever the rounding
+// of the margins; anything else is decided by the determinant itself.
+inline bool dominantlyClear(const Square<float, Fixed<4>>& a)
+{
+    F4 row[4];
+    std::memcpy(row, a.data(), sizeof row);
+    const I4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    for (F4& r : row)
+        r = F4(I4(r) & magnitude);
+    const F4 columns = (row[0] + row[1]) + (row[2] + row[3]);
+    const F4 diagonal = __builtin_shufflevector(__builtin_shufflevector(row[0], row[1], 0, 0, 5, 5),
+        __builtin_shufflevector(row[2], row[3], 2, 2, 7, 7), 0, 2, 4, 6);
+    const F4 margin = diagonal - (columns - diagonal);
+    // Across the lanes: the least margin, the product of all four, and the
+    // largest column sum, which is at least the largest element.
+    F4 least = lanesMin(margin, __builtin_shufflevector(margin, margin, 2, 3, 0, 1));
+    F4 product = margin * __builtin_shufflevector(margin, margin, 2, 3, 0, 1);
+    F4 largest = lanesMax(columns, __builtin_shufflevector(columns, columns, 2, 3, 0, 1));
+    least = lanesMin(least, __builtin_shufflevector(least, least, 1, 0, 3, 2));
+    product = product * __builtin_shufflevector(product, product, 1, 0, 3, 2);
+    largest = lanesMax(largest, __builtin_shufflevector(largest, largest, 1, 0, 3, 2));
+    return least[0] > 0 && product[0] > 2 * clearBound(4, largest[0]);
+}
+
 // Eigen's closed-form inverse of the orders 2 to 4 divides by a
 // determinant of its own arithmetic.  It is taken only when the
-// determinant stands far above the rounding error of any expansion of it
-// (at most (n max|a|)^n in magnitude), so that no expansion can round to
+// determinant is clear of the bound, so that no expansion can round to
 // zero; a matrix near singularity goes the LU way, which decides what is
 // singular.
 template <class M> bool closedFormInverse(const M& a, M& inverse)
 {
     using T = typename M::Scalar;
     constexpr int n = M::RowsAtCompileTime;
+    if constexpr (std::is_same_v<M, Square<float, Fixed<4>>>) {
+        if (dominantlyClear(a)) {
+            inverse = a.inverse();
+            return true;
+        }
+    }
     if constexpr (n >= 2 && n <= 4) {
-        constexpr T slack = 256 * std::numeric_limits<T>::epsilon();
-        const T largest = n * a.cwiseAbs().maxCoeff();
-        T bound = slack;
-        for (int i = 0; i < n; ++i)
-            bound *= largest;
         T det;
         bool clear;
-        a.computeInverseAndDetWithCheck(inverse, det, clear, std::max(bound, std::numeric_limits<T>::min()));
+        a.computeInverseAndDetWithCheck(inverse, det, clear, clearBound(n, T(a.cwiseAbs().maxCoeff())));
         return clear;
     }
     return false;
