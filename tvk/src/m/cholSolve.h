@@ -32,9 +32,7 @@ TvkStatus cholBackEach(E n, Op factor, Op rhs, Op dst, int count)
     return tvkStsNoErr;
 }
 
-}  // namespace
-
-template <class T, class E> TvkStatus CholSolve<T, E>::decompose(E n, Op src, Op dst, int count)
+template <class T, class E, class Op> TvkStatus cholDecomposeEach(E n, Op src, Op dst, int count)
 {
     Square<T, E> a, l;
     Eigen::LLT<Square<T, E>> llt(n);
@@ -49,8 +47,16 @@ template <class T, class E> TvkStatus CholSolve<T, E>::decompose(E n, Op src, Op
     return tvkStsNoErr;
 }
 
+}  // namespace
+
+template <class T, class E> TvkStatus CholSolve<T, E>::decompose(E n, const Op& src, const Op& dst, int count)
+{
+    return cholDecomposeEach<T>(n, src, dst, count);
+}
+
 template <class T, class E>
-TvkStatus CholSolve<T, E>::backSubstitute(E n, Op factor, Op rhs, Op dst, bool matrixArray, int count)
+TvkStatus CholSolve<T, E>::backSubstitute(
+    E n, const Op& factor, const Op& rhs, const Op& dst, bool matrixArray, int count)
 {
     return matrixArray ? cholBackEach<T, true>(n, factor, rhs, dst, count)
                        : cholBackEach<T, false>(n, factor, rhs, dst, count);

@@ -104,38 +104,43 @@ template <class T> Strided<T> packedVectors(const T* p, int n)
 }
 
 // ---- the solves, one for each element type and order ----------------------
-// E is Fixed<2> .. Fixed<6> or int.  A back-substitution with a matrix array solves vector k with
+// E is Fixed<2> .. Fixed<6> or int.  The operands come by reference, so
+// that they are not copied through the stack at every call, and the loops
+// work on copies of them, which the stores of the results cannot change.  A back-substitution with a matrix array solves vector k with
 // factor k, else every vector with the one factor.
 
 template <class T, class E> struct LuSolve {
     using Op = Operand<T, E>;
-    static TvkStatus decompose(E n, Op src, Tvk32s* pivot, Op dst, int count);
-    static TvkStatus backSubstitute(
-        E n, Op factors, const Tvk32s* pivot, Op rhs, Op dst, bool matrixArray, int count);
+    static TvkStatus decompose(E n, const Op& src, Tvk32s* pivot, const Op& dst, int count);
+    static TvkStatus backSubstitute(E n, const Op& factors, const Tvk32s* pivot, const Op& rhs, const Op& dst,
+        bool matrixArray, int count);
 };
 
 template <class T, class E> struct CholSolve {
     using Op = Operand<T, E>;
-    static TvkStatus decompose(E n, Op src, Op dst, int count);
-    static TvkStatus backSubstitute(E n, Op factor, Op rhs, Op dst, bool matrixArray, int count);
+    static TvkStatus decompose(E n, const Op& src, const Op& dst, int count);
+    static TvkStatus backSubstitute(
+        E n, const Op& factor, const Op& rhs, const Op& dst, bool matrixArray, int count);
 };
 
 // The decomposition takes the runtime order alone: fixed-size orders would
 // multiply the code of Eigen's Householder machinery for little gain.
 template <class T> struct QrDecompose {
-    static TvkStatus decompose(int n, AnyOperand<T> src, AnyOperand<T> qts, AnyOperand<T> dst, int count);
+    static TvkStatus decompose(
+        int n, const AnyOperand<T>& src, const AnyOperand<T>& qts, const AnyOperand<T>& dst, int count);
 };
 template <class T, class E> struct QrSolve {
     using Op = Operand<T, E>;
-    static TvkStatus backSubstitute(E n, Op factor, Op qts, Op rhs, Op dst, bool matrixArray, int count);
+    static TvkStatus backSubstitute(
+        E n, const Op& factor, const Op& qts, const Op& rhs, const Op& dst, bool matrixArray, int count);
 };
 
 template <class T, class E> struct InvertSolve {
     using Op = Operand<T, E>;
-    static TvkStatus invert(E n, Op src, Op dst, int count);
+    static TvkStatus invert(E n, const Op& src, const Op& dst, int count);
 };
 template <class T> struct DeterminantSolve {
-    static TvkStatus determinant(int n, AnyOperand<T> src, AnyOperand<T> dst, int count);
+    static TvkStatus determinant(int n, const AnyOperand<T>& src, const AnyOperand<T>& dst, int count);
 };
 
 // Which eigenvectors a call of the general solver wants.
@@ -143,10 +148,11 @@ struct WantedVectors {
     bool right, left;
 };
 template <class T> struct EigenSolve {
-    static TvkStatus general(int n, AnyOperand<T> src, WantedVectors wanted, AnyOperand<T> right,
-        AnyOperand<T> left, T* values, T* valuesIm, int count);
+    static TvkStatus general(int n, const AnyOperand<T>& src, WantedVectors wanted,
+        const AnyOperand<T>& right, const AnyOperand<T>& left, T* values, T* valuesIm, int count);
     // vectors may be null: values alone.
-    static TvkStatus symmetric(int n, AnyOperand<T> src, const AnyOperand<T>* vectors, T* values, int count);
+    static TvkStatus symmetric(
+        int n, const AnyOperand<T>& src, const AnyOperand<T>* vectors, T* values, int count);
 };
 
 }  // namespace tvkm

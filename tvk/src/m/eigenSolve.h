@@ -77,8 +77,8 @@ TvkStatus pairColumns(const General<T>& wantedSolver, const General<T>& fromSolv
 }  // namespace
 
 template <class T>
-TvkStatus EigenSolve<T>::general(int n, AnyOperand<T> src, WantedVectors wanted, AnyOperand<T> right,
-    AnyOperand<T> left, T* values, T* valuesIm, int count)
+TvkStatus EigenSolve<T>::general(int n, const AnyOperand<T>& src, WantedVectors wanted,
+    const AnyOperand<T>& right, const AnyOperand<T>& left, T* values, T* valuesIm, int count)
 {
     Square<T> a, vectors;
     General<T> solver(n), transposed(n);
@@ -115,7 +115,7 @@ TvkStatus EigenSolve<T>::general(int n, AnyOperand<T> src, WantedVectors wanted,
 
 template <class T>
 TvkStatus EigenSolve<T>::symmetric(
-    int n, AnyOperand<T> src, const AnyOperand<T>* vectors, T* values, int count)
+    int n, const AnyOperand<T>& src, const AnyOperand<T>* vectors, T* values, int count)
 {
     Square<T> a, v;
     Symmetric<T> solver(n);

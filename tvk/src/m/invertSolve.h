@@ -100,9 +100,7 @@ template <class M> bool luInverse(const M& a, M& inverse)
     return true;
 }
 
-}  // namespace
-
-template <class T, class E> TvkStatus InvertSolve<T, E>::invert(E n, Op src, Op dst, int count)
+template <class T, class E, class Op> TvkStatus invertEach(E n, Op src, Op dst, int count)
 {
     Square<T, E> a, inverse;
     for (int k = 0; k < count; ++k) {
@@ -114,9 +112,17 @@ template <class T, class E> TvkStatus InvertSolve<T, E>::invert(E n, Op src, Op 
     return tvkStsNoErr;
 }
 
+}  // namespace
+
+template <class T, class E> TvkStatus InvertSolve<T, E>::invert(E n, const Op& src, const Op& dst, int count)
+{
+    return invertEach<T>(n, src, dst, count);
+}
+
 // A singular matrix has determinant 0: no error, nothing is divided.
 template <class T>
-TvkStatus DeterminantSolve<T>::determinant(int n, AnyOperand<T> src, AnyOperand<T> dst, int count)
+TvkStatus DeterminantSolve<T>::determinant(
+    int n, const AnyOperand<T>& src, const AnyOperand<T>& dst, int count)
 {
     Square<T> a;
     Eigen::PartialPivLU<Square<T>> lu(n);

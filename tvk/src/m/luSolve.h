@@ -53,9 +53,7 @@ TvkStatus luBackEach(E n, Op factors, const Tvk32s* pivot, Op rhs, Op dst, int c
     return tvkStsNoErr;
 }
 
-}  // namespace
-
-template <class T, class E> TvkStatus LuSolve<T, E>::decompose(E n, Op src, Tvk32s* pivot, Op dst, int count)
+template <class T, class E, class Op> TvkStatus luDecomposeEach(E n, Op src, Tvk32s* pivot, Op dst, int count)
 {
     Square<T, E> a;
     Eigen::PartialPivLU<Square<T, E>> lu(n);
@@ -72,9 +70,17 @@ template <class T, class E> TvkStatus LuSolve<T, E>::decompose(E n, Op src, Tvk3
     return tvkStsNoErr;
 }
 
+}  // namespace
+
+template <class T, class E>
+TvkStatus LuSolve<T, E>::decompose(E n, const Op& src, Tvk32s* pivot, const Op& dst, int count)
+{
+    return luDecomposeEach<T>(n, src, pivot, dst, count);
+}
+
 template <class T, class E>
 TvkStatus LuSolve<T, E>::backSubstitute(
-    E n, Op factors, const Tvk32s* pivot, Op rhs, Op dst, bool matrixArray, int count)
+    E n, const Op& factors, const Tvk32s* pivot, const Op& rhs, const Op& dst, bool matrixArray, int count)
 {
     return matrixArray ? luBackEach<T, true>(n, factors, pivot, rhs, dst, count)
                        : luBackEach<T, false>(n, factors, pivot, rhs, dst, count);

@@ -34,7 +34,8 @@ TvkStatus qrBackEach(E n, Op factor, Op qts, Op rhs, Op dst, int count)
 }  // namespace
 
 template <class T>
-TvkStatus QrDecompose<T>::decompose(int n, AnyOperand<T> src, AnyOperand<T> qts, AnyOperand<T> dst, int count)
+TvkStatus QrDecompose<T>::decompose(
+    int n, const AnyOperand<T>& src, const AnyOperand<T>& qts, const AnyOperand<T>& dst, int count)
 {
     Square<T> a, factor;
     Eigen::HouseholderQR<Square<T>> qr(n, n);
@@ -53,7 +54,8 @@ TvkStatus QrDecompose<T>::decompose(int n, AnyOperand<T> src, AnyOperand<T> qts,
 }
 
 template <class T, class E>
-TvkStatus QrSolve<T, E>::backSubstitute(E n, Op factor, Op qts, Op rhs, Op dst, bool matrixArray, int count)
+TvkStatus QrSolve<T, E>::backSubstitute(
+    E n, const Op& factor, const Op& qts, const Op& rhs, const Op& dst, bool matrixArray, int count)
 {
     return matrixArray ? qrBackEach<T, true>(n, factor, qts, rhs, dst, count)
                        : qrBackEach<T, false>(n, factor, qts, rhs, dst, count);
