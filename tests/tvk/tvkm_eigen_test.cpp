@@ -209,6 +209,42 @@ TYPED_TEST(Eigen, VectorsSatisfyTheirEigenEquations)
             }
 }
 
+// A rank-one matrix has a double eigenvalue 0, which rounding may split
+// into a complex pair in one of the two solves of the Vectors family and
+// not in the other: the left vectors are still paired with the values,
+// each a nonzero solution of its equation, with at most a warning.
+TYPED_TEST(Eigen, RankOneLeftVectorsArePairedWithTheValues)
+{
+    using T = TypeParam;
+    const double tol = sizeof(T) == 4 ? 1e-4 : 1e-10;
+    for (const EigRow<T>& row : eigRows<T>()) {
+        if (row.family != Vectors)
+            continue;
+        SCOPED_TRACE(row.name);
+        const int n = 3, count = row.array ? 2 : 1;
+        const Layout l = layoutOf(row.form, row.array);
+        TestArray<T> a = makeSquare<T>(l, n, count, 1);
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    a.set(k, i, j, T(i + 1) * T(2 * j - 3));
+        EigOut<T> o(l, n, count);
+        const TvkStatus status = row.call(a, o, n, count);
+        EXPECT_TRUE(status == tvkStsNoErr || status == tvkStsNotConvergedWrn) << "status " << status;
+        for (int k = 0; k < count; ++k)
+            for (int j = 0; j < n; ++j) {
+                const std::complex<double> lambda = o.value(k, n, j);
+                const std::vector<std::complex<double>> x
+                    = vectorOf(o.left, k, j, lambda, j > 0 && lambda.imag() < 0);
+                double norm = 0;
+                for (const std::complex<double>& e : x)
+                    norm += std::norm(e);
+                EXPECT_GT(std::sqrt(norm), 0.1) << "left " << j << " of matrix " << k;
+                EXPECT_LT(eigenResidual(a, k, true, x, lambda), tol) << "left " << j << " of matrix " << k;
+            }
+    }
+}
+
 TEST(EigenStatus, SizesAndRefusals)
 {
     int size = -1;

@@ -1,17 +1,16 @@
-// Packed Eigen copies of the square operands of the decomposition,
-// inversion and eigen families: gathered through the operand views,
-// worked on by Eigen, scattered back.  The matrices have a fixed maximum
-// order, so a call allocates nothing on the heap; larger orders are
-// refused before any operand is touched.
-//
-// A kernel body takes the order as an extent: a runtime int gives the
-// dynamic matrices, Fixed<N> Eigen's fixed-size ones (unrolled, and with
-// closed-form inverses for N up to 4).  Fixed-size copies are row-major,
-// as packed rows are stored, so a row is gathered with one memcpy.
+// The decomposition, inversion and eigen families in two parts.  The
+// numerical work (the *Solve.h files, with Eigen) is compiled once for
+// each element type and order, by *Solve32f.cpp and *Solve64f.cpp: over
+// packed rows with a compile-time order 2 to 6, or over operands of any
+// layout with the order at run time.  The exported functions (lu.cpp,
+// chol.cpp, ...) check their arguments and choose between the two; what
+// depends on an operand's view is only how a matrix of it is read and
+// written, so Eigen's code is not compiled again for every layout.  The
+// matrices have a fixed maximum order, so a call allocates nothing on the
+// heap; larger orders are refused before any operand is touched.
 #pragma once
 
-#include <Eigen/Dense>
-#include <cstring>
+#include <type_traits>
 
 #include "packed.h"
 #include "views.h"
@@ -19,27 +18,6 @@
 namespace tvkm {
 
 constexpr int kMaxOrder = 32;
-
-// The Eigen shape of an extent.
-template <class E> struct EigenOrder {
-    static constexpr int size = Eigen::Dynamic, max = kMaxOrder, options = Eigen::ColMajor;
-};
-template <int N> struct EigenOrder<Fixed<N>> {
-    static constexpr int size = N, max = N, options = Eigen::RowMajor;
-};
-
-template <class T, class E = int>
-using Square = Eigen::Matrix<T, EigenOrder<E>::size, EigenOrder<E>::size, EigenOrder<E>::options,
-    EigenOrder<E>::max, EigenOrder<E>::max>;
-// The triangular factors that a back-substitution solves with, column by
-// column: Eigen then reads their rows, and x, an element at a time.  Rows
-// read in vectors would reload x in vectors just after it was stored an
-// element at a time, and every such load would wait for the stores.
-template <class T, class E = int>
-using SolveFactor = Eigen::Matrix<T, EigenOrder<E>::size, EigenOrder<E>::size, Eigen::ColMajor,
-    EigenOrder<E>::max, EigenOrder<E>::max>;
-template <class T, class E = int>
-using Column = Eigen::Matrix<T, EigenOrder<E>::size, 1, Eigen::ColMajor, EigenOrder<E>::max, 1>;
 
 // The order and the count of a call.
 inline TvkStatus checkOrder(int n, int count)
@@ -49,95 +27,65 @@ inline TvkStatus checkOrder(int n, int count)
     return count > 0 ? tvkStsNoErr : tvkStsCountErr;
 }
 
-// Element by element through any view.
-template <class T, class V, class M> void gather(const V& v, int k, int n, Eigen::MatrixBase<M>& m)
+// An operand of any layout, reached through the functions of its view:
+// matrix k (rows x cols of it) read into or written from local storage laid
+// out as Eigen's dynamic matrices, column by column.  Row by row through
+// the operand, as the elements were always read and written: where a
+// destination's elements share an address, the last one written stays.
+template <class T> struct AnyOperand {
+    const void* view;
+    void (*read)(const void* view, int k, int rows, int cols, T* to);
+    void (*write)(const void* view, int k, int rows, int cols, const T* from);
+};
+
+template <class T, class V> void readElements(const void* view, int k, int rows, int cols, T* to)
 {
-    m.derived().resize(n, n);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            m(r, c) = get<T>(v, k, r, c);
+    const V& v = *static_cast<const V*>(view);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            to[c * rows + r] = get<T>(v, k, r, c);
 }
 
-template <class T, class V, class M> void scatter(const Eigen::MatrixBase<M>& m, const V& v, int k)
+template <class T, class V> void writeElements(const void* view, int k, int rows, int cols, const T* from)
 {
-    for (int r = 0; r < m.rows(); ++r)
-        for (int c = 0; c < m.cols(); ++c)
-            put<T>(v, k, r, c, m(r, c));
+    const V& v = *static_cast<const V*>(view);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            put<T>(v, k, r, c, from[c * rows + r]);
 }
 
-// Whether a copy's rows lie in it as packed rows lie in storage.
-template <class M>
-constexpr bool kRowCopies = M::IsRowMajor&& M::RowsAtCompileTime > 1 && M::ColsAtCompileTime > 1;
-template <class T, class M>
-constexpr std::ptrdiff_t kRowBytes = std::ptrdiff_t(sizeof(T)) * M::ColsAtCompileTime;
-
-// Packed rows into a fixed-size row-major copy: one memcpy a row.
-template <class T, class M> void gather(const PackedRows<T>& v, int k, int n, Eigen::MatrixBase<M>& m)
+// The view must outlive the operand: both live for the call.
+template <class T, class V> AnyOperand<T> anyOperand(const V& v)
 {
-    if constexpr (kRowCopies<M>) {
-        // Rows without padding in one piece: the copy then lies in as few
-        // stores as Eigen's vector loads read it back with.
-        if (v.s1 == kRowBytes<T, M>)
-            std::memcpy(&m.coeffRef(0, 0), v.at(k, 0, 0), sizeof(T) * M::SizeAtCompileTime);
-        else
-            for (int r = 0; r < M::RowsAtCompileTime; ++r)
-                std::memcpy(&m.coeffRef(r, 0), v.at(k, r, 0), kRowBytes<T, M>);
-    } else {
-        m.derived().resize(n, n);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c)
-                m(r, c) = get<T>(v, k, r, c);
+    return {&v, &readElements<T, V>, &writeElements<T, V>};
+}
+
+// The operands of a solve of order E: packed rows for the compile-time
+// orders, any layout for the runtime one.
+template <class T, class E>
+using Operand = std::conditional_t<IsFixed<E>::value, PackedRows<T>, AnyOperand<T>>;
+
+// The views whose packed form is PackedRows.
+template <class T, class V> struct PacksToRows : std::false_type {
+};
+template <class T> struct PacksToRows<T, Strided<T>> : std::true_type {
+};
+
+// body(Fixed<n>{}, packed views...) for the orders 2 to 6 when every view
+// is packed, else body(n, views of any layout...).
+template <class T, class F, class... V> decltype(auto) withSolveOperands(int n, F&& body, const V&... views)
+{
+    const auto any = [&]() -> decltype(auto) { return body(n, anyOperand<T>(views)...); };
+    if constexpr ((PacksToRows<T, V>::value && ...)) {
+        if (n >= 2 && n <= 6 && (isPacked<T>(views) && ...))
+            return withOrder(n, [&](auto order) -> decltype(auto) {
+                if constexpr (IsFixed<decltype(order)>::value)
+                    return body(order, packed<T>(views)...);
+                else
+                    return any();
+            });
     }
-}
-
-template <class T, class M> void scatter(const Eigen::MatrixBase<M>& m, const PackedRows<T>& v, int k)
-{
-    if constexpr (kRowCopies<M>) {
-        if (v.s1 == kRowBytes<T, M>)
-            std::memcpy(v.at(k, 0, 0), &m.coeff(0, 0), sizeof(T) * M::SizeAtCompileTime);
-        else
-            for (int r = 0; r < M::RowsAtCompileTime; ++r)
-                std::memcpy(v.at(k, r, 0), &m.coeff(r, 0), kRowBytes<T, M>);
-    } else {
-        for (int r = 0; r < m.rows(); ++r)
-            for (int c = 0; c < m.cols(); ++c)
-                put<T>(v, k, r, c, m(r, c));
-    }
-}
-
-// Vectors are one-row operands.
-template <class T, class V, class M> void gatherVector(const V& v, int k, int n, Eigen::MatrixBase<M>& x)
-{
-    x.derived().resize(n);
-    for (int c = 0; c < n; ++c)
-        x(c) = get<T>(v, k, 0, c);
-}
-
-template <class T, class V, class M> void scatterVector(const Eigen::MatrixBase<M>& x, const V& v, int k)
-{
-    for (int c = 0; c < x.size(); ++c)
-        put<T>(v, k, 0, c, x(c));
-}
-
-template <class T, class M> void gatherVector(const PackedRows<T>& v, int k, int n, Eigen::MatrixBase<M>& x)
-{
-    x.derived().resize(n);
-    std::memcpy(x.derived().data(), v.at(k, 0, 0), sizeof(T) * x.size());
-}
-
-template <class T, class M> void scatterVector(const Eigen::MatrixBase<M>& x, const PackedRows<T>& v, int k)
-{
-    std::memcpy(v.at(k, 0, 0), x.derived().data(), sizeof(T) * x.size());
-}
-
-// A triangular factor with an exactly zero diagonal element cannot be
-// solved with: the division would be by zero.
-template <class M> bool zeroDiagonal(const Eigen::MatrixBase<M>& m)
-{
-    for (int i = 0; i < m.rows(); ++i)
-        if (m(i, i) == typename M::Scalar(0))
-            return true;
-    return false;
+    return any();
 }
 
 // Typed buffers that the library itself lays out: n x n matrices packed
@@ -154,6 +102,58 @@ template <class T> Strided<T> packedVectors(const T* p, int n)
     const int e = int(sizeof(T));
     return strided(p, n * e, 0, e);
 }
+
+// ---- the solves, one for each element type and order ----------------------
+// E is Fixed<2> .. Fixed<6> or int.  The operands come by reference, so
+// that they are not copied through the stack at every call, and the loops
+// work on copies of them, which the stores of the results cannot change.  A back-substitution with a matrix array solves vector k with
+// factor k, else every vector with the one factor.
+
+template <class T, class E> struct LuSolve {
+    using Op = Operand<T, E>;
+    static TvkStatus decompose(E n, const Op& src, Tvk32s* pivot, const Op& dst, int count);
+    static TvkStatus backSubstitute(E n, const Op& factors, const Tvk32s* pivot, const Op& rhs, const Op& dst,
+        bool matrixArray, int count);
+};
+
+template <class T, class E> struct CholSolve {
+    using Op = Operand<T, E>;
+    static TvkStatus decompose(E n, const Op& src, const Op& dst, int count);
+    static TvkStatus backSubstitute(
+        E n, const Op& factor, const Op& rhs, const Op& dst, bool matrixArray, int count);
+};
+
+// The decomposition takes the runtime order alone: fixed-size orders would
+// multiply the code of Eigen's Householder machinery for little gain.
+template <class T> struct QrDecompose {
+    static TvkStatus decompose(
+        int n, const AnyOperand<T>& src, const AnyOperand<T>& qts, const AnyOperand<T>& dst, int count);
+};
+template <class T, class E> struct QrSolve {
+    using Op = Operand<T, E>;
+    static TvkStatus backSubstitute(
+        E n, const Op& factor, const Op& qts, const Op& rhs, const Op& dst, bool matrixArray, int count);
+};
+
+template <class T, class E> struct InvertSolve {
+    using Op = Operand<T, E>;
+    static TvkStatus invert(E n, const Op& src, const Op& dst, int count);
+};
+template <class T> struct DeterminantSolve {
+    static TvkStatus determinant(int n, const AnyOperand<T>& src, const AnyOperand<T>& dst, int count);
+};
+
+// Which eigenvectors a call of the general solver wants.
+struct WantedVectors {
+    bool right, left;
+};
+template <class T> struct EigenSolve {
+    static TvkStatus general(int n, const AnyOperand<T>& src, WantedVectors wanted,
+        const AnyOperand<T>& right, const AnyOperand<T>& left, T* values, T* valuesIm, int count);
+    // vectors may be null: values alone.
+    static TvkStatus symmetric(
+        int n, const AnyOperand<T>& src, const AnyOperand<T>* vectors, T* values, int count);
+};
 
 }  // namespace tvkm
 

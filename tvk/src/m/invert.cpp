@@ -1,60 +1,10 @@
-// Inversion and determinants through LU with partial pivoting; the
-// orders 2 to 4 of packed operands through Eigen's closed forms when the
-// determinant is clear of rounding.
-#include <limits>
-
+// Inversion and determinants: the arguments and the operands; the work is
+// in invertSolve.h.
 #include "dense.h"
 #include "tvkm.h"
 
 namespace tvkm {
 namespace {
-
-// Eigen's closed-form inverse of the orders 2 to 4 divides by a
-// determinant of its own arithmetic.  It is taken only when the
-// determinant stands far above the rounding error of any expansion of it
-// (at most (n max|a|)^n in magnitude), so that no expansion can round to
-// zero; a matrix near singularity goes the LU way, which decides what is
-// singular.
-template <class M> bool closedFormInverse(const M& a, M& inverse)
-{
-    using T = typename M::Scalar;
-    constexpr int n = M::RowsAtCompileTime;
-    if constexpr (n >= 2 && n <= 4) {
-        constexpr T slack = 256 * std::numeric_limits<T>::epsilon();
-        const T largest = n * a.cwiseAbs().maxCoeff();
-        T bound = slack;
-        for (int i = 0; i < n; ++i)
-            bound *= largest;
-        T det;
-        bool clear;
-        a.computeInverseAndDetWithCheck(inverse, det, clear, std::max(bound, std::numeric_limits<T>::min()));
-        return clear;
-    }
-    return false;
-}
-
-// False for a zero pivot: the matrix is singular.
-template <class M> bool luInverse(const M& a, M& inverse)
-{
-    Eigen::PartialPivLU<M> lu(a.rows());
-    lu.compute(a);
-    if (zeroDiagonal(lu.matrixLU()))
-        return false;
-    inverse = lu.inverse();
-    return true;
-}
-
-template <class T, class E, class S, class D> TvkStatus invertEach(E n, const S& src, const D& dst, int count)
-{
-    Square<T, E> a, inverse;
-    for (int k = 0; k < count; ++k) {
-        gather<T>(src, k, n, a);
-        if (!closedFormInverse(a, inverse) && !luInverse(a, inverse))
-            return tvkStsSingularErr;
-        scatter<T>(inverse, dst, k);
-    }
-    return tvkStsNoErr;
-}
 
 template <class T, class S, class D> TvkStatus invert(const S& src, const D& dst, int n, int count)
 {
@@ -62,33 +12,22 @@ template <class T, class S, class D> TvkStatus invert(const S& src, const D& dst
         return s;
     if (TvkStatus s = checkOrder(n, count))
         return s;
-    return withPackedOrder<T>(
-        n, [&](auto e, const auto& s, const auto& d) { return invertEach<T>(e, s, d, count); }, src, dst);
+    return withSolveOperands<T>(
+        n,
+        [&](auto e, const auto& s, const auto& d) {
+            return InvertSolve<T, decltype(e)>::invert(e, s, d, count);
+        },
+        src, dst);
 }
 
-// A singular matrix has determinant 0: no error, nothing is divided.
-template <class T, class E, class S, class D>
-TvkStatus determinantEach(E n, const S& src, const D& dst, int count)
-{
-    Square<T, E> a;
-    Eigen::PartialPivLU<Square<T, E>> lu(n);
-    for (int k = 0; k < count; ++k) {
-        gather<T>(src, k, n, a);
-        lu.compute(a);
-        put<T>(dst, k, 0, 0, lu.determinant());
-    }
-    return tvkStsNoErr;
-}
-
+// The destination holds one element a matrix: it has no packed rows.
 template <class T, class S, class D> TvkStatus determinant(const S& src, const D& dst, int n, int count)
 {
     if (TvkStatus s = checkAll(src, dst))
         return s;
     if (TvkStatus s = checkOrder(n, count))
         return s;
-    return withPackedOrder<T>(
-        n, [&](auto e, const auto& s, const auto& d) { return determinantEach<T>(e, s, d, count); }, src,
-        dst);
+    return DeterminantSolve<T>::determinant(n, anyOperand<T>(src), anyOperand<T>(dst), count);
 }
 
 }  // namespace
