@@ -11,12 +11,13 @@
 // processor, and, on a virtual machine, a physical core that slows down
 // because another machine's work shares it; the library and the reference
 // do not slow alike, so the ratios move with it.  So the program runs on
-// the idlest of the processors that ran a probe fastest just before; each
-// repetition takes each side twice, in the order library, reference and
-// back, a short turn each, so that what disturbs a repetition weighs on
-// both sides alike; a probe before and after each round of repetitions
-// tells whether the processor ran slower meanwhile, and such rounds are
-// set aside; each row's ratio is the median of its repetitions'.
+// the idlest of the processors that ran a probe fastest, chosen before the
+// run and again every few rounds of repetitions; each repetition takes
+// each side twice, in the order library, reference and back, a short turn
+// each, so that what disturbs a repetition weighs on both sides alike; a
+// probe before and after each round tells whether the processor ran
+// slower meanwhile, and such rounds are set aside; each row's ratio is the
+// median of its repetitions'.
 //
 // Both sides must first agree on their results: a mismatch fails the run
 // (exit 1), as does a library call that returns an error.  A missed target
@@ -25,11 +26,13 @@
 //   bench_eigenRatio          check, then time and print the table
 //   bench_eigenRatio --check  check only
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <thread>
 #include <vector>
 
 #include "bench/ratio/case.h"
@@ -43,6 +46,9 @@ namespace {
 constexpr int kRepetitions = 41;
 constexpr double kTurnSeconds = 100e-6;  // one side's turn, twice per repetition
 constexpr double kIdleWatchSeconds = 0.2;
+// The processor is chosen again after so many rounds: a physical core that
+// another machine's work slows down may be another one a second later.
+constexpr int kRoundsPerChoice = 8;
 // A round whose probe took longer than this times the fastest round's ran
 // on a slowed processor; when fewer than a third of the rounds are left,
 // all count.
@@ -129,7 +135,10 @@ std::vector<double> counted(const std::vector<double>& values, const std::vector
 int run(bool checkOnly)
 {
     Probe probe;
-    const Processor processor = pinToQuietCpu(checkOnly ? 0.0 : kIdleWatchSeconds, probe);
+    QuietCpu quiet;
+    if (!checkOnly)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kIdleWatchSeconds));
+    const Processor processor = quiet.pin(probe);
     if (processor.cpu < 0) {
         std::fprintf(stderr, "cannot bind the program to one processor\n");
         return 1;
@@ -166,7 +175,15 @@ int run(bool checkOnly)
         for (std::vector<double>& clocks : row.clocks)
             clocks.clear();
     std::vector<uint64_t> roundProbes;
+    std::vector<int> roundCpus;
+    int cpu = processor.cpu;
     for (int r = 0; r < kRepetitions; ++r) {
+        if (r > 0 && r % kRoundsPerChoice == 0) {
+            const Processor again = quiet.pin(probe);
+            if (again.cpu >= 0)
+                cpu = again.cpu;
+        }
+        roundCpus.push_back(cpu);
         const uint64_t before = probe.ticks();
         for (size_t i = 0; i < cases.size(); ++i)
             if (rows[i].status == 0)
@@ -184,6 +201,9 @@ int run(bool checkOnly)
     if (processor.idleShare >= 0)
         std::printf(" and was idle %.0f %% of the %.1f s before the run", 100 * processor.idleShare,
             kIdleWatchSeconds);
+    std::printf("; chosen again every %d rounds:", kRoundsPerChoice);
+    for (size_t r = 0; r < roundCpus.size(); r += kRoundsPerChoice)
+        std::printf(" %d", roundCpus[r]);
     std::printf("\n");
     std::printf("packed standard layout, %d operands per array call; reference: Eigen 3.4 fixed-size code, "
                 "its fastest "

@@ -8,7 +8,6 @@
 #include <climits>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "support/bqCpu.h"
 
@@ -136,20 +135,20 @@ constexpr double kProbeSlack = 0.05;
 
 }  // namespace
 
-Processor pinToQuietCpu(double seconds, Probe& probe)
+QuietCpu::QuietCpu() : m_allowed(allowedCpus()), m_last(parseCpuTimes(readProcStat())) { }
+
+Processor QuietCpu::pin(Probe& probe)
 {
-    const std::vector<int> allowed = allowedCpus();
-    const std::vector<CpuTimes> before = parseCpuTimes(readProcStat());
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const std::vector<CpuTimes> after = parseCpuTimes(readProcStat());
-    const std::vector<double> shares = idleShares(before, after, allowed);
+    std::vector<CpuTimes> now = parseCpuTimes(readProcStat());
+    const std::vector<double> shares = idleShares(m_last, now, m_allowed);
+    m_last = std::move(now);
     std::vector<Candidate> candidates;
     uint64_t slowest = 0;
-    for (size_t i = 0; i < allowed.size(); ++i) {
-        if (pinTo(allowed[i]) < 0)
+    for (size_t i = 0; i < m_allowed.size(); ++i) {
+        if (pinTo(m_allowed[i]) < 0)
             continue;
         probe.ticks();  // warm on this processor
-        candidates.push_back({allowed[i], shares[i], probe.ticks()});
+        candidates.push_back({m_allowed[i], shares[i], probe.ticks()});
         slowest = std::max(slowest, candidates.back().probeTicks);
     }
     const int cpu = chooseCpu(candidates, kProbeSlack);

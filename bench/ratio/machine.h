@@ -66,11 +66,21 @@ struct Processor {
     double speedup;
 };
 
-// Watches the processors the program may run on for about `seconds` while
-// the program sleeps, runs the probe on each, and binds the program to
-// the idlest of the fastest (chooseCpu); when no processor can be bound
-// to, to the one it runs on.  cpu -1 when the binding failed.
-Processor pinToQuietCpu(double seconds, Probe& probe);
+// Chooses the processor to measure on, and again whenever asked: each
+// time it runs the probe on every processor the program may run on and
+// binds the program to the idlest of the fastest (chooseCpu), idle over
+// the time since the previous choice (or since it was made); when no
+// processor can be bound to, to the one it runs on.  cpu -1 when the
+// binding failed.
+class QuietCpu {
+public:
+    QuietCpu();
+    Processor pin(Probe& probe);
+
+private:
+    std::vector<int> m_allowed;
+    std::vector<CpuTimes> m_last;
+};
 
 // Keeps the processor busy for about the given time, so that its clock has
 // settled, and returns the counter ticks per second it measured meanwhile
