@@ -1,8 +1,23 @@
 // Times the stand-in library's hot functions against what a user would
 // write instead (Eigen 3.4 fixed-size code; for the rotation a direct write
 // of the 16 floats), side by side on the same packed data, with the same
-// loop, on one processor, and prints clocks per call and their ratio.
-// Target: library / reference at most 1.5.
+// loop, on one processor, and prints clocks per call, their ratio, how far
+// the repetitions spread, and whether the library is faster, level (within
+// 5 %) or slower.  Where Eigen offers several forms of the same product,
+// the library is compared with the fastest.  Target: library / reference
+// at most 1.5.
+//
+// A shared machine disturbs a measurement: another process on the same
+// processor, and, on a virtual machine, a physical core that slows down
+// because another machine's work shares it; the library and the reference
+// do not slow alike, so the ratios move with it.  So the program runs on
+// the idlest of the processors that ran a probe fastest, chosen before the
+// run and again every few rounds of repetitions; each repetition takes
+// each side twice, in the order library, reference and back, a short turn
+// each, so that what disturbs a repetition weighs on both sides alike; a
+// probe before and after each round tells whether the processor ran
+// slower meanwhile, and such rounds are set aside; each row's ratio is the
+// median of its repetitions'.
 //
 // Both sides must first agree on their results: a mismatch fails the run
 // (exit 1), as does a library call that returns an error.  A missed target
@@ -11,49 +26,82 @@
 //   bench_eigenRatio          check, then time and print the table
 //   bench_eigenRatio --check  check only
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <thread>
 #include <vector>
 
 #include "bench/ratio/case.h"
 #include "bench/ratio/machine.h"
+#include "bench/ratio/statistics.h"
 
 using namespace eigenRatio;
 
 namespace {
 
-constexpr int kRepetitions = 31;
-constexpr double kRepetitionSeconds = 500e-6;  // each repetition well over 20 us
+constexpr int kRepetitions = 41;
+constexpr double kTurnSeconds = 100e-6;  // one side's turn, twice per repetition
+constexpr double kIdleWatchSeconds = 0.2;
+// The processor is chosen again after so many rounds: a physical core that
+// another machine's work slows down may be another one a second later.
+constexpr int kRoundsPerChoice = 8;
+// A round whose probe took longer than this times the fastest round's ran
+// on a slowed processor; when fewer than a third of the rounds are left,
+// all count.
+constexpr double kSlowRound = 1.1;
 constexpr double kTargetRatio = 1.5;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];  // an odd count of repetitions
-}
-
-// Enough calls for one repetition to last about `ticks`; 0 when a call
-// failed (its status in *status).
-int callsFor(Case& c, Side side, double ticks, int* status)
+// Enough calls for one turn to last about `ticks`; 0 when a call failed
+// (its status in *status).  Each size is timed three times and the least
+// reading counts: an interruption lengthens a reading, never shortens it,
+// and a count taken from a lengthened one would make every turn too short.
+int callsFor(Case& c, int side, double ticks, int* status)
 {
     for (int calls = 1;; calls *= 2) {
-        const Timed t = c.time(side, calls);
-        if (t.status != 0) {
-            *status = t.status;
-            return 0;
+        uint64_t least = UINT64_MAX;
+        for (int i = 0; i < 3; ++i) {
+            const Timed t = c.time(side, calls);
+            if (t.status != 0) {
+                *status = t.status;
+                return 0;
+            }
+            least = std::min(least, t.ticks);
         }
-        if (double(t.ticks) >= ticks / 4 || calls >= (1 << 24))
-            return std::max(1, int(std::ceil(1.1 * calls * ticks / std::max<double>(1.0, double(t.ticks)))));
+        if (double(least) >= ticks / 4 || calls >= (1 << 24))
+            return std::max(1, int(std::ceil(calls * ticks / std::max<double>(1.0, double(least)))));
     }
 }
 
 struct Row {
-    int calls[2] = {0, 0};
-    std::vector<double> clocks[2];  // per call, one per repetition
+    std::vector<int> calls;                   // per side
+    std::vector<std::vector<double>> clocks;  // per side, per repetition: per call
     int status = 0;
 };
+
+// One repetition of a case: every side twice, in the order 0, 1, .. and
+// back, so that a disturbance that grows or fades during the repetition
+// weighs on every side alike.  False when a call failed.
+bool repeatOnce(Case& c, Row& row)
+{
+    const int sides = c.sides();
+    std::vector<uint64_t> ticks(size_t(sides), 0);
+    for (int turn = 0; turn < 2 * sides; ++turn) {
+        const int side = turn < sides ? turn : 2 * sides - 1 - turn;
+        const Timed t = c.time(side, row.calls[size_t(side)]);
+        if (t.status != 0) {
+            row.status = t.status;
+            return false;
+        }
+        ticks[size_t(side)] += t.ticks;
+    }
+    for (int side = 0; side < sides; ++side)
+        row.clocks[size_t(side)].push_back(double(ticks[size_t(side)]) / (2.0 * row.calls[size_t(side)]));
+    return true;
+}
 
 bool checkAll(const std::vector<std::unique_ptr<Case>>& cases)
 {
@@ -69,10 +117,29 @@ bool checkAll(const std::vector<std::unique_ptr<Case>>& cases)
     return agree;
 }
 
+double median(const std::vector<double>& v)
+{
+    return quartiles(v).median;
+}
+
+// The values of the rounds counted.
+std::vector<double> counted(const std::vector<double>& values, const std::vector<bool>& keep)
+{
+    std::vector<double> kept;
+    for (size_t r = 0; r < values.size() && r < keep.size(); ++r)
+        if (keep[r])
+            kept.push_back(values[r]);
+    return kept;
+}
+
 int run(bool checkOnly)
 {
-    const int cpu = pinToCurrentCpu();
-    if (cpu < 0) {
+    Probe probe;
+    QuietCpu quiet;
+    if (!checkOnly)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kIdleWatchSeconds));
+    const Processor processor = quiet.pin(probe);
+    if (processor.cpu < 0) {
         std::fprintf(stderr, "cannot bind the program to one processor\n");
         return 1;
     }
@@ -88,58 +155,106 @@ int run(bool checkOnly)
         std::fprintf(stderr, "the counter does not advance\n");
         return 1;
     }
-    const double repetitionTicks = kRepetitionSeconds * tickRate;
+    const double turnTicks = kTurnSeconds * tickRate;
 
     std::vector<Row> rows(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i)
-        for (Side side : {Side::library, Side::reference})
-            rows[i].calls[int(side)] = callsFor(*cases[i], side, repetitionTicks, &rows[i].status);
-
-    // Repetitions go round all cases in turn, each side first every other
-    // time, so that a disturbance of the shared machine hits both alike.
-    for (int r = 0; r < kRepetitions; ++r)
-        for (size_t i = 0; i < cases.size(); ++i) {
-            Row& row = rows[i];
-            if (row.status != 0)
-                continue;
-            const Side order[2]
-                = {r % 2 ? Side::reference : Side::library, r % 2 ? Side::library : Side::reference};
-            for (Side side : order) {
-                const int calls = row.calls[int(side)];
-                const Timed t = cases[i]->time(side, calls);
-                if (t.status != 0)
-                    row.status = t.status;
-                row.clocks[int(side)].push_back(double(t.ticks) / calls);
-            }
-        }
-
-    std::printf(
-        "library against reference: clocks (counter ticks) per call, median of %d repetitions of at least "
-        "%.0f us each, on processor %d\n",
-        kRepetitions, kRepetitionSeconds * 1e6, cpu);
-    std::printf(
-        "packed standard layout, %d operands per array call; reference: Eigen 3.4 fixed-size code, for "
-        "tvkmRotationX_m4_32f a direct write\n\n",
-        kCount);
-    std::printf("%-30s %5s %10s %10s %7s  target %.1f\n", "function", "order", "library", "reference",
-        "ratio", kTargetRatio);
-    int met = 0, failed = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
+        Row& row = rows[i];
+        const int sides = cases[i]->sides();
+        row.clocks.resize(size_t(sides));
+        for (int side = 0; side < sides && row.status == 0; ++side)
+            row.calls.push_back(callsFor(*cases[i], side, turnTicks, &row.status));
+    }
+
+    // A first round to warm every side, then the rounds that count, each a
+    // repetition of every case in turn, between two probes.
+    for (size_t i = 0; i < cases.size(); ++i)
+        if (rows[i].status == 0)
+            repeatOnce(*cases[i], rows[i]);
+    for (Row& row : rows)
+        for (std::vector<double>& clocks : row.clocks)
+            clocks.clear();
+    std::vector<uint64_t> roundProbes;
+    std::vector<int> roundCpus;
+    int cpu = processor.cpu;
+    for (int r = 0; r < kRepetitions; ++r) {
+        if (r > 0 && r % kRoundsPerChoice == 0) {
+            const Processor again = quiet.pin(probe);
+            if (again.cpu >= 0)
+                cpu = again.cpu;
+        }
+        roundCpus.push_back(cpu);
+        const uint64_t before = probe.ticks();
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (rows[i].status == 0)
+                repeatOnce(*cases[i], rows[i]);
+        roundProbes.push_back(std::max(before, probe.ticks()));
+    }
+    const std::vector<bool> keep = roundsToCount(roundProbes, kSlowRound);
+    const int kept = int(std::count(keep.begin(), keep.end(), true));
+
+    std::printf("library against reference: clocks (counter ticks) per call, median of %d repetitions, "
+                "each side twice for about %.0f us in each\n",
+        kept, kTurnSeconds * 1e6);
+    std::printf("on processor %d, which ran a probe %.2f times as fast as the slowest", processor.cpu,
+        processor.speedup);
+    if (processor.idleShare >= 0)
+        std::printf(" and was idle %.0f %% of the %.1f s before the run", 100 * processor.idleShare,
+            kIdleWatchSeconds);
+    std::printf("; chosen again every %d rounds:", kRoundsPerChoice);
+    for (size_t r = 0; r < roundCpus.size(); r += kRoundsPerChoice)
+        std::printf(" %d", roundCpus[r]);
+    std::printf("\n");
+    std::printf("packed standard layout, %d operands per array call; reference: Eigen 3.4 fixed-size code, "
+                "its fastest "
+                "form of a product (named at the end of its row), for tvkmRotationX_m4_32f a direct write\n",
+        kCount);
+    if (kept < kRepetitions)
+        std::printf("%d of %d rounds set aside: the processor ran them more than %.0f %% slower than the "
+                    "fastest\n",
+            kRepetitions - kept, kRepetitions, 100 * (kSlowRound - 1));
+    std::printf(
+        "ratio: median of the repetitions' library / reference; spread: half the distance between their "
+        "quartiles; level: within 5 %%\n\n");
+    std::printf("%-30s %5s %10s %10s %7s %8s  %-7s target %.1f\n", "function", "order", "library",
+        "reference", "ratio", "spread", "", kTargetRatio);
+    int met = 0, failed = 0;
+    int verdicts[3] = {0, 0, 0};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = *cases[i];
         const Row& row = rows[i];
-        std::printf("%-30s %5d ", cases[i]->function().c_str(), cases[i]->order());
+        std::printf("%-30s %5d ", c.function().c_str(), c.order());
         if (row.status != 0) {
             std::printf("FAILED: status %d\n", row.status);
             ++failed;
             continue;
         }
-        const double lib = median(row.clocks[int(Side::library)]);
-        const double ref = median(row.clocks[int(Side::reference)]);
-        const double ratio = lib / ref;
-        const bool ok = ratio <= kTargetRatio;
+        std::vector<std::vector<double>> clocks;
+        for (const std::vector<double>& side : row.clocks)
+            clocks.push_back(counted(side, keep));
+        int best = 1;
+        for (int side = 2; side < c.sides(); ++side)
+            if (median(clocks[size_t(side)]) < median(clocks[size_t(best)]))
+                best = side;
+        std::vector<double> ratios;
+        for (size_t r = 0; r < clocks[0].size(); ++r)
+            ratios.push_back(clocks[0][r] / clocks[size_t(best)][r]);
+        const Quartiles q = quartiles(ratios);
+        const Verdict v = verdictOf(q.median);
+        ++verdicts[int(v)];
+        const bool ok = q.median <= kTargetRatio;
         met += ok;
-        std::printf("%10.1f %10.1f %7.2f  %s\n", lib, ref, ratio, ok ? "MET" : "MISSED");
+        const std::string form = c.formName(best);
+        std::printf("%10.1f %10.1f %7.2f %6.1f %%  %-7s %s%s%s\n", median(clocks[0]),
+            median(clocks[size_t(best)]), q.median, 100 * spread(q), verdictName(v), ok ? "MET" : "MISSED",
+            form.empty() ? ""
+                : ok     ? "     "
+                         : "  ",
+            form.c_str());
     }
     std::printf("\ntargets met: %d of %zu\n", met, cases.size() - failed);
+    std::printf("library faster: %d, level: %d, slower: %d\n", verdicts[int(Verdict::faster)],
+        verdicts[int(Verdict::level)], verdicts[int(Verdict::slower)]);
     return failed ? 1 : 0;
 }
 

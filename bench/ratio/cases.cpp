@@ -1,6 +1,7 @@
-// The table: each library function at the orders measured, with the
-// reference that does its work.  Operands are what a plain user has: floats
-// in std::vector, elements packed, rows packed, operands one after another.
+// The table: each library function at the orders measured, in both element
+// types, with the reference that does its work.  Operands are what a plain
+// user has: elements in std::vector, elements packed, rows packed, operands
+// one after another.
 #include <algorithm>
 #include <random>
 #include <stdexcept>
@@ -13,17 +14,49 @@
 namespace eigenRatio {
 namespace {
 
-using Inputs = std::vector<std::vector<float>>;
+template <class T> using Inputs = std::vector<std::vector<T>>;
 using Cases = std::vector<std::unique_ptr<Case>>;
 
-constexpr int kElem = sizeof(float);
+// The library's functions of one element type.
+template <class T> struct Library;
+#define EIGEN_RATIO_LIBRARY(T, sfx)                                                \
+    template <> struct Library<T> {                                                \
+        static constexpr const char* suffix = "_" #sfx;                            \
+        static constexpr auto addVectors = tvkmAdd_vava_##sfx;                     \
+        static constexpr auto addMatrices = tvkmAdd_mama_##sfx;                    \
+        static constexpr auto choleskyDecomp = tvkmCholeskyDecomp_m_##sfx;         \
+        static constexpr auto choleskyBackSubst = tvkmCholeskyBackSubst_mva_##sfx; \
+        static constexpr auto crossProduct = tvkmCrossProduct_vav_##sfx;           \
+        static constexpr auto dotProduct = tvkmDotProduct_vava_##sfx;              \
+        static constexpr auto invert = tvkmInvert_ma_##sfx;                        \
+        static constexpr auto mulByOne = tvkmMul_mam_##sfx;                        \
+        static constexpr auto mulVectors = tvkmMul_mva_##sfx;                      \
+        static constexpr auto mulByTransposed = tvkmMul_mata_##sfx;                \
+    };
+EIGEN_RATIO_LIBRARY(float, 32f)
+EIGEN_RATIO_LIBRARY(double, 64f)
+#undef EIGEN_RATIO_LIBRARY
 
-template <class Library, class Reference>
-void add(Cases& cases, const char* function, int order, size_t outElements, Inputs inputs, Library library,
-    Reference reference)
+template <class T> std::string named(const char* base)
 {
-    cases.push_back(std::make_unique<CallPair<Library, Reference>>(
-        function, order, outElements, std::move(inputs), library, reference));
+    return std::string(base) + Library<T>::suffix;
+}
+
+template <class T, class Lib, class... Ref>
+void add(Cases& cases, std::string function, int order, size_t outElements, Inputs<T> inputs,
+    std::vector<std::string> formNames, Lib library, Ref... references)
+{
+    cases.push_back(std::make_unique<CallSet<T, Lib, Ref...>>(std::move(function), order, outElements,
+        std::move(inputs), std::move(formNames), library, references...));
+}
+
+// The names of Eigen's product forms, in the order of the references.
+std::vector<std::string> productFormNames()
+{
+    std::vector<std::string> names;
+    for (int f = 0; f < eigenWork::productForms(); ++f)
+        names.push_back(eigenWork::productFormName(f));
+    return names;
 }
 
 // Fixed seed: every run measures the same values.
@@ -33,153 +66,169 @@ std::mt19937& generator()
     return g;
 }
 
-std::vector<float> randomValues(size_t n)
+template <class T> std::vector<T> randomValues(size_t n)
 {
-    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float& x : v)
+    std::uniform_real_distribution<T> value(-1, 1);
+    std::vector<T> v(n);
+    for (T& x : v)
         x = value(generator());
     return v;
 }
 
 // Strictly diagonally dominant, so well conditioned and far from singular.
-std::vector<float> invertibleMatrices(int n, int count)
+template <class T> std::vector<T> invertibleMatrices(int n, int count)
 {
-    std::vector<float> m = randomValues(size_t(n) * n * count);
+    std::vector<T> m = randomValues<T>(size_t(n) * n * count);
     for (int k = 0; k < count; ++k)
         for (int i = 0; i < n; ++i)
-            m[(size_t(k) * n + i) * n + i] += float(n + 1);
+            m[(size_t(k) * n + i) * n + i] += T(n + 1);
     return m;
 }
 
 // Symmetric with a dominant positive diagonal: positive definite.
-std::vector<float> spdMatrix(int n)
+template <class T> std::vector<T> spdMatrix(int n)
 {
-    std::vector<float> m = randomValues(size_t(n) * n);
+    std::vector<T> m = randomValues<T>(size_t(n) * n);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < i; ++j)
             m[i * n + j] = m[j * n + i];
-        m[i * n + i] = float(n + 1);
+        m[i * n + i] = T(n + 1);
     }
     return m;
 }
 
-template <int N> void addOrder(Cases& cases)
+template <class T, int N> void addOrder(Cases& cases)
 {
+    using L = Library<T>;
+    constexpr int kElem = sizeof(T);
     constexpr int vec = N * kElem;      // distance between vectors, and row stride
     constexpr int mat = N * N * kElem;  // distance between matrices
     using namespace eigenWork;
 
     {
-        Inputs in = {randomValues(N * kCount), randomValues(N * kCount)};
-        const float *a = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmAdd_vava_32f", N, N * kCount, std::move(in),
-            [=](float* d) {
-                return tvkmAdd_vava_32f(a, vec, kElem, b, vec, kElem, d, vec, kElem, N, kCount);
+        Inputs<T> in = {randomValues<T>(N * kCount), randomValues<T>(N * kCount)};
+        const T *a = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmAdd_vava"), N, N * kCount, std::move(in), {},
+            [=](T* d) { return L::addVectors(a, vec, kElem, b, vec, kElem, d, vec, kElem, N, kCount); },
+            [=](T* d) { return addVectors<T, N>(a, b, d, kCount), 0; });
+    }
+    {
+        Inputs<T> in = {randomValues<T>(N * N * kCount), randomValues<T>(N * N * kCount)};
+        const T *a = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmAdd_mama"), N, N * N * kCount, std::move(in), {},
+            [=](T* d) {
+                return L::addMatrices(
+                    a, mat, vec, kElem, b, mat, vec, kElem, d, mat, vec, kElem, N, N, kCount);
             },
-            [=](float* d) { return addVectors<N>(a, b, d, kCount), 0; });
+            [=](T* d) { return addMatrices<T, N>(a, b, d, kCount), 0; });
     }
     {
         // The back-substitution takes a factor: decompose a real SPD matrix.
-        Inputs in = {std::vector<float>(N * N), randomValues(N * kCount)};
-        const std::vector<float> spd = spdMatrix(N);
-        const int status = tvkmCholeskyDecomp_m_32f(spd.data(), vec, kElem, in[0].data(), vec, kElem, N);
+        Inputs<T> in = {std::vector<T>(N * N), randomValues<T>(N * kCount)};
+        const std::vector<T> spd = spdMatrix<T>(N);
+        const int status = L::choleskyDecomp(spd.data(), vec, kElem, in[0].data(), vec, kElem, N);
         if (status != 0)
             throw std::runtime_error("Cholesky decomposition of order " + std::to_string(N) + ": status "
                 + std::to_string(status));
-        const float *l = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmCholeskyBackSubst_mva_32f", N, N * kCount, std::move(in),
-            [=](float* x) {
-                return tvkmCholeskyBackSubst_mva_32f(l, vec, kElem, b, vec, kElem, x, vec, kElem, N, kCount);
+        const T *l = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmCholeskyBackSubst_mva"), N, N * kCount, std::move(in), {},
+            [=](T* x) {
+                return L::choleskyBackSubst(l, vec, kElem, b, vec, kElem, x, vec, kElem, N, kCount);
             },
-            [=](float* x) { return choleskyBackSubst<N>(l, b, x, kCount), 0; });
+            [=](T* x) { return choleskyBackSubst<T, N>(l, b, x, kCount), 0; });
     }
     if constexpr (N == 3) {
         // An array of vectors, each crossed with one vector.
-        Inputs in = {randomValues(3 * kCount), randomValues(3)};
-        const float *a = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmCrossProduct_vav_32f", 3, 3 * kCount, std::move(in),
-            [=](float* d) {
-                return tvkmCrossProduct_vav_32f(a, vec, kElem, b, kElem, d, vec, kElem, kCount);
-            },
-            [=](float* d) { return crossProducts(a, b, d, kCount), 0; });
+        Inputs<T> in = {randomValues<T>(3 * kCount), randomValues<T>(3)};
+        const T *a = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmCrossProduct_vav"), 3, 3 * kCount, std::move(in), {},
+            [=](T* d) { return L::crossProduct(a, vec, kElem, b, kElem, d, vec, kElem, kCount); },
+            [=](T* d) { return crossProducts<T>(a, b, d, kCount), 0; });
     }
     {
-        Inputs in = {randomValues(N * kCount), randomValues(N * kCount)};
-        const float *a = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmDotProduct_vava_32f", N, kCount, std::move(in),
-            [=](float* d) { return tvkmDotProduct_vava_32f(a, vec, kElem, b, vec, kElem, d, N, kCount); },
-            [=](float* d) { return dotProducts<N>(a, b, d, kCount), 0; });
+        Inputs<T> in = {randomValues<T>(N * kCount), randomValues<T>(N * kCount)};
+        const T *a = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmDotProduct_vava"), N, kCount, std::move(in), {},
+            [=](T* d) { return L::dotProduct(a, vec, kElem, b, vec, kElem, d, N, kCount); },
+            [=](T* d) { return dotProducts<T, N>(a, b, d, kCount), 0; });
     }
     {
         // The work buffer: 2 n n elements per matrix.
-        Inputs in = {invertibleMatrices(N, kCount), std::vector<float>(2 * N * N * kCount)};
-        const float* a = in[0].data();
-        float* work = in[1].data();
-        add(
-            cases, "tvkmInvert_ma_32f", N, N * N * kCount, std::move(in),
-            [=](float* d) {
-                return tvkmInvert_ma_32f(a, mat, vec, kElem, work, d, mat, vec, kElem, N, kCount);
-            },
-            [=](float* d) { return invert<N>(a, d, kCount), 0; });
+        Inputs<T> in = {invertibleMatrices<T>(N, kCount), std::vector<T>(2 * N * N * kCount)};
+        const T* a = in[0].data();
+        T* work = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmInvert_ma"), N, N * N * kCount, std::move(in), {},
+            [=](T* d) { return L::invert(a, mat, vec, kElem, work, d, mat, vec, kElem, N, kCount); },
+            [=](T* d) { return invert<T, N>(a, d, kCount), 0; });
     }
     {
-        Inputs in = {randomValues(N * N * kCount), randomValues(N * N)};
-        const float *a = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmMul_mam_32f", N, N * N * kCount, std::move(in),
-            [=](float* d) {
-                return tvkmMul_mam_32f(
-                    a, mat, vec, kElem, N, N, b, vec, kElem, N, N, d, mat, vec, kElem, kCount);
+        Inputs<T> in = {randomValues<T>(N * N * kCount), randomValues<T>(N * N)};
+        const T *a = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmMul_mam"), N, N * N * kCount, std::move(in), productFormNames(),
+            [=](T* d) {
+                return L::mulByOne(a, mat, vec, kElem, N, N, b, vec, kElem, N, N, d, mat, vec, kElem, kCount);
             },
-            [=](float* d) { return mulMatricesByOne<N>(a, b, d, kCount), 0; });
+            [=](T* d) { return mulMatricesByOne<T, N, 0>(a, b, d, kCount), 0; },
+            [=](T* d) { return mulMatricesByOne<T, N, 1>(a, b, d, kCount), 0; },
+            [=](T* d) { return mulMatricesByOne<T, N, 2>(a, b, d, kCount), 0; });
     }
     {
-        Inputs in = {randomValues(N * N), randomValues(N * kCount)};
-        const float *m = in[0].data(), *x = in[1].data();
-        add(
-            cases, "tvkmMul_mva_32f", N, N * kCount, std::move(in),
-            [=](float* y) {
-                return tvkmMul_mva_32f(m, vec, kElem, N, N, x, vec, kElem, N, y, vec, kElem, kCount);
+        Inputs<T> in = {randomValues<T>(N * N), randomValues<T>(N * kCount)};
+        const T *m = in[0].data(), *x = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmMul_mva"), N, N * kCount, std::move(in), {},
+            [=](T* y) { return L::mulVectors(m, vec, kElem, N, N, x, vec, kElem, N, y, vec, kElem, kCount); },
+            [=](T* y) { return mulOneByVectors<T, N>(m, x, y, kCount), 0; });
+    }
+    if constexpr (N == 4) {
+        Inputs<T> in = {randomValues<T>(16 * kCount), randomValues<T>(16 * kCount)};
+        const T *a = in[0].data(), *b = in[1].data();
+        add<T>(
+            cases, named<T>("tvkmMul_mata"), 4, 16 * kCount, std::move(in), productFormNames(),
+            [=](T* d) {
+                return L::mulByTransposed(
+                    a, mat, vec, kElem, 4, 4, b, mat, vec, kElem, 4, 4, d, mat, vec, kElem, kCount);
             },
-            [=](float* y) { return mulOneByVectors<N>(m, x, y, kCount), 0; });
+            [=](T* d) { return mulByTransposed<T, 4, 0>(a, b, d, kCount), 0; },
+            [=](T* d) { return mulByTransposed<T, 4, 1>(a, b, d, kCount), 0; },
+            [=](T* d) { return mulByTransposed<T, 4, 2>(a, b, d, kCount), 0; });
     }
 }
 
+// The 3D functions exist for floats only.
 void addFourByFour(Cases& cases)
 {
-    constexpr int row = 4 * kElem, mat = 16 * kElem;
     using namespace eigenWork;
     {
-        Inputs in = {randomValues(16), randomValues(16)};
+        Inputs<float> in = {randomValues<float>(16), randomValues<float>(16)};
         const float *a = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmMul_mm4x4_32f", 4, 16, std::move(in),
+        add<float>(
+            cases, "tvkmMul_mm4x4_32f", 4, 16, std::move(in), productFormNames(),
             [=](float* d) { return tvkmMul_mm4x4_32f(a, b, d); },
-            [=](float* d) { return mul4x4(a, b, d), 0; });
-    }
-    {
-        Inputs in = {randomValues(16 * kCount), randomValues(16 * kCount)};
-        const float *a = in[0].data(), *b = in[1].data();
-        add(
-            cases, "tvkmMul_mata_32f", 4, 16 * kCount, std::move(in),
-            [=](float* d) {
-                return tvkmMul_mata_32f(
-                    a, mat, row, kElem, 4, 4, b, mat, row, kElem, 4, 4, d, mat, row, kElem, kCount);
-            },
-            [=](float* d) { return mulByTransposed<4>(a, b, d, kCount), 0; });
+            [=](float* d) { return mul4x4<0>(a, b, d), 0; }, [=](float* d) { return mul4x4<1>(a, b, d), 0; },
+            [=](float* d) { return mul4x4<2>(a, b, d), 0; });
     }
     {
         const float angle = 0.7f;
-        add(
-            cases, "tvkmRotationX_m4_32f", 4, 16, Inputs{},
+        add<float>(
+            cases, "tvkmRotationX_m4_32f", 4, 16, Inputs<float>{}, {},
             [=](float* d) { return tvkmRotationX_m4_32f(d, angle); },
             [=](float* d) { return rotationX(d, angle), 0; });
     }
+}
+
+template <class T> void addType(Cases& cases)
+{
+    addOrder<T, 3>(cases);
+    addOrder<T, 4>(cases);
+    addOrder<T, 6>(cases);
 }
 
 }  // namespace
@@ -187,11 +236,10 @@ void addFourByFour(Cases& cases)
 std::vector<std::unique_ptr<Case>> allCases()
 {
     Cases cases;
-    addOrder<3>(cases);
-    addOrder<4>(cases);
-    addOrder<6>(cases);
+    addType<float>(cases);
+    addType<double>(cases);
     addFourByFour(cases);
-    // One function's orders next to each other.
+    // One function's orders next to each other, its two types apart.
     std::stable_sort(cases.begin(), cases.end(),
         [](const auto& a, const auto& b) { return a->function() < b->function(); });
     return cases;

@@ -302,6 +302,61 @@ TEST(Elementwise, FastPathsAgreeWithTheGenericKernel)
     }
 }
 
+// The destination is the source that `first` names, which is read
+// transposed: an n x n standard-layout call in one form, the result left
+// in that source's storage, which is answered.
+template <class T>
+std::unique_ptr<TestArray<T>> inPlaceResult(
+    const Function& f, int n, bool first, OperandForm form, unsigned seed)
+{
+    const int count = f.d.array ? 2 : 1;
+    auto build
+        = [&](const Kind& k) { return standardOperand<T>(form, k.constant ? 1 : n, n, k.array ? count : 1); };
+    Operands<T> o;
+    o.width = o.height = n;
+    o.count = count;
+    o.first = build(f.a);
+    o.second = build(f.b);
+    fillHarnessLike(*o.first, seed);
+    fillHarnessLike(*o.second, seed + 1);
+    std::unique_ptr<TestArray<T>>& overwritten = first ? o.first : o.second;
+    o.out = build(f.d);
+    o.out->data = overwritten->data;
+    o.out->s0 = overwritten->s0;
+    o.out->s1 = overwritten->s1;
+    o.out->s2 = overwritten->s2;
+    EXPECT_EQ(callRaisingOnlyInexact([&] { return callFunction<T>(f, o); }), tvkStsNoErr);
+    return std::move(overwritten);
+}
+
+// Written in place over a source read transposed, a result element past the
+// diagonal comes from elements already overwritten: the fast paths must go
+// the generic kernel's way there too and give its results bit for bit.
+TEST(Elementwise, InPlaceOverATransposedSourceAgreesWithTheGenericKernel)
+{
+    unsigned seed = 1;
+    int checked = 0;
+    for (const Function& f : functions()) {
+        if (f.layout != 'S' || f.d.vector)
+            continue;
+        const bool first = f.a.transposed && f.a.array == f.d.array;
+        if (!first && !(f.b.transposed && f.b.array == f.d.array))
+            continue;
+        ++checked;
+        for (int n = 2; n <= 6; ++n) {
+            SCOPED_TRACE(f.name + " in place at order " + std::to_string(n));
+            if (f.call.f32)
+                expectFastFormsAgree<Tvk32f>(
+                    [&](OperandForm form) { return inPlaceResult<Tvk32f>(f, n, first, form, seed); });
+            else
+                expectFastFormsAgree<Tvk64f>(
+                    [&](OperandForm form) { return inPlaceResult<Tvk64f>(f, n, first, form, seed); });
+            seed += 2;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(Elementwise, RefusesBadArgumentsWithAStatus)
 {
     TestArray<Tvk32f> v(TestArray<Tvk32f>::Standard, 5, 1, 2, 4, 1);

@@ -21,7 +21,7 @@ TvkStatus copyKernel(const S& src, const D& dst, Rows rows, int cols, int count)
     withRunOrRows<T>(
         count, rows, cols,
         [](auto n, auto h, auto w, const auto& from, const auto& to) {
-            storeEach<T>(to, n, h, w, [from](int k, int r, int c) { return get<T>(from, k, r, c); });
+            combineEach<T>([](auto x) { return x; }, n, h, w, to, from);
         },
         src, dst);
     return tvkStsNoErr;

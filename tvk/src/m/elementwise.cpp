@@ -8,14 +8,17 @@ namespace tvkm {
 namespace {
 
 struct Plus {
-    template <class T> static T apply(T x, T y) { return x + y; }
+    template <class T> T operator()(T x, T y) const { return x + y; }
 };
 struct Minus {
-    template <class T> static T apply(T x, T y) { return x - y; }
+    template <class T> T operator()(T x, T y) const { return x - y; }
 };
 
+// Inlined into each exported function, so that the views stay in registers
+// up to the loop's call.
 template <class Op, class T, class A, class B, class D, class Rows>
-TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, Rows rows, int cols, int count)
+[[gnu::always_inline]] inline TvkStatus elementwiseKernel(
+    const A a, const B b, const D d, Rows rows, int cols, int count)
 {
     if (TvkStatus s = checkAll(a, b, d))
         return s;
@@ -26,8 +29,7 @@ TvkStatus elementwiseKernel(const A& a, const B& b, const D& d, Rows rows, int c
     withRunOrRows<T>(
         count, rows, cols,
         [](auto n, auto h, auto w, const auto& x, const auto& y, const auto& z) {
-            storeEach<T>(z, n, h, w,
-                [x, y](int k, int r, int c) { return Op::apply(get<T>(x, k, r, c), get<T>(y, k, r, c)); });
+            combineEach<T>(Op{}, n, h, w, z, x, y);
         },
         a, b, d);
     return tvkStsNoErr;

@@ -89,7 +89,10 @@ template <class T, int N> T packedDot(const byte* x, const byte* y)
     return even + sums[1];
 }
 
-template <class T, class L, class A, class B, class D> void dotArray(A a, B b, D dst, L length, int count)
+// A function of its own, which the dispatch calls: the loop gets the
+// registers to itself.
+template <class T, class L, class A, class B, class D>
+[[gnu::noinline]] void dotArray(A a, B b, D dst, L length, int count)
 {
     for (int k = 0; k < count; ++k) {
         T sum;

@@ -17,12 +17,12 @@ TvkStatus combineKernel(T a, const X& x, T b, const Y& y, const D& d, int len, i
         return tvkStsSizeErr;
     if (count <= 0)
         return tvkStsCountErr;
+    // Elements and vectors of them alike.
+    const auto combine = [a, b](auto u, auto v) { return a * u + b * v; };
     withRunOrRows<T>(
         count, Fixed<1>{}, len,
-        [a, b](auto n, auto rows, auto w, const auto& xs, const auto& ys, const auto& ds) {
-            storeEach<T>(ds, n, rows, w, [a, b, xs, ys](int k, int r, int c) {
-                return a * get<T>(xs, k, r, c) + b * get<T>(ys, k, r, c);
-            });
+        [combine](auto n, auto rows, auto w, const auto& xs, const auto& ys, const auto& ds) {
+            combineEach<T>(combine, n, rows, w, ds, xs, ys);
         },
         x, y, d);
     return tvkStsNoErr;
