@@ -49,6 +49,22 @@ FILE* failOpen(int fd, bqString const& path)
     return nullptr;
 }
 
+// Takes a regular file for this run: refused (and fd closed) when this run
+// already holds it or another run has it locked.
+bool claim(int fd, struct stat const& info, bqString const& path)
+{
+    char const* reason = nullptr;
+    if (heldAlready(info))
+        reason = " is named twice in this run";
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        reason = " is in use by another run";
+    if (reason == nullptr)
+        return true;
+    close(fd);
+    refuse(path, reason);
+    return false;
+}
+
 }  // namespace
 
 FILE* bqOpenOutputFile(bqString const& path, bool append)
@@ -65,16 +81,8 @@ FILE* bqOpenOutputFile(bqString const& path, bool append)
         return failOpen(fd, path);
     // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
     bool const regular = S_ISREG(info.st_mode);
-    if (regular && heldAlready(info)) {
-        close(fd);
-        refuse(path, " is named twice in this run");
+    if (regular && !claim(fd, info, path))
         return nullptr;
-    }
-    if (regular && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        refuse(path, " is in use by another run");
-        return nullptr;
-    }
     if (regular && !append && ftruncate(fd, 0) != 0)
         return failOpen(fd, path);
     FILE* const file = fdopen(fd, append ? "a" : "w");
@@ -118,16 +126,8 @@ bool bqReserveOutputFile(bqString const& path, bool hold)
         close(fd);
         return true;
     }
-    if (heldAlready(info)) {
-        close(fd);
-        refuse(path, " is named twice in this run");
+    if (!claim(fd, info, path))
         return false;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        refuse(path, " is in use by another run");
-        return false;
-    }
     if (!hold) {
         close(fd);  // and with it the lock
         return true;
