@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "operand_groups.h"
+#include "operand_args.h"
 #include "standard_forms.h"
 #include "tvkm.h"
 
@@ -22,123 +21,79 @@ struct Shape {
 // above the element size.
 const Shape kShapes[] = {{10, 20, 3, 1, 1}, {20, 10, 2, 3, 4}, {3, 3, 2, 5, 0}, {1, 1, 1, 7, 2}};
 
-template <class T> using Arr = TestArray<T>;
-
-// ---- identity loading ----
-
-template <class T> struct IdentityRow {
-    std::string name;
-    char layout;
-    std::function<TvkStatus(Arr<T>&, int, int, int)> call;
-};
-
-#define IDENTITY_ROWS(sfx)                                                                                 \
-    {                                                                                                      \
-        {"tvkmLoadIdentity_ma_" #sfx, 'S',                                                                 \
-            [](auto& d, int w, int h, int n) { return tvkmLoadIdentity_ma_##sfx(GRP_ma_S(d), w, h, n); }}, \
-            {"tvkmLoadIdentity_ma_" #sfx "_P", 'P', [](auto& d, int w, int h, int n) {                     \
-                 return tvkmLoadIdentity_ma_##sfx##_P(GRP_ma_P(d), w, h, n);                               \
-             }},                                                                                           \
-        {                                                                                                  \
-            "tvkmLoadIdentity_ma_" #sfx "_L", 'L', [](auto& d, int w, int h, int n) {                      \
-                return tvkmLoadIdentity_ma_##sfx##_L(GRP_ma_L(d), w, h, n);                                \
-            }                                                                                              \
-        }                                                                                                  \
-    }
-
-template <class T> std::vector<IdentityRow<T>> identityRows();
-template <> std::vector<IdentityRow<Tvk32f>> identityRows()
-{
-    return IDENTITY_ROWS(32f);
-}
-template <> std::vector<IdentityRow<Tvk64f>> identityRows()
-{
-    return IDENTITY_ROWS(64f);
-}
-
-// ---- copies ----
-
-template <class T> struct CopyRow {
-    std::string name;
-    bool vectors;
-    char src, dst;
-    std::function<TvkStatus(Arr<T>&, Arr<T>&, int, int, int)> call;
-};
-
-#define COPY_ROW_va(sfx, S, D)                                                                       \
-    {                                                                                                \
-        "tvkmCopy_va_" #sfx "_" #S #D, true, #S[0], #D[0], [](auto& s, auto& d, int w, int, int n) { \
-            return tvkmCopy_va_##sfx##_##S##D(GRP_va_##S(s), GRP_va_##D(d), w, n);                   \
-        }                                                                                            \
-    }
-#define COPY_ROW_ma(sfx, S, D)                                                                          \
-    {                                                                                                   \
-        "tvkmCopy_ma_" #sfx "_" #S #D, false, #S[0], #D[0], [](auto& s, auto& d, int w, int h, int n) { \
-            return tvkmCopy_ma_##sfx##_##S##D(GRP_ma_##S(s), GRP_ma_##D(d), w, h, n);                   \
-        }                                                                                               \
-    }
-#define COPY_ROWS_OF(kind, sfx)                                                             \
-    COPY_ROW_##kind(sfx, S, S), COPY_ROW_##kind(sfx, S, P), COPY_ROW_##kind(sfx, S, L),     \
-        COPY_ROW_##kind(sfx, L, S), COPY_ROW_##kind(sfx, P, S), COPY_ROW_##kind(sfx, L, P), \
-        COPY_ROW_##kind(sfx, L, L), COPY_ROW_##kind(sfx, P, P), COPY_ROW_##kind(sfx, P, L)
-
-template <class T> std::vector<CopyRow<T>> copyRows();
-template <> std::vector<CopyRow<Tvk32f>> copyRows()
-{
-    return {COPY_ROWS_OF(va, 32f), COPY_ROWS_OF(ma, 32f)};
-}
-template <> std::vector<CopyRow<Tvk64f>> copyRows()
-{
-    return {COPY_ROWS_OF(va, 64f), COPY_ROWS_OF(ma, 64f)};
-}
-
-// ---- transposition ----
-
-template <class T> struct TransposeRow {
-    std::string name;
-    bool array;
-    char layout;
-    std::function<TvkStatus(Arr<T>&, Arr<T>&, int, int, int)> call;
-};
-
-#define TRANSPOSE_ROWS(sfx)                                                                        \
-    {                                                                                              \
-        {"tvkmTranspose_m_" #sfx, false, 'S',                                                      \
-            [](auto& s, auto& d, int w, int h, int) {                                              \
-                return tvkmTranspose_m_##sfx(GRP_m_S(s), w, h, GRP_m_S(d));                        \
-            }},                                                                                    \
-            {"tvkmTranspose_m_" #sfx "_P", false, 'P',                                             \
-                [](auto& s, auto& d, int w, int h, int) {                                          \
-                    return tvkmTranspose_m_##sfx##_P(GRP_m_P(s), w, h, GRP_m_P(d));                \
-                }},                                                                                \
-            {"tvkmTranspose_ma_" #sfx, true, 'S',                                                  \
-                [](auto& s, auto& d, int w, int h, int n) {                                        \
-                    return tvkmTranspose_ma_##sfx(GRP_ma_S(s), w, h, GRP_ma_S(d), n);              \
-                }},                                                                                \
-            {"tvkmTranspose_ma_" #sfx "_P", true, 'P', [](auto& s, auto& d, int w, int h, int n) { \
-                 return tvkmTranspose_ma_##sfx##_P(GRP_ma_P(s), w, h, GRP_ma_P(d), n);             \
-             }},                                                                                   \
-        {                                                                                          \
-            "tvkmTranspose_ma_" #sfx "_L", true, 'L', [](auto& s, auto& d, int w, int h, int n) {  \
-                return tvkmTranspose_ma_##sfx##_L(GRP_ma_L(s), w, h, GRP_ma_L(d), n);              \
-            }                                                                                      \
-        }                                                                                          \
-    }
-
-template <class T> std::vector<TransposeRow<T>> transposeRows();
-template <> std::vector<TransposeRow<Tvk32f>> transposeRows()
-{
-    return TRANSPOSE_ROWS(32f);
-}
-template <> std::vector<TransposeRow<Tvk64f>> transposeRows()
-{
-    return TRANSPOSE_ROWS(64f);
-}
-
 template <class T> class CopyFamily : public ::testing::Test {
 };
 using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
 TYPED_TEST_SUITE(CopyFamily, ElementTypes);
+
+template <class T> using Arr = TestArray<T>;
+template <class T> using Layout = typename TestArray<T>::Layout;
+
+// ---- the family's rows, stamped from its table ----
+
+template <class T> struct IdentityRow {
+    std::string name;
+    Layout<T> layout;
+    TvkStatus (*call)(Arr<T>&, int, int, int);
+};
+
+template <class T> struct CopyRow {
+    std::string name;
+    bool vectors;
+    Layout<T> src, dst;
+    TvkStatus (*call)(Arr<T>&, Arr<T>&, int, int, int);
+};
+
+template <class T> struct TransposeRow {
+    std::string name;
+    bool array;
+    Layout<T> layout;
+    TvkStatus (*call)(Arr<T>&, Arr<T>&, int, int, int);
+};
+
+template <class T> struct CopyRows {
+    std::vector<IdentityRow<T>> identity;
+    std::vector<CopyRow<T>> copies;
+    std::vector<TransposeRow<T>> transposes;
+};
+
+#define CP_VECTORS_va true
+#define CP_VECTORS_ma false
+#define CP_SIZES_va w
+#define CP_SIZES_ma w, h
+#define CP_SRC(lay) TVKM_SRC_LAYOUT(lay)
+#define CP_DST(lay) TVKM_DST_LAYOUT(lay)
+#define CP_IDENTITY_ROW(T, sfx, lay)                                                     \
+    IdentityRow<T>{"tvkmLoadIdentity_ma_" #sfx TA_SFX_##lay, Arr<T>::TA_LAYOUT(ma, lay), \
+        [](Arr<T>& d, int w, int h, int n) {                                             \
+            return TVKM_NAME(LoadIdentity, ma, sfx, lay)(TA_ARGS(ma, lay, d), w, h, n);  \
+        }},
+#define CP_COPY_ROW(T, sfx, kind, lay)                                                                       \
+    CopyRow<T>{"tvkmCopy_" #kind "_" #sfx "_" #lay, CP_VECTORS_##kind, Arr<T>::TA_LAYOUT(kind, CP_SRC(lay)), \
+        Arr<T>::TA_LAYOUT(kind, CP_DST(lay)),                                                                \
+        [](Arr<T>& s, Arr<T>& d, int w, [[maybe_unused]] int h, int n) {                                     \
+            return TVKM_NAME(Copy, kind, sfx, lay)(                                                          \
+                TA_ARGS(kind, CP_SRC(lay), s), TA_ARGS(kind, CP_DST(lay), d), CP_SIZES_##kind, n);           \
+        }},
+#define CP_TRANSPOSE_ROW(T, sfx, kind, lay)                                                            \
+    TransposeRow<T>{"tvkmTranspose_" #kind "_" #sfx TA_SFX_##lay, TA_IS_ARRAY(kind),                   \
+        Arr<T>::TA_LAYOUT(kind, lay), [](Arr<T>& s, Arr<T>& d, int w, int h, [[maybe_unused]] int n) { \
+            return TVKM_NAME(Transpose, kind, sfx, lay)(                                               \
+                TA_ARGS(kind, lay, s), w, h, TA_ARGS(kind, lay, d) TA_COUNT(kind, n));                 \
+        }},
+
+template <class T> CopyRows<T> copyRows()
+{
+    CopyRows<T> r;
+#define TVKM_LOAD_IDENTITY(lay) TA_STAMP(T, r.identity, CP_IDENTITY_ROW, lay)
+#define TVKM_COPY(kind, lay) TA_STAMP(T, r.copies, CP_COPY_ROW, kind, lay)
+#define TVKM_TRANSPOSE(kind, lay) TA_STAMP(T, r.transposes, CP_TRANSPOSE_ROW, kind, lay)
+#include "tvkm/copy.def"
+#undef TVKM_LOAD_IDENTITY
+#undef TVKM_COPY
+#undef TVKM_TRANSPOSE
+    return r;
+}
 
 // The P destination of a matrix form is a square pointer grid as wide as
 // the larger side; elements outside the width x height block keep their
@@ -146,12 +101,12 @@ TYPED_TEST_SUITE(CopyFamily, ElementTypes);
 TYPED_TEST(CopyFamily, LoadIdentityWritesOnesOnTheDiagonalOfTheBlockOnly)
 {
     using T = TypeParam;
-    for (const IdentityRow<T>& row : identityRows<T>())
+    for (const IdentityRow<T>& row : copyRows<T>().identity)
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
             const int n = std::max(s.width, s.height);
-            Arr<T> d(layoutOf<T>(row.layout), n, n, s.count, int(sizeof(T)) + s.extraStride, s.shift);
-            fillValue(d, kSentinel<T>);
+            Arr<T> d(row.layout, n, n, s.count, int(sizeof(T)) + s.extraStride, s.shift);
+            fillAll(d, kSentinel<T>);
             TvkStatus status = -100;
             EXPECT_EQ(unexpectedFlags([&] { status = row.call(d, s.width, s.height, s.count); }), 0);
             ASSERT_EQ(status, tvkStsNoErr);
@@ -167,17 +122,17 @@ TYPED_TEST(CopyFamily, LoadIdentityWritesOnesOnTheDiagonalOfTheBlockOnly)
 TYPED_TEST(CopyFamily, CopyReadsTheSourceLayoutAndWritesTheDestinationLayout)
 {
     using T = TypeParam;
-    ASSERT_EQ(copyRows<T>().size(), 18u);
-    for (const CopyRow<T>& row : copyRows<T>())
+    ASSERT_EQ(copyRows<T>().copies.size(), 18u);
+    for (const CopyRow<T>& row : copyRows<T>().copies)
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
             const int rows = row.vectors ? 1 : s.height;
             const int n = row.vectors ? s.width : std::max(s.width, s.height);
             const int e = int(sizeof(T)) + s.extraStride;
-            Arr<T> src(layoutOf<T>(row.src), s.width, rows, s.count, e, s.shift);
-            Arr<T> dst(layoutOf<T>(row.dst), n, row.vectors ? 1 : n, s.count, e + 1, s.shift + 1);
-            fillHarness(src, 11);
-            fillValue(dst, kSentinel<T>);
+            Arr<T> src(row.src, s.width, rows, s.count, e, s.shift);
+            Arr<T> dst(row.dst, n, row.vectors ? 1 : n, s.count, e + 1, s.shift + 1);
+            fillHarnessLike(src, 11);
+            fillAll(dst, kSentinel<T>);
             TvkStatus status = -100;
             EXPECT_EQ(unexpectedFlags([&] { status = row.call(src, dst, s.width, s.height, s.count); }), 0);
             ASSERT_EQ(status, tvkStsNoErr);
@@ -193,16 +148,16 @@ TYPED_TEST(CopyFamily, CopyReadsTheSourceLayoutAndWritesTheDestinationLayout)
 TYPED_TEST(CopyFamily, TransposeWritesHeightColumnsByWidthRows)
 {
     using T = TypeParam;
-    for (const TransposeRow<T>& row : transposeRows<T>())
+    for (const TransposeRow<T>& row : copyRows<T>().transposes)
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
             const int count = row.array ? s.count : 1;
             const int n = std::max(s.width, s.height);
             const int e = int(sizeof(T)) + s.extraStride;
-            Arr<T> src(layoutOf<T>(row.layout), s.width, s.height, count, e, s.shift);
-            Arr<T> dst(layoutOf<T>(row.layout), n, n, count, e, s.shift + 2);
-            fillHarness(src, 5);
-            fillValue(dst, kSentinel<T>);
+            Arr<T> src(row.layout, s.width, s.height, count, e, s.shift);
+            Arr<T> dst(row.layout, n, n, count, e, s.shift + 2);
+            fillHarnessLike(src, 5);
+            fillAll(dst, kSentinel<T>);
             TvkStatus status = -100;
             EXPECT_EQ(unexpectedFlags([&] { status = row.call(src, dst, s.width, s.height, s.count); }), 0);
             ASSERT_EQ(status, tvkStsNoErr);
@@ -227,8 +182,8 @@ TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
     for (const auto& s : shapes) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         const int w = s.width, h = s.height;
-        for (const IdentityRow<T>& row : identityRows<T>()) {
-            if (row.layout != 'S')
+        for (const IdentityRow<T>& row : copyRows<T>().identity) {
+            if (row.layout != Arr<T>::Standard)
                 continue;
             SCOPED_TRACE(row.name);
             expectFastFormsAgree<T>([&](OperandForm f) {
@@ -237,8 +192,8 @@ TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
                 return d;
             });
         }
-        for (const CopyRow<T>& row : copyRows<T>()) {
-            if (row.src != 'S' || row.dst != 'S')
+        for (const CopyRow<T>& row : copyRows<T>().copies) {
+            if (row.src != Arr<T>::Standard || row.dst != Arr<T>::Standard)
                 continue;
             SCOPED_TRACE(row.name);
             const int rows = row.vectors ? 1 : h;
@@ -250,8 +205,8 @@ TYPED_TEST(CopyFamily, FastPathsAgreeWithTheGenericKernel)
                 return dst;
             });
         }
-        for (const TransposeRow<T>& row : transposeRows<T>()) {
-            if (row.layout != 'S')
+        for (const TransposeRow<T>& row : copyRows<T>().transposes) {
+            if (row.layout != Arr<T>::Standard)
                 continue;
             SCOPED_TRACE(row.name);
             const int n = row.array ? count : 1;
@@ -269,29 +224,24 @@ TEST(CopyFamilyErrors, RefusesWhatItCannotReadOrWrite)
 {
     Arr<Tvk32f> a(Arr<Tvk32f>::Standard, 3, 3, 2, 4, 1);
     Arr<Tvk32f> b(Arr<Tvk32f>::Standard, 3, 3, 2, 4, 2);
-    struct Case {
-        const char* what;
-        TvkStatus want;
-        std::function<TvkStatus()> call;
-    } cases[] = {
+    expectRefused({
         {"null destination", tvkStsNullPtrErr,
             [&] { return tvkmLoadIdentity_ma_32f(nullptr, b.s0, b.s1, b.s2, 3, 3, 2); }},
-        {"zero width", tvkStsSizeErr, [&] { return tvkmLoadIdentity_ma_32f(GRP_ma_S(b), 0, 3, 2); }},
-        {"zero count", tvkStsCountErr, [&] { return tvkmLoadIdentity_ma_32f(GRP_ma_S(b), 3, 3, 0); }},
+        {"zero width", tvkStsSizeErr, [&] { return tvkmLoadIdentity_ma_32f(TA_ARGS(ma, S, b), 0, 3, 2); }},
+        {"zero count", tvkStsCountErr, [&] { return tvkmLoadIdentity_ma_32f(TA_ARGS(ma, S, b), 3, 3, 0); }},
         {"null source", tvkStsNullPtrErr,
-            [&] { return tvkmCopy_ma_32f_SS(nullptr, a.s0, a.s1, a.s2, GRP_ma_S(b), 3, 3, 2); }},
+            [&] { return tvkmCopy_ma_32f_SS(nullptr, a.s0, a.s1, a.s2, TA_ARGS(ma, S, b), 3, 3, 2); }},
         {"element stride below the element size", tvkStsStrideErr,
-            [&] { return tvkmCopy_ma_32f_SS(a.p(), a.s0, a.s1, 2, GRP_ma_S(b), 3, 3, 2); }},
+            [&] { return tvkmCopy_ma_32f_SS(a.p(), a.s0, a.s1, 2, TA_ARGS(ma, S, b), 3, 3, 2); }},
         {"null pointer array", tvkStsNullPtrErr,
-            [&] { return tvkmCopy_va_32f_PS(nullptr, 0, 4, GRP_va_S(b), 3, 2); }},
+            [&] { return tvkmCopy_va_32f_PS(nullptr, 0, 4, TA_ARGS(va, S, b), 3, 2); }},
         {"negative length", tvkStsSizeErr,
-            [&] { return tvkmCopy_va_32f_SS(GRP_va_S(a), GRP_va_S(b), -1, 2); }},
+            [&] { return tvkmCopy_va_32f_SS(TA_ARGS(va, S, a), TA_ARGS(va, S, b), -1, 2); }},
         {"negative count", tvkStsCountErr,
-            [&] { return tvkmTranspose_ma_32f(GRP_ma_S(a), 3, 3, GRP_ma_S(b), -2); }},
-        {"zero height", tvkStsSizeErr, [&] { return tvkmTranspose_m_32f(GRP_m_S(a), 3, 0, GRP_m_S(b)); }},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.call(), c.want) << c.what;
+            [&] { return tvkmTranspose_ma_32f(TA_ARGS(ma, S, a), 3, 3, TA_ARGS(ma, S, b), -2); }},
+        {"zero height", tvkStsSizeErr,
+            [&] { return tvkmTranspose_m_32f(TA_ARGS(m, S, a), 3, 0, TA_ARGS(m, S, b)); }},
+    });
 }
 
 }  // namespace

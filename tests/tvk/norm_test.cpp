@@ -7,16 +7,23 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "fastpath_check.h"
-#include "operand_groups.h"
+#include "operand_args.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
 
+template <class T> class NormFamily : public ::testing::Test {
+};
+using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
+TYPED_TEST_SUITE(NormFamily, ElementTypes);
+
 template <class T> using Arr = TestArray<T>;
+template <class T> using Layout = typename TestArray<T>::Layout;
 
 struct Shape {
     int width, height, count, shift, extraStride;
@@ -29,125 +36,70 @@ template <class T> double tolerance(double ref)
     return (sizeof(T) == 4 ? 1e-6 : 1e-13) * (1 + std::fabs(ref));
 }
 
-// ---- Frobenius norms of matrices, L2 norms of vectors ----
+// ---- the family's rows, stamped from its table ----
 
+// Frobenius norms of matrices, L2 norms of vectors.
 template <class T> struct NormRow {
     std::string name;
     bool vectors, array;
-    char layout;
-    std::function<TvkStatus(Arr<T>&, T*, int, int, int)> call;
+    Layout<T> layout;
+    TvkStatus (*call)(Arr<T>&, T*, int, int, int);
 };
-
-#define NORM_ROWS(sfx)                                                                                       \
-    {                                                                                                        \
-        {"tvkmFrobNorm_m_" #sfx, false, false, 'S',                                                          \
-            [](auto& s, auto* d, int w, int h, int) { return tvkmFrobNorm_m_##sfx(GRP_m_S(s), w, h, d); }},  \
-            {"tvkmFrobNorm_m_" #sfx "_P", false, false, 'P',                                                 \
-                [](auto& s, auto* d, int w, int h, int) {                                                    \
-                    return tvkmFrobNorm_m_##sfx##_P(GRP_m_P(s), w, h, d);                                    \
-                }},                                                                                          \
-            {"tvkmFrobNorm_ma_" #sfx, false, true, 'S',                                                      \
-                [](auto& s, auto* d, int w, int h, int n) {                                                  \
-                    return tvkmFrobNorm_ma_##sfx(GRP_ma_S(s), w, h, d, n);                                   \
-                }},                                                                                          \
-            {"tvkmFrobNorm_ma_" #sfx "_P", false, true, 'P',                                                 \
-                [](auto& s, auto* d, int w, int h, int n) {                                                  \
-                    return tvkmFrobNorm_ma_##sfx##_P(GRP_ma_P(s), w, h, d, n);                               \
-                }},                                                                                          \
-            {"tvkmFrobNorm_ma_" #sfx "_L", false, true, 'L',                                                 \
-                [](auto& s, auto* d, int w, int h, int n) {                                                  \
-                    return tvkmFrobNorm_ma_##sfx##_L(GRP_ma_L(s), w, h, d, n);                               \
-                }},                                                                                          \
-            {"tvkmL2Norm_v_" #sfx, true, false, 'S',                                                         \
-                [](auto& s, auto* d, int w, int, int) { return tvkmL2Norm_v_##sfx(GRP_v_S(s), d, w); }},     \
-            {"tvkmL2Norm_v_" #sfx "_P", true, false, 'P',                                                    \
-                [](auto& s, auto* d, int w, int, int) { return tvkmL2Norm_v_##sfx##_P(GRP_v_P(s), d, w); }}, \
-            {"tvkmL2Norm_va_" #sfx, true, true, 'S',                                                         \
-                [](auto& s, auto* d, int w, int, int n) {                                                    \
-                    return tvkmL2Norm_va_##sfx(GRP_va_S(s), d, w, n);                                        \
-                }},                                                                                          \
-            {"tvkmL2Norm_va_" #sfx "_P", true, true, 'P', [](auto& s, auto* d, int w, int, int n) {          \
-                 return tvkmL2Norm_va_##sfx##_P(GRP_va_P(s), d, w, n);                                       \
-             }},                                                                                             \
-        {                                                                                                    \
-            "tvkmL2Norm_va_" #sfx "_L", true, true, 'L', [](auto& s, auto* d, int w, int, int n) {           \
-                return tvkmL2Norm_va_##sfx##_L(GRP_va_L(s), d, w, n);                                        \
-            }                                                                                                \
-        }                                                                                                    \
-    }
-
-template <class T> std::vector<NormRow<T>> normRows();
-template <> std::vector<NormRow<Tvk32f>> normRows()
-{
-    return NORM_ROWS(32f);
-}
-template <> std::vector<NormRow<Tvk64f>> normRows()
-{
-    return NORM_ROWS(64f);
-}
-
-// ---- dot products ----
 
 template <class T> struct DotRow {
     std::string name;
     bool firstArray, secondArray;
-    char layout;
-    std::function<TvkStatus(Arr<T>&, Arr<T>&, T*, int, int)> call;
+    Layout<T> layoutX, layoutY;
+    TvkStatus (*call)(Arr<T>&, Arr<T>&, T*, int, int);
 };
 
-#define DOT_ROW(sfx, descr, a, b, lay, count, ...)                                            \
-    {                                                                                         \
-        "tvkmDotProduct_" #descr "_" #sfx lay, a, b, lay[0] ? lay[1] : 'S',                   \
-            [](auto& x, auto& y, auto* d, [[maybe_unused]] int len, [[maybe_unused]] int n) { \
-                return __VA_ARGS__;                                                           \
-            }                                                                                 \
-    }
-#define DOT_ROWS(sfx)                                                                                        \
-    {                                                                                                        \
-        DOT_ROW(sfx, vv, false, false, "", , tvkmDotProduct_vv_##sfx(GRP_v_S(x), GRP_v_S(y), d, len)),       \
-            DOT_ROW(                                                                                         \
-                sfx, vv, false, false, "_P", , tvkmDotProduct_vv_##sfx##_P(GRP_v_P(x), GRP_v_P(y), d, len)), \
-            DOT_ROW(                                                                                         \
-                sfx, vav, true, false, "", , tvkmDotProduct_vav_##sfx(GRP_va_S(x), GRP_v_S(y), d, len, n)),  \
-            DOT_ROW(sfx, vav, true, false, "_P", ,                                                           \
-                tvkmDotProduct_vav_##sfx##_P(GRP_va_P(x), GRP_v_P(y), d, len, n)),                           \
-            DOT_ROW(sfx, vav, true, false, "_L", ,                                                           \
-                tvkmDotProduct_vav_##sfx##_L(GRP_va_L(x), GRP_v_L(y), d, len, n)),                           \
-            DOT_ROW(sfx, vava, true, true, "", ,                                                             \
-                tvkmDotProduct_vava_##sfx(GRP_va_S(x), GRP_va_S(y), d, len, n)),                             \
-            DOT_ROW(sfx, vava, true, true, "_P", ,                                                           \
-                tvkmDotProduct_vava_##sfx##_P(GRP_va_P(x), GRP_va_P(y), d, len, n)),                         \
-            DOT_ROW(sfx, vava, true, true, "_L", ,                                                           \
-                tvkmDotProduct_vava_##sfx##_L(GRP_va_L(x), GRP_va_L(y), d, len, n))                          \
-    }
-
-template <class T> std::vector<DotRow<T>> dotRows();
-template <> std::vector<DotRow<Tvk32f>> dotRows()
-{
-    return DOT_ROWS(32f);
-}
-template <> std::vector<DotRow<Tvk64f>> dotRows()
-{
-    return DOT_ROWS(64f);
-}
-
-template <class T> class NormFamily : public ::testing::Test {
+template <class T> struct NormRows {
+    std::vector<NormRow<T>> norms;
+    std::vector<DotRow<T>> dots;
 };
-using ElementTypes = ::testing::Types<Tvk32f, Tvk64f>;
-TYPED_TEST_SUITE(NormFamily, ElementTypes);
+
+#define NM_FROB_ROW(T, sfx, kind, lay)                                                                    \
+    NormRow<T>{"tvkmFrobNorm_" #kind "_" #sfx TA_SFX_##lay, false, TA_IS_ARRAY(kind),                     \
+        Arr<T>::TA_LAYOUT(kind, lay), [](Arr<T>& s, T* d, int w, int h, [[maybe_unused]] int n) {         \
+            return TVKM_NAME(FrobNorm, kind, sfx, lay)(TA_ARGS(kind, lay, s), w, h, d TA_COUNT(kind, n)); \
+        }},
+#define NM_L2_ROW(T, sfx, kind, lay)                                                                 \
+    NormRow<T>{"tvkmL2Norm_" #kind "_" #sfx TA_SFX_##lay, true, TA_IS_ARRAY(kind),                   \
+        Arr<T>::TA_LAYOUT(kind, lay), [](Arr<T>& s, T* d, int w, int, [[maybe_unused]] int n) {      \
+            return TVKM_NAME(L2Norm, kind, sfx, lay)(TA_ARGS(kind, lay, s), d, w TA_COUNT(kind, n)); \
+        }},
+#define NM_DOT_ROW(T, sfx, descr, a, b, lay)                                                  \
+    DotRow<T>{"tvkmDotProduct_" #descr "_" #sfx TA_SFX_##lay, TA_IS_ARRAY(a), TA_IS_ARRAY(b), \
+        Arr<T>::TA_LAYOUT(a, lay), Arr<T>::TA_LAYOUT(b, lay),                                 \
+        [](Arr<T>& x, Arr<T>& y, T* d, int len, [[maybe_unused]] int n) {                     \
+            return TVKM_NAME(DotProduct, descr, sfx, lay)(                                    \
+                TA_ARGS(a, lay, x), TA_ARGS(b, lay, y), d, len TA_COUNT(a, n));               \
+        }},
+
+template <class T> NormRows<T> normRows()
+{
+    NormRows<T> r;
+#define TVKM_FROB_NORM(kind, lay) TA_STAMP(T, r.norms, NM_FROB_ROW, kind, lay)
+#define TVKM_L2_NORM(kind, lay) TA_STAMP(T, r.norms, NM_L2_ROW, kind, lay)
+#define TVKM_DOT_PRODUCT(descr, a, b, lay) TA_STAMP(T, r.dots, NM_DOT_ROW, descr, a, b, lay)
+#include "tvkm/norm.def"
+#undef TVKM_FROB_NORM
+#undef TVKM_L2_NORM
+#undef TVKM_DOT_PRODUCT
+    return r;
+}
 
 TYPED_TEST(NormFamily, NormsWriteOneResultPerMatrixOrVectorContiguously)
 {
     using T = TypeParam;
-    ASSERT_EQ(normRows<T>().size(), 10u);
-    for (const NormRow<T>& row : normRows<T>())
+    ASSERT_EQ(normRows<T>().norms.size(), 10u);
+    for (const NormRow<T>& row : normRows<T>().norms)
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
             const int rows = row.vectors ? 1 : s.height;
             const int count = row.array ? s.count : 1;
-            Arr<T> src(
-                layoutOf<T>(row.layout), s.width, rows, count, int(sizeof(T)) + s.extraStride, s.shift);
-            fillHarness(src, 3);
+            Arr<T> src(row.layout, s.width, rows, count, int(sizeof(T)) + s.extraStride, s.shift);
+            fillHarnessLike(src, 3);
             Packed<T> dst(count + 1, s.shift + 1);
             TvkStatus status = -100;
             EXPECT_EQ(
@@ -167,17 +119,16 @@ TYPED_TEST(NormFamily, NormsWriteOneResultPerMatrixOrVectorContiguously)
 TYPED_TEST(NormFamily, DotProductsPairTheVectorsAndShareASingleSecondOperand)
 {
     using T = TypeParam;
-    ASSERT_EQ(dotRows<T>().size(), 8u);
-    for (const DotRow<T>& row : dotRows<T>())
+    ASSERT_EQ(normRows<T>().dots.size(), 8u);
+    for (const DotRow<T>& row : normRows<T>().dots)
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(row.name + " length " + std::to_string(s.width));
             const int count = row.firstArray ? s.count : 1;
             const int e = int(sizeof(T)) + s.extraStride;
-            Arr<T> x(layoutOf<T>(row.layout, row.firstArray), s.width, 1, count, e, s.shift);
-            Arr<T> y(layoutOf<T>(row.layout, row.secondArray), s.width, 1, row.secondArray ? count : 1, e + 1,
-                s.shift + 2);
-            fillHarness(x, 7);
-            fillHarness(y, 8);
+            Arr<T> x(row.layoutX, s.width, 1, count, e, s.shift);
+            Arr<T> y(row.layoutY, s.width, 1, row.secondArray ? count : 1, e + 1, s.shift + 2);
+            fillHarnessLike(x, 7);
+            fillHarnessLike(y, 8);
             Packed<T> dst(count + 1, s.shift + 3);
             TvkStatus status = -100;
             EXPECT_EQ(unexpectedFlags([&] { status = row.call(x, y, dst.data, s.width, s.count); }), 0);
@@ -199,35 +150,31 @@ TYPED_TEST(NormFamily, DotProductsPairTheVectorsAndShareASingleSecondOperand)
 }
 
 // The fast paths do the generic kernel's arithmetic: the results agree
-// exactly, and so does the sentinel after them.
-template <class T> void expectSameResults(const Packed<T>& fast, const Packed<T>& generic, int count)
+// exactly, and nothing is written past them.  The results are one packed
+// run of count elements and one more.
+template <class T> std::unique_ptr<Arr<T>> resultsAfter(int count, const std::function<TvkStatus(T*)>& call)
 {
-    for (int k = 0; k <= count; ++k)
-        EXPECT_EQ(fast.get(k), generic.get(k)) << k;
+    auto results = standardOperand<T>(OperandForm::Run, count + 1, 1, 1);
+    EXPECT_EQ(callRaisingOnlyInexact([&] { return call(results->p()); }), tvkStsNoErr);
+    return results;
 }
 
 TYPED_TEST(NormFamily, PackedNormsAgreeWithTheGenericKernel)
 {
     using T = TypeParam;
-    for (const NormRow<T>& row : normRows<T>()) {
-        if (row.layout != 'S')
+    for (const NormRow<T>& row : normRows<T>().norms) {
+        if (row.layout != Arr<T>::Standard)
             continue;
         for (const FastPathCase& s : kFastPathCases) {
             SCOPED_TRACE(row.name + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
             const int rows = row.vectors ? 1 : s.height;
             const int count = row.array ? s.count : 1;
-            Arr<T> fastSrc(Arr<T>::Standard, s.width, rows, count, kPackedStride<T>, 1);
-            Arr<T> genericSrc(Arr<T>::Standard, s.width, rows, count, kGenericStride<T>, 2);
-            fillHarness(fastSrc, 51);
-            fillHarness(genericSrc, 51);
-            Packed<T> fast(count + 1, 1), generic(count + 1, 3);
-            TvkStatus status = -100;
-            EXPECT_EQ(
-                unexpectedFlags([&] { status = row.call(fastSrc, fast.data, s.width, s.height, s.count); }),
-                0);
-            ASSERT_EQ(status, tvkStsNoErr);
-            ASSERT_EQ(row.call(genericSrc, generic.data, s.width, s.height, s.count), tvkStsNoErr);
-            expectSameResults(fast, generic, count);
+            expectFastFormsAgree<T>([&](OperandForm f) {
+                auto src = standardOperand<T>(f, s.width, rows, count);
+                fillHarnessLike(*src, 51);
+                return resultsAfter<T>(
+                    count, [&](T* d) { return row.call(*src, d, s.width, s.height, s.count); });
+            });
         }
     }
 }
@@ -235,28 +182,20 @@ TYPED_TEST(NormFamily, PackedNormsAgreeWithTheGenericKernel)
 TYPED_TEST(NormFamily, PackedDotProductsAgreeWithTheGenericKernel)
 {
     using T = TypeParam;
-    for (const DotRow<T>& row : dotRows<T>()) {
-        if (row.layout != 'S')
+    for (const DotRow<T>& row : normRows<T>().dots) {
+        if (row.layoutX != Arr<T>::Standard || row.layoutY != Arr<T>::Standard)
             continue;
         for (const FastPathCase& s : kFastPathCases) {
             SCOPED_TRACE(row.name + " length " + std::to_string(s.width));
             const int count = row.firstArray ? s.count : 1;
             const int countY = row.secondArray ? count : 1;
-            Arr<T> fastX(Arr<T>::Standard, s.width, 1, count, kPackedStride<T>, 1);
-            Arr<T> fastY(Arr<T>::Standard, s.width, 1, countY, kPackedStride<T>, 2);
-            Arr<T> genericX(Arr<T>::Standard, s.width, 1, count, kGenericStride<T>, 3);
-            Arr<T> genericY(Arr<T>::Standard, s.width, 1, countY, kGenericStride<T>, 1);
-            fillHarness(fastX, 52);
-            fillHarness(genericX, 52);
-            fillHarness(fastY, 53);
-            fillHarness(genericY, 53);
-            Packed<T> fast(count + 1, 1), generic(count + 1, 3);
-            TvkStatus status = -100;
-            EXPECT_EQ(
-                unexpectedFlags([&] { status = row.call(fastX, fastY, fast.data, s.width, s.count); }), 0);
-            ASSERT_EQ(status, tvkStsNoErr);
-            ASSERT_EQ(row.call(genericX, genericY, generic.data, s.width, s.count), tvkStsNoErr);
-            expectSameResults(fast, generic, count);
+            expectFastFormsAgree<T>([&](OperandForm f) {
+                auto x = standardOperand<T>(f, s.width, 1, count),
+                     y = standardOperand<T>(f, s.width, 1, countY);
+                fillHarnessLike(*x, 52);
+                fillHarnessLike(*y, 53);
+                return resultsAfter<T>(count, [&](T* d) { return row.call(*x, *y, d, s.width, s.count); });
+            });
         }
     }
 }
@@ -265,24 +204,18 @@ TEST(NormFamilyErrors, RefusesWhatItCannotReadOrWrite)
 {
     Arr<Tvk64f> a(Arr<Tvk64f>::Standard, 3, 3, 2, 8, 1);
     Packed<Tvk64f> d(4, 1);
-    struct Case {
-        const char* what;
-        TvkStatus want;
-        std::function<TvkStatus()> call;
-    } cases[] = {
+    expectRefused({
         {"null destination", tvkStsNullPtrErr,
-            [&] { return tvkmFrobNorm_ma_64f(GRP_ma_S(a), 3, 3, nullptr, 2); }},
-        {"zero width", tvkStsSizeErr, [&] { return tvkmFrobNorm_m_64f(GRP_m_S(a), 0, 3, d.data); }},
-        {"zero count", tvkStsCountErr, [&] { return tvkmL2Norm_va_64f(GRP_va_S(a), d.data, 3, 0); }},
+            [&] { return tvkmFrobNorm_ma_64f(TA_ARGS(ma, S, a), 3, 3, nullptr, 2); }},
+        {"zero width", tvkStsSizeErr, [&] { return tvkmFrobNorm_m_64f(TA_ARGS(m, S, a), 0, 3, d.data); }},
+        {"zero count", tvkStsCountErr, [&] { return tvkmL2Norm_va_64f(TA_ARGS(va, S, a), d.data, 3, 0); }},
         {"zero length", tvkStsSizeErr,
-            [&] { return tvkmDotProduct_vv_64f(GRP_v_S(a), GRP_v_S(a), d.data, 0); }},
+            [&] { return tvkmDotProduct_vv_64f(TA_ARGS(v, S, a), TA_ARGS(v, S, a), d.data, 0); }},
         {"null second operand", tvkStsNullPtrErr,
-            [&] { return tvkmDotProduct_vav_64f(GRP_va_S(a), nullptr, 8, d.data, 3, 2); }},
+            [&] { return tvkmDotProduct_vav_64f(TA_ARGS(va, S, a), nullptr, 8, d.data, 3, 2); }},
         {"element stride below the element size", tvkStsStrideErr,
             [&] { return tvkmL2Norm_v_64f(a.p(), 4, d.data, 3); }},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.call(), c.want) << c.what;
+    });
 }
 
 }  // namespace

@@ -5,13 +5,27 @@
 //     TA_ARGS(kind, layout, x)   the group of TestArray x
 //     TA_LAYOUT(kind, layout)    the TestArray layout that group reads
 //     TA_IS_ARRAY(kind)          whether the group is an array
+//     TA_COUNT(kind, n)          ", n" after the groups of an array result
+//     TA_STAMP(T, list, ROW, row...)  a row of a table, for element type T
+//
+// Besides, the pieces the family tests share: harness-like data, a
+// sentinel fill, packed scalar results and tables of refused calls.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cfenv>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <random>
+#include <type_traits>
+#include <vector>
 
 #include "fp_flags.h"
 #include "operand_fixture.h"
+#include "tvkcore.h"
+#include "tvkm/operands.h"
 
 #define TA_CAT_(a, b) a##b
 #define TA_CAT(a, b) TA_CAT_(a, b)
@@ -68,7 +82,9 @@
 #define TA_LAY_ca_S Standard
 #define TA_LAY_ca_P Standard
 #define TA_LAY_ca_L PerMatrix
-#define TA_LAYOUT(kind, L) TA_LAY_##kind##_##L
+// The layout may be a macro of its own (the source or destination layout
+// of a copy): it is expanded first.
+#define TA_LAYOUT(kind, L) TA_CAT(TA_CAT(TA_LAY_, kind), TA_CAT(_, L))
 
 #define TA_ARR_m false
 #define TA_ARR_t false
@@ -84,11 +100,30 @@
 #define TA_TR_t true
 #define TA_TR_ma false
 #define TA_TR_ta true
+#define TA_TR_v false
+#define TA_TR_va false
 #define TA_IS_TRANSPOSED(kind) TA_TR_##kind
+
+#define TA_COUNT_m(n)
+#define TA_COUNT_t(n)
+#define TA_COUNT_v(n)
+#define TA_COUNT_ma(n) , n
+#define TA_COUNT_ta(n) , n
+#define TA_COUNT_va(n) , n
+#define TA_COUNT(kind, n) TA_COUNT_##kind(n)
 
 #define TA_SFX_S ""
 #define TA_SFX_P "_P"
 #define TA_SFX_L "_L"
+
+// In a function template of element type T, for one row of a library table:
+// ROW(T, type suffix, row...), an element of a list (with its comma), is
+// appended to list.  The row is stamped for every element type the library
+// has, as the library stamps it; the other types' rows are discarded.
+#define TA_APPEND_IF_(T2, sfx, T, list, ROW, ...) \
+    if constexpr (std::is_same_v<T, T2>)          \
+        list.insert(list.end(), {ROW(T2, sfx, __VA_ARGS__)});
+#define TA_STAMP(T, list, ROW, ...) TVKM_FOR_TYPES(TA_APPEND_IF_, T, list, ROW, __VA_ARGS__)
 
 // Values like the harness's own data: uniform in [-1000, 1000).
 template <class T> void fillHarnessLike(TestArray<T>& x, unsigned seed)
@@ -117,4 +152,43 @@ template <class T> bool allEqual(const TestArray<T>& x, double value)
                 if (x.get(k, r, c) != T(value))
                     return false;
     return true;
+}
+
+// A value no function of the tests writes.
+template <class T> constexpr T kSentinel = T(-12345.5);
+
+// Scalar results and packed destinations: consecutive elements at a
+// misaligned address, filled with the sentinel.
+template <class T> struct Packed {
+    std::vector<unsigned char> storage;
+    T* data;
+    Packed(size_t elements, int shift) : storage(elements * sizeof(T) + 8)
+    {
+        data = reinterpret_cast<T*>(storage.data() + shift);
+        for (size_t i = 0; i < elements; ++i)
+            set(i, kSentinel<T>);
+    }
+    T get(size_t i) const
+    {
+        T v;
+        std::memcpy(&v, reinterpret_cast<const unsigned char*>(data) + i * sizeof(T), sizeof v);
+        return v;
+    }
+    void set(size_t i, T v)
+    {
+        std::memcpy(reinterpret_cast<unsigned char*>(data) + i * sizeof(T), &v, sizeof v);
+    }
+};
+
+// A call that must be refused with the status want, and what is wrong in it.
+struct RefusedCall {
+    const char* what;
+    TvkStatus want;
+    std::function<TvkStatus()> call;
+};
+
+inline void expectRefused(std::initializer_list<RefusedCall> calls)
+{
+    for (const RefusedCall& c : calls)
+        EXPECT_EQ(c.call(), c.want) << c.what;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -71,3 +72,14 @@ template <class T> struct TestArray {
     T* p() const { return reinterpret_cast<T*>(data); }
     const T** pa() const { return const_cast<const T**>(ptrArray); }
 };
+
+// An operand builder for a table's shaping function: (layout, width,
+// height, count, index of the operand) -> the operand in that layout with
+// elements elemStride bytes apart, operand i starting shift + i bytes past
+// an aligned address.
+template <class T> auto operandsAt(int elemStride, int shift)
+{
+    return [=](typename TestArray<T>::Layout l, int width, int height, int count, int i) {
+        return std::make_unique<TestArray<T>>(l, width, height, count, elemStride, shift + i);
+    };
+}

@@ -107,3 +107,43 @@ template <class T, class F> void expectFastFormsAgree(F&& resultIn)
         EXPECT_TRUE(onlyElementsWritten(*fast)) << "a store outside the result";
     }
 }
+
+// The fixed orders 2 to 6, larger ones and W != H, count > 1.
+struct FastPathCase {
+    int width, height, count;
+};
+inline const FastPathCase kFastPathCases[]
+    = {{2, 2, 3}, {3, 3, 2}, {4, 4, 3}, {5, 5, 2}, {6, 6, 3}, {7, 7, 2}, {9, 9, 1}, {3, 5, 3}, {10, 4, 2}};
+
+// An operand builder for a table's shaping function: (layout, width,
+// height, count, index of the operand) -> the operand in form f, whatever
+// the layout (the rows it serves are standard).
+template <class T> auto operandsIn(OperandForm f)
+{
+    return [f](typename TestArray<T>::Layout, int width, int height, int count, int) {
+        return standardOperand<T>(f, width, height, count);
+    };
+}
+
+// Every row of a family's table whose operands all have the standard layout
+// (layoutA, layoutB, layoutD), on every case: make(row, case, form) builds
+// the row's operands in that form from the same values, row.call on them
+// must succeed, and its destination (o.d) must agree with the padded one.
+template <class T, class Row, class Make>
+void expectStandardRowsAgree(const std::vector<Row>& rows, Make make)
+{
+    const auto standard = TestArray<T>::Standard;
+    for (const Row& row : rows) {
+        if (row.layoutA != standard || row.layoutB != standard || row.layoutD != standard)
+            continue;
+        for (const FastPathCase& c : kFastPathCases) {
+            SCOPED_TRACE(::testing::Message()
+                << row.name << " " << c.width << "x" << c.height << " count " << c.count);
+            expectFastFormsAgree<T>([&](OperandForm form) {
+                auto o = make(row, c, form);
+                EXPECT_EQ(callRaisingOnlyInexact([&] { return row.call(o); }), tvkStsNoErr);
+                return std::move(o.d);
+            });
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "operand_args.h"
 #include "operand_fixture.h"
 #include "standard_forms.h"
 #include "tvkm.h"
@@ -22,91 +23,26 @@ namespace {
 struct Kind {
     bool constant, array, transposed, vector;
 };
-#define EW_KIND_m                  \
-    Kind                           \
-    {                              \
-        false, false, false, false \
-    }
-#define EW_KIND_t                 \
-    Kind                          \
-    {                             \
-        false, false, true, false \
-    }
-#define EW_KIND_ma                \
-    Kind                          \
-    {                             \
-        false, true, false, false \
-    }
-#define EW_KIND_ta               \
-    Kind                         \
-    {                            \
-        false, true, true, false \
-    }
-#define EW_KIND_v                 \
-    Kind                          \
-    {                             \
-        false, false, false, true \
-    }
-#define EW_KIND_va               \
-    Kind                         \
-    {                            \
-        false, true, false, true \
-    }
-#define EW_KIND_c                \
-    Kind                         \
-    {                            \
-        true, false, false, true \
-    }
-#define EW_KIND_ca              \
-    Kind                        \
-    {                           \
-        true, true, false, true \
-    }
+#define EW_KIND_m (Kind{false, false, false, false})
+#define EW_KIND_t (Kind{false, false, true, false})
+#define EW_KIND_ma (Kind{false, true, false, false})
+#define EW_KIND_ta (Kind{false, true, true, false})
+#define EW_KIND_v (Kind{false, false, false, true})
+#define EW_KIND_va (Kind{false, true, false, true})
+#define EW_KIND_c (Kind{true, false, false, true})
+#define EW_KIND_ca (Kind{true, true, false, true})
 
 template <class T> struct Operands {
     std::unique_ptr<TestArray<T>> first, second, out;  // the operands in name order, the result
     int width = 0, height = 0, length = 0, count = 1;
 };
 
-// The argument groups of a fixture operand x, written here from the
-// library's operand table so that the prototypes are checked against it.
-#define EW_G_m_S(x) x.p(), x.s1, x.s2
-#define EW_G_m_P(x) x.ptrArray, 0
-#define EW_G_m_L EW_G_m_S
-#define EW_G_t_S EW_G_m_S
-#define EW_G_t_P EW_G_m_P
-#define EW_G_t_L EW_G_m_L
-#define EW_G_ma_S(x) x.p(), x.s0, x.s1, x.s2
-#define EW_G_ma_P(x) x.ptrArray, 0, x.s0
-#define EW_G_ma_L(x) x.ptrArray, 0, x.s1, x.s2
-#define EW_G_ta_S EW_G_ma_S
-#define EW_G_ta_P EW_G_ma_P
-#define EW_G_ta_L EW_G_ma_L
-#define EW_G_v_S(x) x.p(), x.s2
-#define EW_G_v_P(x) x.ptrArray, 0
-#define EW_G_v_L EW_G_v_S
-#define EW_G_va_S(x) x.p(), x.s0, x.s2
-#define EW_G_va_P(x) x.ptrArray, 0, x.s0
-#define EW_G_va_L(x) x.ptrArray, 0, x.s2
-#define EW_G_c_S(x) x.get(0, 0, 0)
-#define EW_G_c_P EW_G_c_S
-#define EW_G_c_L EW_G_c_S
-#define EW_G_ca_S(x) x.p(), x.s0
-#define EW_G_ca_P EW_G_ca_S
-#define EW_G_ca_L(x) x.ptrArray, 0
-#define EW_CAT_(a, b) a##b
-#define EW_CAT(a, b) EW_CAT_(a, b)
-#define EW_GROUP(kind, lay, x) EW_CAT(EW_G_##kind##_, lay)(x)
-#define EW_SOURCES_N(a, b, lay, o) EW_GROUP(a, lay, (*o.first)), EW_GROUP(b, lay, (*o.second))
-#define EW_SOURCES_C(a, b, lay, o) EW_GROUP(b, lay, (*o.second)), EW_GROUP(a, lay, (*o.first))
+#define EW_SOURCES_N(a, b, lay, o) TA_ARGS(a, lay, (*o.first)), TA_ARGS(b, lay, (*o.second))
+#define EW_SOURCES_C(a, b, lay, o) TA_ARGS(b, lay, (*o.second)), TA_ARGS(a, lay, (*o.first))
 #define EW_SIZES_m(o) o.width, o.height
 #define EW_SIZES_ma(o) o.width, o.height
 #define EW_SIZES_v(o) o.length
 #define EW_SIZES_va(o) o.length
-#define EW_COUNT_m(o)
-#define EW_COUNT_ma(o) , o.count
-#define EW_COUNT_v(o)
-#define EW_COUNT_va(o) , o.count
 
 struct Callers {
     TvkStatus (*f32)(Operands<Tvk32f>&) = nullptr;
@@ -134,7 +70,7 @@ struct Function {
         std::string(#op) == "Sub", EW_KIND_##a, EW_KIND_##b, EW_KIND_##d, #lay[0],           \
         callers(+[](Operands<T>& o) {                                                        \
             return TVKM_NAME(op, descr, sfx, lay)(EW_SOURCES_##order(a, b, lay, o),          \
-                EW_GROUP(d, lay, (*o.out)), EW_SIZES_##d(o) EW_COUNT_##d(o));                \
+                TA_ARGS(d, lay, (*o.out)), EW_SIZES_##d(o) TA_COUNT(d, o.count));            \
         })},
 const std::vector<Function>& functions()
 {

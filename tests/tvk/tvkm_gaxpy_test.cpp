@@ -27,33 +27,22 @@ template <class T> struct GaxpyFunction {
     TvkStatus (*call)(GaxpyOperands<T>&);
 };
 
-#define GX_COUNT_v
-#define GX_COUNT_va , o.count
 #define GX_FUNCTION(T, sfx, descr, KA, KX, KY, KD, lay)                                               \
     GaxpyFunction<T>{"tvkmGaxpy_" #descr "_" #sfx TA_SFX_##lay, TA_IS_ARRAY(KX), TA_IS_ARRAY(KY),     \
         TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KX, lay),                           \
         TestArray<T>::TA_LAYOUT(KY, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](GaxpyOperands<T>& o) { \
             return TVKM_NAME(Gaxpy, descr, sfx, lay)(TA_ARGS(KA, lay, *o.a), o.width, o.height,       \
                 TA_ARGS(KX, lay, *o.x), o.xLen, TA_ARGS(KY, lay, *o.y), o.yLen,                       \
-                TA_ARGS(KD, lay, *o.d) GX_COUNT_##KD);                                                \
+                TA_ARGS(KD, lay, *o.d) TA_COUNT(KD, o.count));                                        \
         }},
 
-template <class T> std::vector<GaxpyFunction<T>> gaxpyFunctions();
-template <> std::vector<GaxpyFunction<Tvk32f>> gaxpyFunctions<Tvk32f>()
+template <class T> std::vector<GaxpyFunction<T>> gaxpyFunctions()
 {
-#define TVKM_GAXPY(descr, a, b, c, d, lay) GX_FUNCTION(Tvk32f, 32f, descr, a, b, c, d, lay)
-    return {
+    std::vector<GaxpyFunction<T>> functions;
+#define TVKM_GAXPY(descr, a, b, c, d, lay) TA_STAMP(T, functions, GX_FUNCTION, descr, a, b, c, d, lay)
 #include "tvkm/gaxpy.def"
-    };
 #undef TVKM_GAXPY
-}
-template <> std::vector<GaxpyFunction<Tvk64f>> gaxpyFunctions<Tvk64f>()
-{
-#define TVKM_GAXPY(descr, a, b, c, d, lay) GX_FUNCTION(Tvk64f, 64f, descr, a, b, c, d, lay)
-    return {
-#include "tvkm/gaxpy.def"
-    };
-#undef TVKM_GAXPY
+    return functions;
 }
 
 constexpr double kUntouched = 7.0;

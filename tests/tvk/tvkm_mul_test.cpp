@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fastpath_check.h"
 #include "operand_args.h"
 #include "operand_fixture.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -143,33 +143,23 @@ template <class T> struct MulForm {
         TA_IS_ARRAY(KA), TA_IS_ARRAY(KB), TestArray<T>::TA_LAYOUT(KA, lay),                         \
         TestArray<T>::TA_LAYOUT(KB, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](MulOperands<T>& o) { \
             return TVKM_NAME(Mul, descr, sfx, lay)(TA_ARGS(KA, lay, *o.a), o.w1, o.h1,              \
-                TA_ARGS(KB, lay, *o.b), o.w2, o.h2, TA_ARGS(KD, lay, *o.d) MUL_COUNT_##KD);         \
+                TA_ARGS(KB, lay, *o.b), o.w2, o.h2, TA_ARGS(KD, lay, *o.d) TA_COUNT(KD, o.count));  \
         }},
-#define MUL_COUNT_m
-#define MUL_COUNT_ma , o.count
 
-template <class T> std::vector<MulForm<T>> mulForms();
-template <> std::vector<MulForm<Tvk32f>> mulForms<Tvk32f>()
+template <class T> std::vector<MulForm<T>> mulForms()
 {
-#define TVKM_MUL(descr, a, b, d, lay) MUL_FORM(Tvk32f, 32f, descr, a, b, d, lay)
-    return {
+    std::vector<MulForm<T>> forms;
+#define TVKM_MUL(descr, a, b, d, lay) TA_STAMP(T, forms, MUL_FORM, descr, a, b, d, lay)
 #include "tvkm/mul.def"
-    };
 #undef TVKM_MUL
-}
-template <> std::vector<MulForm<Tvk64f>> mulForms<Tvk64f>()
-{
-#define TVKM_MUL(descr, a, b, d, lay) MUL_FORM(Tvk64f, 64f, descr, a, b, d, lay)
-    return {
-#include "tvkm/mul.def"
-    };
-#undef TVKM_MUL
+    return forms;
 }
 
 // Operands as the benchmark shapes them: operand 1 stored W x H, operand 2
-// so that op(1) x op(2) conforms; single operands hold one matrix.
-template <class T>
-MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int elemStride, int shift)
+// so that op(1) x op(2) conforms; single operands hold one matrix.  build
+// makes each (operandsAt, operandsIn).
+template <class T, class Build>
+MulOperands<T> shapeMulOperands(const MulForm<T>& f, int W, int H, int count, Build build)
 {
     MulOperands<T> o;
     o.w1 = W;
@@ -179,11 +169,17 @@ MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int
     o.h2 = same ? W : H;
     o.count = count;
     const int n = std::max(W, H);
-    o.a = std::make_unique<TestArray<T>>(f.layoutA, o.w1, o.h1, f.arrayA ? count : 1, elemStride, shift);
-    o.b = std::make_unique<TestArray<T>>(f.layoutB, o.w2, o.h2, f.arrayB ? count : 1, elemStride, shift + 1);
+    o.a = build(f.layoutA, o.w1, o.h1, f.arrayA ? count : 1, 0);
+    o.b = build(f.layoutB, o.w2, o.h2, f.arrayB ? count : 1, 1);
     const bool array = f.arrayA || f.arrayB;
-    o.d = std::make_unique<TestArray<T>>(f.layoutD, n, n, array ? count : 1, elemStride, shift + 2);
+    o.d = build(f.layoutD, n, n, array ? count : 1, 2);
     return o;
+}
+
+template <class T>
+MulOperands<T> makeMulOperands(const MulForm<T>& f, int W, int H, int count, int elemStride, int shift)
+{
+    return shapeMulOperands(f, W, H, count, operandsAt<T>(elemStride, shift));
 }
 
 constexpr double kUntouched = 7.0;
@@ -293,16 +289,16 @@ TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact)
     }
 }
 
-// The fast paths do the generic kernel's arithmetic: the results agree exactly.
+// The fast paths do the generic kernel's arithmetic: the results agree
+// exactly, and nothing but the destination's elements is written.
 TYPED_TEST(MulForms, PackedFastPathsAgreeWithTheGenericKernel)
 {
     using T = TypeParam;
-    expectPackedAgreesWithGeneric<T>(
-        mulForms<T>(), [](const MulForm<T>& f, const FastPathCase& c, int elemStride, int shift) {
-            MulOperands<T> o = makeMulOperands(f, c.width, c.height, c.count, elemStride, shift);
+    expectStandardRowsAgree<T>(
+        mulForms<T>(), [](const MulForm<T>& f, const FastPathCase& c, OperandForm form) {
+            MulOperands<T> o = shapeMulOperands(f, c.width, c.height, c.count, operandsIn<T>(form));
             fillHarnessLike(*o.a, 31);
             fillHarnessLike(*o.b, 32);
-            markDestination(o);
             return o;
         });
 }

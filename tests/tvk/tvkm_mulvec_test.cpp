@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "fastpath_check.h"
 #include "operand_args.h"
 #include "operand_fixture.h"
+#include "standard_forms.h"
 #include "tvkm.h"
 
 namespace {
@@ -37,21 +37,11 @@ template <class T> struct Function {
     TvkStatus (*call)(Operands<T>&);
 };
 
-#define MV_COUNT_v
-#define MV_COUNT_va , o.count
-#define MV_COUNT_m
-#define MV_COUNT_ma , o.count
-#define MV_TR_v false
-#define MV_TR_va false
-#define MV_TR_m false
-#define MV_TR_t true
-#define MV_TR_ma false
-#define MV_TR_ta true
-#define MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, form, ...)                                               \
-    Function<T>{"tvkmMul_" #descr "_" #sfx TA_SFX_##lay, form, MV_TR_##KA, TA_IS_ARRAY(KA), TA_IS_ARRAY(KB), \
-        TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KB, lay),                                  \
-        TestArray<T>::TA_LAYOUT(KD, lay),                                                                    \
-        [](Operands<T>& o) { return TVKM_NAME(Mul, descr, sfx, lay)(__VA_ARGS__ MV_COUNT_##KD); }},
+#define MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, form, ...)                                        \
+    Function<T>{"tvkmMul_" #descr "_" #sfx TA_SFX_##lay, form, TA_IS_TRANSPOSED(KA), TA_IS_ARRAY(KA), \
+        TA_IS_ARRAY(KB), TestArray<T>::TA_LAYOUT(KA, lay), TestArray<T>::TA_LAYOUT(KB, lay),          \
+        TestArray<T>::TA_LAYOUT(KD, lay),                                                             \
+        [](Operands<T>& o) { return TVKM_NAME(Mul, descr, sfx, lay)(__VA_ARGS__ TA_COUNT(KD, o.count)); }},
 #define MV_MULV(T, sfx, descr, KA, KB, KD, lay)                                                      \
     MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::MatrixVector, TA_ARGS(KA, lay, *o.a), o.width, \
         o.height, TA_ARGS(KB, lay, *o.b), o.len, TA_ARGS(KD, lay, *o.d))
@@ -62,30 +52,17 @@ template <class T> struct Function {
     MV_FUNCTION(T, sfx, descr, KA, KB, KD, lay, Form::VectorConstant, TA_ARGS(KA, lay, *o.a), \
         TA_ARGS(KB, lay, *o.b), TA_ARGS(KD, lay, *o.d), o.len)
 
-template <class T> std::vector<Function<T>> functions();
-template <> std::vector<Function<Tvk32f>> functions<Tvk32f>()
+template <class T> std::vector<Function<T>> functions()
 {
-#define TVKM_MULV(descr, a, b, d, lay) MV_MULV(Tvk32f, 32f, descr, a, b, d, lay)
-#define TVKM_MULCM(descr, a, b, d, lay) MV_MULCM(Tvk32f, 32f, descr, a, b, d, lay)
-#define TVKM_MULCV(descr, a, b, d, lay) MV_MULCV(Tvk32f, 32f, descr, a, b, d, lay)
-    return {
+    std::vector<Function<T>> all;
+#define TVKM_MULV(descr, a, b, d, lay) TA_STAMP(T, all, MV_MULV, descr, a, b, d, lay)
+#define TVKM_MULCM(descr, a, b, d, lay) TA_STAMP(T, all, MV_MULCM, descr, a, b, d, lay)
+#define TVKM_MULCV(descr, a, b, d, lay) TA_STAMP(T, all, MV_MULCV, descr, a, b, d, lay)
 #include "tvkm/mulvec.def"
-    };
 #undef TVKM_MULV
 #undef TVKM_MULCM
 #undef TVKM_MULCV
-}
-template <> std::vector<Function<Tvk64f>> functions<Tvk64f>()
-{
-#define TVKM_MULV(descr, a, b, d, lay) MV_MULV(Tvk64f, 64f, descr, a, b, d, lay)
-#define TVKM_MULCM(descr, a, b, d, lay) MV_MULCM(Tvk64f, 64f, descr, a, b, d, lay)
-#define TVKM_MULCV(descr, a, b, d, lay) MV_MULCV(Tvk64f, 64f, descr, a, b, d, lay)
-    return {
-#include "tvkm/mulvec.def"
-    };
-#undef TVKM_MULV
-#undef TVKM_MULCM
-#undef TVKM_MULCV
+    return all;
 }
 
 constexpr double kUntouched = 7.0;
@@ -94,9 +71,10 @@ constexpr double kUntouched = 7.0;
 // x of W (H when transposed) elements, the result at the start of a vector
 // of max(W, H).  Matrix x constant: A stored W x H (H x W when transposed),
 // the W x H result at the start of a max(W, H) square.  Vector x constant:
-// x and the result of len = W elements.
-template <class T>
-Operands<T> makeOperands(const Function<T>& f, int W, int H, int count, int elemStride, int shift)
+// x and the result of len = W elements.  build makes each (operandsAt,
+// operandsIn).
+template <class T, class Build>
+Operands<T> shapeOperands(const Function<T>& f, int W, int H, int count, Build build)
 {
     Operands<T> o;
     o.width = W;
@@ -108,23 +86,29 @@ Operands<T> makeOperands(const Function<T>& f, int W, int H, int count, int elem
     switch (f.form) {
     case Form::MatrixVector:
         o.len = f.transposed ? H : W;
-        o.a = std::make_unique<TestArray<T>>(f.layoutA, W, H, na, elemStride, shift);
-        o.b = std::make_unique<TestArray<T>>(f.layoutB, o.len, 1, nb, elemStride, shift + 1);
-        o.d = std::make_unique<TestArray<T>>(f.layoutD, n, 1, nd, elemStride, shift + 2);
+        o.a = build(f.layoutA, W, H, na, 0);
+        o.b = build(f.layoutB, o.len, 1, nb, 1);
+        o.d = build(f.layoutD, n, 1, nd, 2);
         break;
     case Form::MatrixConstant:
-        o.a = f.transposed ? std::make_unique<TestArray<T>>(f.layoutA, H, W, na, elemStride, shift)
-                           : std::make_unique<TestArray<T>>(f.layoutA, W, H, na, elemStride, shift);
-        o.b = std::make_unique<TestArray<T>>(f.layoutB, 1, 1, nb, elemStride, shift + 1);
-        o.d = std::make_unique<TestArray<T>>(f.layoutD, n, n, nd, elemStride, shift + 2);
+        o.a = f.transposed ? build(f.layoutA, H, W, na, 0) : build(f.layoutA, W, H, na, 0);
+        o.b = build(f.layoutB, 1, 1, nb, 1);
+        o.d = build(f.layoutD, n, n, nd, 2);
         break;
     case Form::VectorConstant:
         o.len = W;
-        o.a = std::make_unique<TestArray<T>>(f.layoutA, W, 1, na, elemStride, shift);
-        o.b = std::make_unique<TestArray<T>>(f.layoutB, 1, 1, nb, elemStride, shift + 1);
-        o.d = std::make_unique<TestArray<T>>(f.layoutD, W, 1, nd, elemStride, shift + 2);
+        o.a = build(f.layoutA, W, 1, na, 0);
+        o.b = build(f.layoutB, 1, 1, nb, 1);
+        o.d = build(f.layoutD, W, 1, nd, 2);
         break;
     }
+    return o;
+}
+
+template <class T>
+Operands<T> makeOperands(const Function<T>& f, int W, int H, int count, int elemStride, int shift)
+{
+    Operands<T> o = shapeOperands(f, W, H, count, operandsAt<T>(elemStride, shift));
     fillAll(*o.d, kUntouched);
     return o;
 }
@@ -235,13 +219,14 @@ TYPED_TEST(MulVec, HarnessDataRaisesNoFlagButInexact)
     }
 }
 
-// The fast paths do the generic kernel's arithmetic: the results agree exactly.
+// The fast paths do the generic kernel's arithmetic: the results agree
+// exactly, and nothing but the destination's elements is written.
 TYPED_TEST(MulVec, PackedFastPathsAgreeWithTheGenericKernel)
 {
     using T = TypeParam;
-    expectPackedAgreesWithGeneric<T>(
-        functions<T>(), [](const Function<T>& f, const FastPathCase& c, int elemStride, int shift) {
-            Operands<T> o = makeOperands(f, c.width, c.height, c.count, elemStride, shift);
+    expectStandardRowsAgree<T>(
+        functions<T>(), [](const Function<T>& f, const FastPathCase& c, OperandForm form) {
+            Operands<T> o = shapeOperands(f, c.width, c.height, c.count, operandsIn<T>(form));
             fillHarnessLike(*o.a, 41);
             fillHarnessLike(*o.b, 42);
             return o;

@@ -28,8 +28,6 @@ template <class T> struct XYFunction {
     TvkStatus (*call)(XYOperands<T>&);
 };
 
-#define XY_COUNT_v
-#define XY_COUNT_va , o.count
 #define XY_SCALES_Saxpy o.a
 #define XY_SCALES_LComb o.a, o.b
 #define XY_FUNCTION(T, sfx, family, descr, KX, KY, KD, lay)                                           \
@@ -37,29 +35,18 @@ template <class T> struct XYFunction {
         TA_IS_ARRAY(KX), TA_IS_ARRAY(KY), TestArray<T>::TA_LAYOUT(KX, lay),                           \
         TestArray<T>::TA_LAYOUT(KY, lay), TestArray<T>::TA_LAYOUT(KD, lay), [](XYOperands<T>& o) {    \
             return TVKM_NAME(family, descr, sfx, lay)(TA_ARGS(KX, lay, *o.x), TA_ARGS(KY, lay, *o.y), \
-                TA_ARGS(KD, lay, *o.d), o.len XY_COUNT_##KD, XY_SCALES_##family);                     \
+                TA_ARGS(KD, lay, *o.d), o.len TA_COUNT(KD, o.count), XY_SCALES_##family);             \
         }},
 
-template <class T> std::vector<XYFunction<T>> xyFunctions();
-template <> std::vector<XYFunction<Tvk32f>> xyFunctions<Tvk32f>()
+template <class T> std::vector<XYFunction<T>> xyFunctions()
 {
-#define TVKM_SAXPY(descr, a, b, d, lay) XY_FUNCTION(Tvk32f, 32f, Saxpy, descr, a, b, d, lay)
-#define TVKM_LCOMB(descr, a, b, d, lay) XY_FUNCTION(Tvk32f, 32f, LComb, descr, a, b, d, lay)
-    return {
+    std::vector<XYFunction<T>> functions;
+#define TVKM_SAXPY(descr, a, b, d, lay) TA_STAMP(T, functions, XY_FUNCTION, Saxpy, descr, a, b, d, lay)
+#define TVKM_LCOMB(descr, a, b, d, lay) TA_STAMP(T, functions, XY_FUNCTION, LComb, descr, a, b, d, lay)
 #include "tvkm/saxpy.def"
-    };
 #undef TVKM_SAXPY
 #undef TVKM_LCOMB
-}
-template <> std::vector<XYFunction<Tvk64f>> xyFunctions<Tvk64f>()
-{
-#define TVKM_SAXPY(descr, a, b, d, lay) XY_FUNCTION(Tvk64f, 64f, Saxpy, descr, a, b, d, lay)
-#define TVKM_LCOMB(descr, a, b, d, lay) XY_FUNCTION(Tvk64f, 64f, LComb, descr, a, b, d, lay)
-    return {
-#include "tvkm/saxpy.def"
-    };
-#undef TVKM_SAXPY
-#undef TVKM_LCOMB
+    return functions;
 }
 
 constexpr double kUntouched = 7.0;
