@@ -15,17 +15,9 @@
 #include "session/bqReg.h"
 #include "tests/data/zqmTestSupport.h"
 #include "tests/suites/recording/elementwiseRecorder.h"
+#include "tests/suites/suiteProbe.h"
 
 namespace {
-
-zqmTest* registered(const std::string& fn)
-{
-    if (pTestList)
-        for (bqTest* t : *pTestList)
-            if (fn == t->m_funcName.c_str())
-                return dynamic_cast<zqmTest*>(t);
-    return nullptr;
-}
 
 // An argument as the lists spell it: "data(src1)", "ptrs(dst)", a number,
 // "value(src2)".
@@ -175,7 +167,7 @@ TEST_F(ElementwiseArguments, TheWrappersPassTheListedArguments)
 {
     for (const Example& e : kExamples) {
         SCOPED_TRACE(e.function);
-        zqmTest* t = registered(e.function);
+        zqmTest* t = registeredTest(e.function);
         ASSERT_NE(t, nullptr);
         inCombination(t, e.size, e.count, e.stride, [&](bool is64) {
             recordedCalls().clear();
@@ -217,7 +209,7 @@ TEST_F(ElementwiseArguments, TwinsAndWrappersPassTheSameList)
         std::vector<std::string> lists[2];
         int i = 0;
         for (const char* fn : {c.add, c.sub}) {
-            zqmTest* t = registered(fn);
+            zqmTest* t = registeredTest(fn);
             ASSERT_NE(t, nullptr);
             inCombination(t, c.size, "10", "16", [&](bool is64) {
                 recordedCalls().clear();
@@ -255,7 +247,7 @@ TEST_F(ElementwiseArguments, TheConstantIsReadAfreshAtEveryCall)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
-        zqmTest* t = registered(c.function);
+        zqmTest* t = registeredTest(c.function);
         ASSERT_NE(t, nullptr);
         inCombination(t, "4", "2", "8", [&](bool is64) {
             std::vector<double> seen;
@@ -286,7 +278,7 @@ TEST_F(ElementwiseArguments, ALibraryStatusReachesTheResults)
         bqResult result;
     } cases[]
         = {{tvkStsNoErr, BQ_RES_OK}, {tvkStsSizeErr, BQ_RES_FUNCFAIL}, {tvkStsSmallValueWrn, BQ_RES_FUNCWRN}};
-    zqmTest* t = registered("tvkmSub_cava_32f_L");
+    zqmTest* t = registeredTest("tvkmSub_cava_32f_L");
     ASSERT_NE(t, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
