@@ -83,11 +83,7 @@ TEST_F(CopySuiteParms, EachFormGetsItsSizeCountAndStrideParameters)
             = fn.substr(fn.find('_') + 1, fn.find('_', fn.find('_') + 1) - fn.find('_') - 1);
         const std::string suffix = fn.substr(fn.rfind('_') + 1);
         const char src = suffix == "32f" || suffix == "64f" ? 'S' : suffix[0];
-        t->m_parmList.clear();
-        ASSERT_TRUE(t->canStart());
-        EXPECT_EQ(parmNames(*t), expectedParmNames(descr[0] == 'v', has(descr, "a"), src));
-        t->flushStart();
-        t->m_parmList.clear();
+        EXPECT_EQ(parametersOf(*t), expectedParmNames(descr[0] == 'v', has(descr, "a"), src));
     }
 }
 

@@ -42,13 +42,9 @@ TEST_F(ExtractSuiteParms, EachFormGetsItsSizeCountAndStrideParameters)
         const std::string fn = t->m_funcName.c_str();
         SCOPED_TRACE(fn);
         const std::string descr = fn.substr(12, fn.find('_', 12) - 12);
-        t->m_parmList.clear();
-        ASSERT_TRUE(t->canStart());
-        EXPECT_EQ(parmNames(*t),
+        EXPECT_EQ(parametersOf(*t),
             expectedParmNames(
                 descr[0] == 'v', descr.size() == 2, fn.substr(fn.size() - 2) == "_P" ? 'P' : 'S'));
-        t->flushStart();
-        t->m_parmList.clear();
     }
 }
 

@@ -179,15 +179,15 @@ template <class Direct> void expectWrapperPassesTheArgumentsOf(zqmTest& test, Di
 }
 
 // The names of the parameters the test registers when it starts ("" for a
-// placeholder).
+// placeholder), by the engine's steps; the start must succeed.
 inline std::vector<std::string> parametersOf(zqmTest& test)
 {
-    test.m_parmList.clear();
-    test.canStart();
+    test.beginTest();
+    EXPECT_TRUE(test.startParameters());
     std::vector<std::string> names;
     for (bqParameter* p : test.m_parmList)
         names.push_back(p->m_name.c_str());
-    test.flushStart();
+    test.finishSteps();
     test.m_parmList.clear();
     return names;
 }
