@@ -70,24 +70,10 @@ protected:
     template <class Visit>
     void inCombination(zqmTest* t, const char* size, const char* count, const char* stride, Visit visit)
     {
-        const std::string name = t->m_funcName.c_str();
-        const bool is64 = name.find("_64f") != std::string::npos;
-        const bool vector = name.find_first_of("mt", name.find('_')) == std::string::npos;
-        if (*size)
-            (vector ? static_cast<bqParameter&>(gm_lengthParm) : gm_sizeParm).translate(size);
-        if (*count)
-            gm_countParm.translate(count);
-        if (*stride)
-            (is64 ? gm_minStrideParm_64f : gm_minStrideParm_32f).translate(stride);
-        ASSERT_TRUE(t->canStart());
-        const int combinations = forEachCombination(*t, [&] {
-            ASSERT_TRUE(t->initData());
-            visit(is64);
-            t->flushData();
-        });
-        EXPECT_EQ(combinations, 1);
-        t->flushStart();
-        t->m_parmList.clear();
+        SuiteCombination combination(*t, size, count, stride);
+        ASSERT_TRUE(combination.built());
+        visit(std::string(t->m_funcName.c_str()).find("_64f") != std::string::npos);
+        EXPECT_FALSE(t->canContinue()) << "more than one combination";
     }
 };
 
