@@ -378,8 +378,7 @@ bool bqTest::runSteps(std::unique_ptr<bqReportTestTitle>& title)
     traced("g_ostrm<<testTitle", [&] { g_ostrm << msgError << *title << msgEnd; });
     traced("g_ustrm<<testTitle", [&] { g_ustrm << *title; });
 
-    m_startActive = true;
-    if (!tracedResult<bool>("canStart", [&] { return canStart(); })) {
+    if (!startParameters()) {
         message(msgError, "-- Can't start timing\n");
         m_currentResult = BQ_RES_DATAFAIL;
         return true;
@@ -421,9 +420,8 @@ void bqTest::loopData()
     bool noCombination = false;
 
     for (;;) {
-        m_vectorNum = 0;
-        m_vectorShift = 0;
-        if (!tracedResult<bool>("canContinue", [&] { return canContinue(); })) {
+        const Combination next = nextCombination();
+        if (next == Combination::None) {
             if (m_firstIteration) {
                 message(msgError, "-- One of argument list for timing is empty\n");
                 raiseResult(BQ_RES_DATAFAIL);
@@ -431,15 +429,11 @@ void bqTest::loopData()
             }
             break;
         }
-        m_firstIteration = false;
-        // Another combination is due, but the run was told to stop.
-        if (bqInterruptSignal() != 0) {
+        if (next == Combination::Interrupted) {
             m_interrupted = true;
             break;
         }
-
-        m_dataActive = true;
-        if (tracedResult<bool>("initData", [&] { return initData(); })) {
+        if (next == Combination::Built) {
             if (firstCombination)
                 outputConst();
             if (!validateCacheSize()) {
@@ -470,6 +464,31 @@ void bqTest::loopData()
         message(msgWarning, "-- Warning: duplicate lines in performance table (csv-file)\n");
         raiseResult(g_ostrm.getOutLevel() <= 1 ? BQ_RES_OK : BQ_RES_DATAWRN);
     }
+}
+
+bool bqTest::startParameters()
+{
+    m_startActive = true;
+    return tracedResult<bool>("canStart", [&] { return canStart(); });
+}
+
+bqTest::Combination bqTest::nextCombination()
+{
+    m_vectorNum = 0;
+    m_vectorShift = 0;
+    if (!tracedResult<bool>("canContinue", [&] { return canContinue(); }))
+        return Combination::None;
+    m_firstIteration = false;
+    // Another combination is due, but the run was told to stop.
+    if (bqInterruptSignal() != 0)
+        return Combination::Interrupted;
+    m_dataActive = true;
+    return tracedResult<bool>("initData", [&] { return initData(); }) ? Combination::Built : Combination::NoData;
+}
+
+void bqTest::finishSteps()
+{
+    bqTestEndSteps::finish(*this, nullptr);
 }
 
 void bqTest::measureCombination()

@@ -81,6 +81,24 @@ public:
     // one above its base.
     virtual int sortKind() const;
 
+    // ---- the steps of run() that set the data up ----
+    // A look at one combination without output takes them in run()'s
+    // order: beginTest(), startParameters(), nextCombination(), then
+    // finishSteps().
+    // canStart, undone by finishSteps (a run undoes it at its end).
+    bool startParameters();
+    enum class Combination {
+        None,         // no combination left (with m_firstIteration: none at all)
+        Interrupted,  // one is due, but the run was told to stop
+        NoData,       // initData failed
+        Built,
+    };
+    // The parameter loop's step: the next combination (the first while
+    // m_firstIteration holds) with its data built by initData.
+    Combination nextCombination();
+    // flushData and flushStart, each only if its step is still undone.
+    void finishSteps();
+
     // ---- non-virtual services ----
     // By sortGroup, then by sortKind; 0 leaves the order to the kind's own
     // rule.  One order over the whole list whichever test is asked, since

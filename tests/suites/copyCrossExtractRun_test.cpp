@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "matrixSuiteProbe.h"
+#include "tests/suites/suiteProbe.h"
 #include "tests/common/programRun.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST_F(ThreeSuitesRun, EveryCombinationGivesOneTableRowPerElement)
     std::map<std::string, int> want;
     int total = 0;
     for (const char* file : kFiles)
-        for (zqmTest* t : suiteTests(file)) {
+        for (zqmTest* t : testsOfFile<zqmTest>(file)) {
             want[t->m_funcName.c_str()] = combinations(t->m_funcName.c_str());
             total += combinations(t->m_funcName.c_str());
         }

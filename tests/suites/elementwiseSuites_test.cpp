@@ -20,17 +20,13 @@
 #include "session/bqReg.h"
 #include "tests/data/zqmTestSupport.h"
 #include "tests/suites/elementwiseSuites.h"
+#include "tests/suites/suiteProbe.h"
 
 namespace {
 
 std::vector<zqmTest*> registeredTests(const ElementwiseSuite& s)
 {
-    std::vector<zqmTest*> out;
-    if (pTestList)
-        for (bqTest* t : *pTestList)
-            if (std::string(t->m_fileName.c_str()) == s.file)
-                out.push_back(dynamic_cast<zqmTest*>(t));
-    return out;
+    return testsOfFile<zqmTest>(s.file);
 }
 
 std::vector<std::string> names(const std::vector<zqmTest*>& tests)
@@ -53,22 +49,11 @@ TEST(ElementwiseRegistration, EachFileRegistersItsFunctionsInFiveBlocks)
 {
     for (const ElementwiseSuite* s : kSuites) {
         SCOPED_TRACE(s->file);
-        const std::vector<zqmTest*> tests = registeredTests(*s);
-        EXPECT_EQ(names(tests), expectedFunctions(*s));
-        for (zqmTest* t : tests) {
-            ASSERT_NE(t, nullptr);
-            SCOPED_TRACE(t->m_funcName.c_str());
-            EXPECT_STREQ(t->m_testInfo.m_testClass.c_str(), s->testClass);
-            EXPECT_STREQ(t->m_testInfo.m_testDescr.c_str(), "");
-            EXPECT_STREQ(t->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-            EXPECT_NE(t->m_funcCall, nullptr);
-            EXPECT_EQ(t->m_funcInit, nullptr);
-            EXPECT_NE(t->m_funcLoop, nullptr);
-            EXPECT_NE(t->m_funcStat, nullptr);
-            EXPECT_EQ(t->useSrcCount(), 2);
-            EXPECT_TRUE(t->useDst());
-            EXPECT_FALSE(t->useBuffer());
-        }
+        expectMatrixRegistrations(s->file, expectedFunctions(*s), s->testClass, [](zqmTest& t) {
+            EXPECT_EQ(t.useSrcCount(), 2);
+            EXPECT_TRUE(t.useDst());
+            EXPECT_FALSE(t.useBuffer());
+        });
     }
 }
 

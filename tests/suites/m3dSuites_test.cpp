@@ -15,6 +15,7 @@
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "session/bqReg.h"
+#include "tests/suites/suiteProbe.h"
 
 namespace {
 
@@ -73,47 +74,16 @@ const std::vector<SuiteFile>& suiteFiles()
     return files;
 }
 
-std::vector<bqTest*> testsOf(const std::string& file)
-{
-    std::vector<bqTest*> out;
-    if (pTestList)
-        for (bqTest* t : *pTestList)
-            if (file == t->m_fileName.c_str())
-                out.push_back(t);
-    return out;
-}
-
-bqTest* testNamed(const std::string& fn)
-{
-    if (pTestList)
-        for (bqTest* t : *pTestList)
-            if (fn == t->m_funcName.c_str())
-                return t;
-    return nullptr;
-}
-
 TEST(M3dSuites, EachFileRegistersItsTestsInOrderWithTheirClass)
 {
     size_t total = 0;
     for (const SuiteFile& f : suiteFiles()) {
         SCOPED_TRACE(f.file);
-        const std::vector<bqTest*> tests = testsOf(f.file);
-        ASSERT_EQ(tests.size(), f.functions.size());
-        total += tests.size();
-        for (size_t k = 0; k < tests.size(); ++k) {
-            bqTest* t = tests[k];
-            SCOPED_TRACE(f.functions[k]);
-            EXPECT_EQ(t->m_funcName.c_str(), f.functions[k]);
-            EXPECT_STREQ(t->m_testInfo.m_testClass.c_str(), f.testClass);
-            EXPECT_STREQ(t->m_testInfo.m_testDescr.c_str(), "");
-            EXPECT_STREQ(t->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-            EXPECT_NE(t->m_funcCall, nullptr);
-            EXPECT_NE(t->m_funcLoop, nullptr);
-            EXPECT_NE(t->m_funcStat, nullptr);
-            EXPECT_EQ(t->m_funcInit, nullptr);
-            // The 4x4 product is the one test outside the matrix-test base.
-            EXPECT_EQ(dynamic_cast<zqmTest*>(t) == nullptr, std::string(f.file) == "p_mmul4x4_qx");
-        }
+        total += testsOfFile(f.file).size();
+        // The 4x4 product is the one test outside the matrix-test base.
+        expectRegistrations(f.file, f.functions, f.testClass, [&](bqTest& t) {
+            EXPECT_EQ(dynamic_cast<zqmTest*>(&t) == nullptr, std::string(f.file) == "p_mmul4x4_qx");
+        });
     }
     EXPECT_EQ(total, 95u);
 }
@@ -233,7 +203,7 @@ protected:
 TEST_F(M3dCombinations, EveryTestStepsThroughItsOwnSizesWithItsDivisorAndUnit)
 {
     for (const SuiteFile& f : suiteFiles())
-        for (bqTest* t : testsOf(f.file)) {
+        for (bqTest* t : testsOfFile(f.file)) {
             SCOPED_TRACE(t->m_funcName.c_str());
             EXPECT_EQ(runCombinations(t), expectedCombinations(f.file, t->m_funcName.c_str()));
             // Whatever the test narrowed, the next test sees the configured
@@ -249,7 +219,7 @@ TEST_F(M3dCombinations, EveryTestStepsThroughItsOwnSizesWithItsDivisorAndUnit)
 TEST_F(M3dCombinations, DataStepsBuildWhatTheWrappersRead)
 {
     // The identity check times the library's own identity.
-    bqTest* ident = testNamed("tvkmIsIdentity_m4_32f");
+    bqTest* ident = registeredTest<bqTest>("tvkmIsIdentity_m4_32f");
     ASSERT_NE(ident, nullptr);
     ASSERT_TRUE(ident->canStart());
     for (bqParameter* p : ident->m_parmList)
@@ -270,7 +240,7 @@ TEST_F(M3dCombinations, DataStepsBuildWhatTheWrappersRead)
     for (const char* fn :
         {"tvkmTrace_m_32f_P", "tvkmTrace_ma_32f_L", "tvkmTrace_ma_64f_P", "tvkmTrace_ma_64f"}) {
         SCOPED_TRACE(fn);
-        bqTest* t = testNamed(fn);
+        bqTest* t = registeredTest<bqTest>(fn);
         ASSERT_NE(t, nullptr);
         ASSERT_TRUE(t->canStart());
         for (bqParameter* p : t->m_parmList)

@@ -16,6 +16,7 @@
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "session/bqReg.h"
+#include "tests/suites/suiteProbe.h"
 
 namespace {
 
@@ -73,17 +74,6 @@ const std::vector<DstRow>& dstRows()
     return rows;
 }
 
-// The registered tests of the suite file, in list (registration) order.
-std::vector<bqTest*> dstTests()
-{
-    std::vector<bqTest*> out;
-    if (pTestList)
-        for (bqTest* t : *pTestList)
-            if (std::string(t->m_fileName.c_str()) == "p_m3d_dst_qx")
-                out.push_back(t);
-    return out;
-}
-
 // The matrix in gm_pDst applied to a point.
 P3 throughDst(const P3& p)
 {
@@ -99,7 +89,7 @@ P3 throughDst(const P3& p)
 
 TEST(DstSuite, TheTestsHaveTheDestinationAsTheirOnlyOperand)
 {
-    const std::vector<bqTest*> tests = dstTests();
+    const std::vector<bqTest*> tests = testsOfFile("p_m3d_dst_qx");
     ASSERT_EQ(tests.size(), dstRows().size());
     for (size_t k = 0; k < tests.size(); ++k) {
         SCOPED_TRACE(dstRows()[k].name);
@@ -113,7 +103,7 @@ TEST(DstSuite, TheTestsHaveTheDestinationAsTheirOnlyOperand)
 
 TEST(DstSuite, EachCallWrapperBuildsItsMatrixInTheDestination)
 {
-    const std::vector<bqTest*> tests = dstTests();
+    const std::vector<bqTest*> tests = testsOfFile("p_m3d_dst_qx");
     ASSERT_EQ(tests.size(), dstRows().size());
     for (size_t k = 0; k < tests.size(); ++k) {
         SCOPED_TRACE(dstRows()[k].name);

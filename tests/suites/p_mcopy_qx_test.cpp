@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "matrixSuiteProbe.h"
+#include "tests/suites/suiteProbe.h"
 #include "tvkm.h"
 
 namespace {
@@ -58,47 +58,32 @@ TEST(CopySuiteRegistration, EightyEightTestsInOrderWithTheirClassAndSource)
 {
     const std::vector<std::string> want = copyNames();
     ASSERT_EQ(want.size(), 88u);
-    const std::vector<zqmTest*> tests = suiteTests(kFile);
-    ASSERT_EQ(tests.size(), want.size());
-    for (size_t k = 0; k < tests.size(); ++k) {
-        ASSERT_NE(tests[k], nullptr);
-        SCOPED_TRACE(want[k]);
-        EXPECT_EQ(tests[k]->m_funcName.c_str(), want[k]);
-        EXPECT_STREQ(tests[k]->m_testInfo.m_testClass.c_str(), "TimmCopy");
-        EXPECT_STREQ(tests[k]->m_testInfo.m_testDescr.c_str(), "");
-        EXPECT_STREQ(tests[k]->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-        EXPECT_NE(tests[k]->m_funcCall, nullptr);
-        EXPECT_EQ(tests[k]->m_funcInit, nullptr);
-        EXPECT_NE(tests[k]->m_funcLoop, nullptr);
-        EXPECT_NE(tests[k]->m_funcStat, nullptr);
-        // No source for the identity, two for a dot product, else one.
-        EXPECT_EQ(tests[k]->useSrcCount(),
-            has(want[k], "LoadIdentity")     ? 0
-                : has(want[k], "DotProduct") ? 2
-                                             : 1);
-        EXPECT_TRUE(tests[k]->useDst());
-        EXPECT_FALSE(tests[k]->useBuffer());
-    }
+    // No source for the identity, two for a dot product, else one.
+    expectMatrixRegistrations(kFile, want, "TimmCopy", [](zqmTest& t) {
+        const std::string fn = t.m_funcName.c_str();
+        EXPECT_EQ(t.useSrcCount(),
+            has(fn, "LoadIdentity")     ? 0
+                : has(fn, "DotProduct") ? 2
+                                        : 1);
+        EXPECT_TRUE(t.useDst());
+        EXPECT_FALSE(t.useBuffer());
+    });
 }
 
-class CopySuiteParms : public SuiteProbe { };
+class CopySuiteParms : public SuiteFixture { };
 
 // Size, count and element stride by the name's shape; the stride parameter
 // follows the source letter of a copy.
 TEST_F(CopySuiteParms, EachFormGetsItsSizeCountAndStrideParameters)
 {
-    for (zqmTest* t : suiteTests(kFile)) {
+    for (zqmTest* t : testsOfFile<zqmTest>(kFile)) {
         const std::string fn = t->m_funcName.c_str();
         SCOPED_TRACE(fn);
         const std::string descr
             = fn.substr(fn.find('_') + 1, fn.find('_', fn.find('_') + 1) - fn.find('_') - 1);
         const std::string suffix = fn.substr(fn.rfind('_') + 1);
         const char src = suffix == "32f" || suffix == "64f" ? 'S' : suffix[0];
-        t->m_parmList.clear();
-        ASSERT_TRUE(t->canStart());
-        EXPECT_EQ(parmNames(*t), expectedParmNames(descr[0] == 'v', has(descr, "a"), src));
-        t->flushStart();
-        t->m_parmList.clear();
+        EXPECT_EQ(parametersOf(*t), expectedParmNames(descr[0] == 'v', has(descr, "a"), src));
     }
 }
 
@@ -215,15 +200,16 @@ std::vector<Example> examples()
     };
 }
 
-class CopySuiteExamples : public SuiteProbe { };
+class CopySuiteExamples : public SuiteFixture { };
 
 TEST_F(CopySuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
 {
     for (const Example& ex : examples()) {
         SCOPED_TRACE(ex.fn);
-        zqmTest* t = suiteTest(kFile, ex.fn);
+        zqmTest* t = registeredTest(ex.fn, kFile);
         ASSERT_NE(t, nullptr);
-        ASSERT_TRUE(start(t, ex.size, ex.length, ex.count, ex.stride));
+        SuiteCombination combination(*t, *ex.size ? ex.size : ex.length, ex.count, ex.stride);
+        ASSERT_TRUE(combination.built());
         for (const Geometry& g : ex.objects) {
             EXPECT_EQ(g.object->m_width, g.width);
             EXPECT_EQ(g.object->m_height, g.height);
@@ -237,8 +223,7 @@ TEST_F(CopySuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
         for (const zqmMatrice* m : ex.absent)
             EXPECT_TRUE(m->m_pData32f == nullptr && m->m_pData64f == nullptr);
         EXPECT_EQ(t->getDivisor(), ex.divisor);
-        expectWrapperPassesTheListOf(t, ex.direct);
-        finish();
+        expectWrapperPassesTheArgumentsOf(*t, ex.direct);
     }
 }
 

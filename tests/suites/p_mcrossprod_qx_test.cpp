@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "matrixSuiteProbe.h"
+#include "tests/suites/suiteProbe.h"
 #include "tvkm.h"
 
 namespace {
@@ -31,22 +31,14 @@ std::vector<std::string> crossNames()
 TEST(CrossSuiteRegistration, TwentyTwoTestsInOrderWithTheirClassAndSource)
 {
     const std::vector<std::string> want = crossNames();
-    const std::vector<zqmTest*> tests = suiteTests(kFile);
-    ASSERT_EQ(tests.size(), 22u);
-    for (size_t k = 0; k < tests.size(); ++k) {
-        ASSERT_NE(tests[k], nullptr);
-        SCOPED_TRACE(want[k]);
-        EXPECT_EQ(tests[k]->m_funcName.c_str(), want[k]);
-        EXPECT_STREQ(tests[k]->m_testInfo.m_testClass.c_str(), "zqmTest_CrossProduct");
-        EXPECT_STREQ(tests[k]->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-        EXPECT_EQ(tests[k]->m_funcInit, nullptr);
-        EXPECT_EQ(tests[k]->useSrcCount(), 2);
-    }
+    ASSERT_EQ(want.size(), 22u);
+    expectMatrixRegistrations(
+        kFile, want, "zqmTest_CrossProduct", [](zqmTest& t) { EXPECT_EQ(t.useSrcCount(), 2); });
 }
 
-class CrossSuiteLength : public SuiteProbe {
+class CrossSuiteLength : public SuiteFixture {
 public:
-    zqmTest* first() { return suiteTests(kFile).at(0); }
+    zqmTest* first() { return testsOfFile<zqmTest>(kFile).at(0); }
     void startOnly(zqmTest* t)
     {
         t->m_parmList.clear();
@@ -64,7 +56,7 @@ public:
 TEST_F(CrossSuiteLength, EveryTestRunsWithLengthThreeOnlyAndNoInputChangesIt)
 {
     gm_lengthParm.translate("10; 20");
-    for (zqmTest* t : suiteTests(kFile)) {
+    for (zqmTest* t : testsOfFile<zqmTest>(kFile)) {
         const std::string fn = t->m_funcName.c_str();
         SCOPED_TRACE(fn);
         startOnly(t);
@@ -144,7 +136,7 @@ struct Example {
     std::function<TvkStatus()> direct;
 };
 
-class CrossSuiteExamples : public SuiteProbe { };
+class CrossSuiteExamples : public SuiteFixture { };
 
 TEST_F(CrossSuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
 {
@@ -185,10 +177,11 @@ TEST_F(CrossSuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
     };
     for (const Example& ex : examples) {
         SCOPED_TRACE(ex.fn);
-        zqmTest* t = suiteTest(kFile, ex.fn);
+        zqmTest* t = registeredTest(ex.fn, kFile);
         ASSERT_NE(t, nullptr);
         // A length from the inputs does not reach the data.
-        ASSERT_TRUE(start(t, "", "10", ex.count, ex.stride));
+        SuiteCombination combination(*t, "10", ex.count, ex.stride);
+        ASSERT_TRUE(combination.built());
         EXPECT_EQ(gm_length, 3);
         for (const zqmMatrice* m : {&gm_pSrc1, &gm_pSrc2, &gm_pDst}) {
             EXPECT_EQ(m->m_width, 3);
@@ -199,8 +192,8 @@ TEST_F(CrossSuiteExamples, ObjectsDivisorsAndArgumentListsOfTheWorkedExamples)
         EXPECT_EQ(gm_pDst.m_count, ex.countDst);
         EXPECT_TRUE(gm_pSrc.m_pData32f == nullptr && gm_pSrc.m_pData64f == nullptr);
         EXPECT_EQ(t->getDivisor(), ex.divisor);
-        expectWrapperPassesTheListOf(t, ex.direct);
-        finish();
+        expectWrapperPassesTheArgumentsOf(*t, ex.direct);
+        combination.finish();
         EXPECT_EQ(values(gm_lengthParm), std::vector<unsigned>{10});
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "matrixSuiteProbe.h"
+#include "tests/suites/suiteProbe.h"
 #include "tvkm.h"
 
 namespace {
@@ -30,33 +30,21 @@ std::vector<std::string> extractNames()
 TEST(ExtractSuiteRegistration, ThirtyTestsInOrderWithTheirClassAndSource)
 {
     const std::vector<std::string> want = extractNames();
-    const std::vector<zqmTest*> tests = suiteTests(kFile);
-    ASSERT_EQ(tests.size(), 30u);
-    for (size_t k = 0; k < tests.size(); ++k) {
-        ASSERT_NE(tests[k], nullptr);
-        SCOPED_TRACE(want[k]);
-        EXPECT_EQ(tests[k]->m_funcName.c_str(), want[k]);
-        EXPECT_STREQ(tests[k]->m_testInfo.m_testClass.c_str(), "zqmTest_Extract");
-        EXPECT_STREQ(tests[k]->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-        EXPECT_EQ(tests[k]->m_funcInit, nullptr);
-    }
+    ASSERT_EQ(want.size(), 30u);
+    expectMatrixRegistrations(kFile, want, "zqmTest_Extract");
 }
 
-class ExtractSuiteParms : public SuiteProbe { };
+class ExtractSuiteParms : public SuiteFixture { };
 
 TEST_F(ExtractSuiteParms, EachFormGetsItsSizeCountAndStrideParameters)
 {
-    for (zqmTest* t : suiteTests(kFile)) {
+    for (zqmTest* t : testsOfFile<zqmTest>(kFile)) {
         const std::string fn = t->m_funcName.c_str();
         SCOPED_TRACE(fn);
         const std::string descr = fn.substr(12, fn.find('_', 12) - 12);
-        t->m_parmList.clear();
-        ASSERT_TRUE(t->canStart());
-        EXPECT_EQ(parmNames(*t),
+        EXPECT_EQ(parametersOf(*t),
             expectedParmNames(
                 descr[0] == 'v', descr.size() == 2, fn.substr(fn.size() - 2) == "_P" ? 'P' : 'S'));
-        t->flushStart();
-        t->m_parmList.clear();
     }
 }
 
@@ -89,7 +77,7 @@ void expectObject(const zqmMatrice& m, const Object& o)
         }
 }
 
-class ExtractSuiteExamples : public SuiteProbe { };
+class ExtractSuiteExamples : public SuiteFixture { };
 
 TEST_F(ExtractSuiteExamples, GeometryDivisorsAndArgumentListsOfTheWorkedExamples)
 {
@@ -144,17 +132,17 @@ TEST_F(ExtractSuiteExamples, GeometryDivisorsAndArgumentListsOfTheWorkedExamples
     };
     for (const Example& ex : examples) {
         SCOPED_TRACE(ex.fn);
-        zqmTest* t = suiteTest(kFile, ex.fn);
+        zqmTest* t = registeredTest(ex.fn, kFile);
         ASSERT_NE(t, nullptr);
-        ASSERT_TRUE(start(t, ex.size, ex.length, ex.count, ex.stride));
+        SuiteCombination combination(*t, *ex.size ? ex.size : ex.length, ex.count, ex.stride);
+        ASSERT_TRUE(combination.built());
         expectObject(gm_pSrc, ex.src);
         expectObject(gm_pDst, ex.dst);
         EXPECT_EQ(gm_pDst.m_layout, zqmLayoutStd);
         EXPECT_EQ(blockBytes(gm_pDst).size(), ex.dstBytes);
         EXPECT_TRUE(gm_pSrc1.m_pData32f == nullptr && gm_pSrc1.m_pData64f == nullptr);
         EXPECT_EQ(t->getDivisor(), ex.divisor);
-        expectWrapperPassesTheListOf(t, ex.direct);
-        finish();
+        expectWrapperPassesTheArgumentsOf(*t, ex.direct);
     }
 }
 

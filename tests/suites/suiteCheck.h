@@ -20,25 +20,12 @@
 #include "tests/common/shellRun.h"
 #include "tests/suites/suiteProbe.h"
 
-// Names, class, source file and entry points of every test of the file.
+// Names, class, source file and entry points of every test of the file,
+// each a square matrix test.
 inline void expectRegistered(
     const std::string& file, const std::string& testClass, const std::vector<std::string>& names)
 {
-    const std::vector<bqTest*> tests = testsOfFile(file);
-    ASSERT_EQ(tests.size(), names.size());
-    for (size_t k = 0; k < tests.size(); ++k) {
-        SCOPED_TRACE(names[k]);
-        EXPECT_EQ(tests[k]->m_funcName.c_str(), names[k]);
-        EXPECT_EQ(tests[k]->m_testInfo.m_testClass.c_str(), testClass);
-        EXPECT_STREQ(tests[k]->m_testInfo.m_regMacro.c_str(), "ZQ_REG");
-        EXPECT_NE(tests[k]->m_funcCall, nullptr);
-        EXPECT_NE(tests[k]->m_funcLoop, nullptr);
-        EXPECT_NE(tests[k]->m_funcStat, nullptr);
-        EXPECT_EQ(tests[k]->m_funcInit, nullptr);
-        zqmTest* m = dynamic_cast<zqmTest*>(tests[k]);
-        ASSERT_NE(m, nullptr);
-        EXPECT_TRUE(m->isQuadMatrice());
-    }
+    expectMatrixRegistrations(file, names, testClass, [](zqmTest& m) { EXPECT_TRUE(m.isQuadMatrice()); });
 }
 
 struct LumetraRun {

@@ -12,6 +12,7 @@
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "session/bqReg.h"
+#include "tests/suites/suiteProbe.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ std::string fileName(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bqTest* registeredTest(const std::string& name)
-{
-    if (!pTestList)
-        return nullptr;
-    for (bqTest* t : *pTestList)
-        if (name == t->m_funcName.c_str())
-            return t;
-    return nullptr;
 }
 
 TEST(SuiteRows, EveryRowAgreesWithTheGrammarOfItsName)
@@ -56,7 +47,7 @@ TEST(SuiteRows, EveryRowIsOneRegisteredTestOfItsClassAndFile)
     for (const zqSuiteRow& row : zqSuiteRows()) {
         SCOPED_TRACE(row.function);
         EXPECT_TRUE(seen.insert(row.function).second) << "registered twice";
-        bqTest* t = registeredTest(row.function);
+        bqTest* t = registeredTest<bqTest>(row.function);
         ASSERT_NE(t, nullptr);
         EXPECT_STREQ(t->m_testInfo.m_testClass.c_str(), row.testClass);
         EXPECT_EQ(std::string(t->m_fileName.c_str()), fileName(row.source));

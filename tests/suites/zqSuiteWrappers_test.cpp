@@ -69,7 +69,9 @@ namespace {
 
 class SuiteWrappers : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { resetFake(); }
+    // A fresh fake library and result, for each test and each case of one.
+    static void resetFake()
     {
         g_fake = FakeLibrary();
         g_arg = g_block;
@@ -82,7 +84,7 @@ protected:
 TEST_F(SuiteWrappers, CallWrapperReturnsTheStatusUnchangedAndWritesNothing)
 {
     for (TvkStatus status : {-7, 0, 3}) {
-        SetUp();
+        resetFake();
         script({status});
         OstrmCapture out(0x7f);
         EXPECT_EQ(tcall_fakeFn(), status);
@@ -102,7 +104,7 @@ TEST_F(SuiteWrappers, ArgumentsAreReadAfreshForEveryCall)
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(g_fake.seen[k], g_block + k) << "call " << k;
 
-    SetUp();
+    resetFake();
     int count = 2;
     clocks = 0;
     EXPECT_EQ(tim_fakeFn_stat(&count, &clocks), BQ_RES_OK);
@@ -132,7 +134,7 @@ TEST_F(SuiteWrappers, LoopWrapperReportsOnlyTheLastCall)
         {{0}, 0, BQ_RES_OK, ""},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetFake();
         script(c.script);
         OstrmCapture out(0x7f);
         long long clocks = -99;
@@ -186,7 +188,7 @@ TEST_F(SuiteWrappers, StatisticWrapperWithNothingToReachMakesNoCall)
 {
     for (int minCount : {-1, -6})
         for (long long minClocks : {0LL, -50LL}) {
-            SetUp();
+            resetFake();
             StatRun r = runStat(minCount, minClocks);
             EXPECT_EQ(r.result, BQ_RES_OK);
             EXPECT_EQ(r.count, -1);
@@ -199,7 +201,7 @@ TEST_F(SuiteWrappers, StatisticWrapperWithNothingToReachMakesNoCall)
 TEST_F(SuiteWrappers, StatisticWrapperWithCountZeroMakesOnlyTheWarmUpCall)
 {
     for (long long minClocks : {0LL, -50LL}) {
-        SetUp();
+        resetFake();
         StatRun r = runStat(0, minClocks);
         EXPECT_EQ(r.result, BQ_RES_OK);
         EXPECT_EQ(r.count, 0);
@@ -237,7 +239,7 @@ TEST_F(SuiteWrappers, StatisticWrapperGoesOnUntilTheMinimumClocksAreReached)
     // least one timed call must follow; the clock minimum decides the rest.
     const long long minClocks = 200000;
     for (int minCount : {0, 3}) {
-        SetUp();
+        resetFake();
         StatRun r = runStat(minCount, minClocks);
         EXPECT_EQ(r.result, BQ_RES_OK);
         EXPECT_GE(r.count, minCount == 0 ? 1 : minCount);
@@ -255,7 +257,7 @@ TEST_F(SuiteWrappers, StatisticWrapperKeepsAWarningThatLaterSuccessesFollow)
         {{4, 0, 0, 0, 0, 0}},  // the warm-up warns
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetFake();
         script(c.script);
         StatRun r = runStat(5, 0);
         EXPECT_EQ(r.result, BQ_RES_FUNCWRN);
@@ -323,7 +325,7 @@ TEST_F(SuiteWrappers, StatisticWrapperMeasuresInterruptedCallsAgain)
             join({times(16, 0), {50}}), 16, 0, 16, 50, 17},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetFake();
         g_fake.ticks = c.ticks;
         StatRun r = runStat(c.minCount, c.minClocks);
         EXPECT_EQ(r.result, BQ_RES_OK) << c.what;

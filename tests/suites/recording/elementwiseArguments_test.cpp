@@ -15,17 +15,9 @@
 #include "session/bqReg.h"
 #include "tests/data/zqmTestSupport.h"
 #include "tests/suites/recording/elementwiseRecorder.h"
+#include "tests/suites/suiteProbe.h"
 
 namespace {
-
-zqmTest* registered(const std::string& fn)
-{
-    if (pTestList)
-        for (bqTest* t : *pTestList)
-            if (fn == t->m_funcName.c_str())
-                return dynamic_cast<zqmTest*>(t);
-    return nullptr;
-}
 
 // An argument as the lists spell it: "data(src1)", "ptrs(dst)", a number,
 // "value(src2)".
@@ -78,24 +70,10 @@ protected:
     template <class Visit>
     void inCombination(zqmTest* t, const char* size, const char* count, const char* stride, Visit visit)
     {
-        const std::string name = t->m_funcName.c_str();
-        const bool is64 = name.find("_64f") != std::string::npos;
-        const bool vector = name.find_first_of("mt", name.find('_')) == std::string::npos;
-        if (*size)
-            (vector ? static_cast<bqParameter&>(gm_lengthParm) : gm_sizeParm).translate(size);
-        if (*count)
-            gm_countParm.translate(count);
-        if (*stride)
-            (is64 ? gm_minStrideParm_64f : gm_minStrideParm_32f).translate(stride);
-        ASSERT_TRUE(t->canStart());
-        const int combinations = forEachCombination(*t, [&] {
-            ASSERT_TRUE(t->initData());
-            visit(is64);
-            t->flushData();
-        });
-        EXPECT_EQ(combinations, 1);
-        t->flushStart();
-        t->m_parmList.clear();
+        SuiteCombination combination(*t, size, count, stride);
+        ASSERT_TRUE(combination.built());
+        visit(std::string(t->m_funcName.c_str()).find("_64f") != std::string::npos);
+        EXPECT_FALSE(t->canContinue()) << "more than one combination";
     }
 };
 
@@ -175,7 +153,7 @@ TEST_F(ElementwiseArguments, TheWrappersPassTheListedArguments)
 {
     for (const Example& e : kExamples) {
         SCOPED_TRACE(e.function);
-        zqmTest* t = registered(e.function);
+        zqmTest* t = registeredTest(e.function);
         ASSERT_NE(t, nullptr);
         inCombination(t, e.size, e.count, e.stride, [&](bool is64) {
             recordedCalls().clear();
@@ -217,7 +195,7 @@ TEST_F(ElementwiseArguments, TwinsAndWrappersPassTheSameList)
         std::vector<std::string> lists[2];
         int i = 0;
         for (const char* fn : {c.add, c.sub}) {
-            zqmTest* t = registered(fn);
+            zqmTest* t = registeredTest(fn);
             ASSERT_NE(t, nullptr);
             inCombination(t, c.size, "10", "16", [&](bool is64) {
                 recordedCalls().clear();
@@ -255,7 +233,7 @@ TEST_F(ElementwiseArguments, TheConstantIsReadAfreshAtEveryCall)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
-        zqmTest* t = registered(c.function);
+        zqmTest* t = registeredTest(c.function);
         ASSERT_NE(t, nullptr);
         inCombination(t, "4", "2", "8", [&](bool is64) {
             std::vector<double> seen;
@@ -286,7 +264,7 @@ TEST_F(ElementwiseArguments, ALibraryStatusReachesTheResults)
         bqResult result;
     } cases[]
         = {{tvkStsNoErr, BQ_RES_OK}, {tvkStsSizeErr, BQ_RES_FUNCFAIL}, {tvkStsSmallValueWrn, BQ_RES_FUNCWRN}};
-    zqmTest* t = registered("tvkmSub_cava_32f_L");
+    zqmTest* t = registeredTest("tvkmSub_cava_32f_L");
     ASSERT_NE(t, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
