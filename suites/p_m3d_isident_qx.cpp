@@ -31,4 +31,5 @@ int Dst = 0;
 // The matrix, then the place of the answer.
 #define ISIDENT_R(T, LS, LD, a, b, c) ZQ_GROUP(a, LS, src, T), &Dst
 
-ZQ_ROW(zqm3d_IsIdentity, ISIDENT_R, IsIdentity, m4, , , 32f, S)
+#define ZQ_SUITE_CLASS zqm3d_IsIdentity
+ZQ_SUITE_ROW(ISIDENT_R, IsIdentity, m4, , , 32f, S)

@@ -57,7 +57,8 @@ public:
             (pSrc.m_pData##T, srcStride0, pDst.m_pData##T, dstStride0, gm_count), \
             (pSrc.m_pData##T, pDst.m_pData##T))
 
-ZQ_ROW(zqm3d_Project, PROJECT_R, Project, m4, v3, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_ROW(zqm3d_Project, PROJECT_R, Project, m4, v3a, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_ROW(zqm3d_Project, PROJECT_R, Unproject, m4, v3, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
-ZQ_ROW(zqm3d_Project, PROJECT_R, Unproject, m4, v3a, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+#define ZQ_SUITE_CLASS zqm3d_Project
+ZQ_SUITE_ROW(PROJECT_R, Project, m4, v3, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_SUITE_ROW(PROJECT_R, Project, m4, v3a, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_SUITE_ROW(PROJECT_R, Unproject, m4, v3, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)
+ZQ_SUITE_ROW(PROJECT_R, Unproject, m4, v3a, , 32f, S, 0.5f, 0.5f, 0.1f, 0.9f)

@@ -21,9 +21,10 @@ public:
 #define SRC3_R(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(a, LS, src2, T), ZQ_GROUP(a, LS, src3, T), ZQ_G_fixed_S(dst, T)
 
-ZQ_ROW(zqm3d_Src3, SRC3_R, BaryCentric, v2, , , 32f, S, 0.3f, 0.3f)
-ZQ_ROW(zqm3d_Src3, SRC3_R, BaryCentric, v3, , , 32f, S, 0.3f, 0.3f)
-ZQ_ROW(zqm3d_Src3, SRC3_R, BaryCentric, v4, , , 32f, S, 0.3f, 0.3f)
-ZQ_ROW(zqm3d_Src3, SRC3_R, CrossProduct, v4, , , 32f, S)
-ZQ_ROW(zqm3d_Src3, SRC3_R, LookAtRH, m4, , , 32f, S)
-ZQ_ROW(zqm3d_Src3, SRC3_R, LookAtLH, m4, , , 32f, S)
+#define ZQ_SUITE_CLASS zqm3d_Src3
+ZQ_SUITE_ROW(SRC3_R, BaryCentric, v2, , , 32f, S, 0.3f, 0.3f)
+ZQ_SUITE_ROW(SRC3_R, BaryCentric, v3, , , 32f, S, 0.3f, 0.3f)
+ZQ_SUITE_ROW(SRC3_R, BaryCentric, v4, , , 32f, S, 0.3f, 0.3f)
+ZQ_SUITE_ROW(SRC3_R, CrossProduct, v4, , , 32f, S)
+ZQ_SUITE_ROW(SRC3_R, LookAtRH, m4, , , 32f, S)
+ZQ_SUITE_ROW(SRC3_R, LookAtLH, m4, , , 32f, S)

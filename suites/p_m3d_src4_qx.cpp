@@ -38,9 +38,10 @@ public:
     ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(a, LS, src2, T), ZQ_GROUP(a, LS, src3, T), pSrc4.m_pData##T, \
         ZQ_G_fixed_S(dst, T)
 
-ZQ_ROW(zqm3d_Src4, SRC4_R, Hermite, v2, , , 32f, S, 0.3f)
-ZQ_ROW(zqm3d_Src4, SRC4_R, Hermite, v3, , , 32f, S, 0.3f)
-ZQ_ROW(zqm3d_Src4, SRC4_R, Hermite, v4, , , 32f, S, 0.3f)
-ZQ_ROW(zqm3d_Src4, SRC4_R, InterpolationCatmullRom, v2, , , 32f, S, 0.3f)
-ZQ_ROW(zqm3d_Src4, SRC4_R, InterpolationCatmullRom, v3, , , 32f, S, 0.3f)
-ZQ_ROW(zqm3d_Src4, SRC4_R, InterpolationCatmullRom, v4, , , 32f, S, 0.3f)
+#define ZQ_SUITE_CLASS zqm3d_Src4
+ZQ_SUITE_ROW(SRC4_R, Hermite, v2, , , 32f, S, 0.3f)
+ZQ_SUITE_ROW(SRC4_R, Hermite, v3, , , 32f, S, 0.3f)
+ZQ_SUITE_ROW(SRC4_R, Hermite, v4, , , 32f, S, 0.3f)
+ZQ_SUITE_ROW(SRC4_R, InterpolationCatmullRom, v2, , , 32f, S, 0.3f)
+ZQ_SUITE_ROW(SRC4_R, InterpolationCatmullRom, v3, , , 32f, S, 0.3f)
+ZQ_SUITE_ROW(SRC4_R, InterpolationCatmullRom, v4, , , 32f, S, 0.3f)

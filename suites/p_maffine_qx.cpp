@@ -50,4 +50,5 @@ public:
 #define AFFINE_R(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(b, LD, dst, T) ZQ_COUNT(a, b, c)
 
-ZQ_ROW(zqmTest_Affine, AFFINE_R, AffineTransform3DH, m, va, , 32f, S)
+#define ZQ_SUITE_CLASS zqmTest_Affine
+ZQ_SUITE_ROW(AFFINE_R, AffineTransform3DH, m, va, , 32f, S)

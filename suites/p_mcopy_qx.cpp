@@ -11,18 +11,12 @@ ZQ_SUITE_HOOKS();
 
 namespace {
 
-// The identity loading has no source, a dot product two, all else one.
-class TimmCopy : public zqmTest {
+// The number of sources is the row's: none for the identity loading, two
+// for a dot product, one for all else.
+class TimmCopy : public zqRowTest<zqmTest, int> {
 public:
-    using zqmTest::zqmTest;
-    int useSrcCount() override
-    {
-        if (m_funcName.find("LoadIdentity", 0) != bqString::npos)
-            return 0;
-        if (m_funcName.find("DotProduct", 0) != bqString::npos)
-            return 2;
-        return 1;
-    }
+    using zqRowTest::zqRowTest;
+    int useSrcCount() override { return m_column; }
 };
 
 }  // namespace
@@ -42,60 +36,98 @@ public:
 #define COPY_R_DOT(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), ZQ_GROUP(r, LD, dst, T), gm_length ZQ_COUNT(a, b, c)
 
-#define COPY_IDENTITY_ROWS(T)                                     \
-    ZQ_ROW(TimmCopy, COPY_R_IDENTITY, LoadIdentity, ma, , , T, S) \
-    ZQ_ROW(TimmCopy, COPY_R_IDENTITY, LoadIdentity, ma, , , T, P) \
-    ZQ_ROW(TimmCopy, COPY_R_IDENTITY, LoadIdentity, ma, , , T, L)
-
-// A copy reads the source in the layout of the first letter and writes the
-// destination in that of the second.
-#define COPY_PAIR_ROWS(kind, T)                         \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SS) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SP) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, SL) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LS) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PS) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LP) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, LL) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PP) \
-    ZQ_ROW(TimmCopy, ZQ_R_UNARY, Copy, kind, , , T, PL)
-
-// m, m_P, ma, ma_P, ma_L.
-#define COPY_MATRIX_ROWS(Recipe, base, T)        \
-    ZQ_ROW(TimmCopy, Recipe, base, m, , , T, S)  \
-    ZQ_ROW(TimmCopy, Recipe, base, m, , , T, P)  \
-    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, S) \
-    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, P) \
-    ZQ_ROW(TimmCopy, Recipe, base, ma, , , T, L)
-
-#define COPY_L2NORM_ROWS(T)                               \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, v, , , T, S)  \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, v, , , T, P)  \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, va, , , T, S) \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, va, , , T, P) \
-    ZQ_ROW(TimmCopy, COPY_R_L2NORM, L2Norm, va, , , T, L)
-
-#define COPY_DOT_ROWS(T)                                     \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, v, v, , T, S)   \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, v, v, , T, P)   \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, S)  \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, P)  \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, v, , T, L)  \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, S) \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, P) \
-    ZQ_ROW(TimmCopy, COPY_R_DOT, DotProduct, va, va, , T, L)
-
-COPY_IDENTITY_ROWS(32f)
-COPY_IDENTITY_ROWS(64f)
-COPY_PAIR_ROWS(va, 32f)
-COPY_PAIR_ROWS(ma, 32f)
-COPY_PAIR_ROWS(va, 64f)
-COPY_PAIR_ROWS(ma, 64f)
-COPY_MATRIX_ROWS(COPY_R_TRANSPOSE, Transpose, 32f)
-COPY_MATRIX_ROWS(COPY_R_TRANSPOSE, Transpose, 64f)
-COPY_MATRIX_ROWS(COPY_R_FROBNORM, FrobNorm, 32f)
-COPY_MATRIX_ROWS(COPY_R_FROBNORM, FrobNorm, 64f)
-COPY_L2NORM_ROWS(32f)
-COPY_L2NORM_ROWS(64f)
-COPY_DOT_ROWS(32f)
-COPY_DOT_ROWS(64f)
+// The identity loadings, the copies (the source in the layout of the first
+// letter, the destination in that of the second), transpositions, norms and
+// dot products, 32f before 64f within each.
+#define ZQ_SUITE_CLASS TimmCopy
+// clang-format off
+//                sources recipe            base          a   b   c type lay
+ZQ_SUITE_ROW_WITH(0,      COPY_R_IDENTITY,  LoadIdentity, ma, ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(0,      COPY_R_IDENTITY,  LoadIdentity, ma, ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(0,      COPY_R_IDENTITY,  LoadIdentity, ma, ,   , 32f, L)
+ZQ_SUITE_ROW_WITH(0,      COPY_R_IDENTITY,  LoadIdentity, ma, ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(0,      COPY_R_IDENTITY,  LoadIdentity, ma, ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(0,      COPY_R_IDENTITY,  LoadIdentity, ma, ,   , 64f, L)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, SS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, SP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, SL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, LS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, PS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, LP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, LL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, PP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 32f, PL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, SS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, SP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, SL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, LS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, PS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, LP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, LL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, PP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 32f, PL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, SS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, SP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, SL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, LS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, PS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, LP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, LL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, PP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         va, ,   , 64f, PL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, SS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, SP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, SL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, LS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, PS)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, LP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, LL)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, PP)
+ZQ_SUITE_ROW_WITH(1,      ZQ_R_UNARY,       Copy,         ma, ,   , 64f, PL)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    m,  ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    m,  ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    ma, ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    ma, ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    ma, ,   , 32f, L)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    m,  ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    m,  ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    ma, ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    ma, ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_TRANSPOSE, Transpose,    ma, ,   , 64f, L)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     m,  ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     m,  ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     ma, ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     ma, ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     ma, ,   , 32f, L)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     m,  ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     m,  ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     ma, ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     ma, ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_FROBNORM,  FrobNorm,     ma, ,   , 64f, L)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       v,  ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       v,  ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       va, ,   , 32f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       va, ,   , 32f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       va, ,   , 32f, L)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       v,  ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       v,  ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       va, ,   , 64f, S)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       va, ,   , 64f, P)
+ZQ_SUITE_ROW_WITH(1,      COPY_R_L2NORM,    L2Norm,       va, ,   , 64f, L)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   v,  v,  , 32f, S)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   v,  v,  , 32f, P)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, v,  , 32f, S)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, v,  , 32f, P)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, v,  , 32f, L)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, va, , 32f, S)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, va, , 32f, P)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, va, , 32f, L)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   v,  v,  , 64f, S)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   v,  v,  , 64f, P)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, v,  , 64f, S)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, v,  , 64f, P)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, v,  , 64f, L)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, va, , 64f, S)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, va, , 64f, P)
+ZQ_SUITE_ROW_WITH(2,      COPY_R_DOT,       DotProduct,   va, va, , 64f, L)
+// clang-format on

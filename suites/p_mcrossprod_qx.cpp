@@ -35,18 +35,19 @@ public:
     ZQ_GROUP(a, LS, src1, T), ZQ_GROUP(b, LS, src2, T), \
         ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T) ZQ_COUNT(a, b, c)
 
-#define CROSS_ROWS(T)                                                   \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, v, , T, S)   \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, v, , T, P)   \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, va, , T, S)  \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, va, , T, P)  \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, v, va, , T, L)  \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, va, v, , T, S)  \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, va, v, , T, P)  \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, va, v, , T, L)  \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, va, va, , T, S) \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, va, va, , T, P) \
-    ZQ_ROW(zqmTest_CrossProduct, CROSS_R, CrossProduct, va, va, , T, L)
+#define ZQ_SUITE_CLASS zqmTest_CrossProduct
+#define CROSS_ROWS(T)                                   \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, v, v, , T, S)   \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, v, v, , T, P)   \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, v, va, , T, S)  \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, v, va, , T, P)  \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, v, va, , T, L)  \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, va, v, , T, S)  \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, va, v, , T, P)  \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, va, v, , T, L)  \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, va, va, , T, S) \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, va, va, , T, P) \
+    ZQ_SUITE_ROW(CROSS_R, CrossProduct, va, va, , T, L)
 
 CROSS_ROWS(32f)
 CROSS_ROWS(64f)

@@ -1,9 +1,10 @@
 // Eigenvalues and eigenvectors of 10 times the identity.  The families
 // without "Sym" get a byte buffer sized by the library's own query, those
-// with "Sym" the base's typed buffer.  A combination whose timing ends with
-// a library error is set up anew with another seed and timed again, up to
-// five more times; at the default output level a retried attempt leaves no
-// trace, and no retried attempt writes a table row.
+// with "Sym" the base's typed buffer; each row says what its family needs.
+// A combination whose timing ends with a library error is set up anew with
+// another seed and timed again, up to five more times; at the default
+// output level a retried attempt leaves no trace, and no retried attempt
+// writes a table row.
 #define ZQ_SUITE_SOURCE "sources/tvkm/perf/p_meigen_qx"
 #include "suites/zqSuite.h"
 
@@ -30,18 +31,30 @@ zqmMatrice pDstLeft(zqType32f, zqmLayoutStd);
 unsigned dstLeftStride0 = 0, dstLeftStride1 = 0, dstLeftStride2 = 0;
 unsigned dstRightStride0 = 0, dstRightStride1 = 0, dstRightStride2 = 0;
 
-bool contains(const bqString& text, const char* part)
-{
-    return text.find(part) != bqString::npos;
-}
+// What a family needs beside the source and the eigenvalues: the Sym
+// families the base's typed buffer (and, with vectors, the destination),
+// the others the imaginary parts, the eigenvector matrices named and the
+// byte buffer of the query named (without its type).
+struct EigenNeeds {
+    bool sym;
+    bool dst;
+    bool left;
+    bool right;
+    const char* bufSizeQuery;
+};
 
-class zqmTest_Eigen : public zqmTest {
+constexpr EigenNeeds kSymVectors{true, true, false, false, nullptr};
+constexpr EigenNeeds kSymValues{true, false, false, false, nullptr};
+constexpr EigenNeeds kBothVectors{false, false, true, true, "tvkmEigenValuesVectorsGetBufSize"};
+constexpr EigenNeeds kRightVectors{false, false, false, true, "tvkmEigenValuesVectorsGetBufSize"};
+constexpr EigenNeeds kLeftVectors{false, false, true, false, "tvkmEigenValuesVectorsGetBufSize"};
+// The values alone; both eigenvector matrices are made all the same,
+// though no argument reads them.
+constexpr EigenNeeds kValues{false, false, true, true, "tvkmEigenValuesGetBufSize"};
+
+class zqmTest_Eigen : public zqRowTest<zqmTest, EigenNeeds> {
 public:
-    zqmTest_Eigen(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name,
-        bqString sourcePath, bqString info)
-            : zqmTest(call, init, loop, stat, name, sourcePath, info)
-    {
-    }
+    using zqRowTest::zqRowTest;
 
     bool canStart() override
     {
@@ -49,9 +62,10 @@ public:
             return false;
         iTry = 0;
         seed = 7;
-        m_bufSizeName = contains(m_funcName, "Vectors") ? "tvkmEigenValuesVectorsGetBufSize"
-                                                        : "tvkmEigenValuesGetBufSize";
-        m_bufSizeName += contains(m_funcName, "32f") ? "_32f" : "_64f";
+        if (m_column.bufSizeQuery != nullptr) {
+            m_bufSizeName = m_column.bufSizeQuery;
+            m_bufSizeName += m_type == zqType32f ? "_32f" : "_64f";
+        }
         return true;
     }
 
@@ -123,8 +137,8 @@ public:
     }
 
     bool isQuadMatrice() override { return true; }
-    bool useDst() override { return contains(m_funcName, "Sym") && contains(m_funcName, "Vectors"); }
-    bool useBuffer() override { return contains(m_funcName, "Sym"); }
+    bool useDst() override { return m_column.dst; }
+    bool useBuffer() override { return m_column.sym; }
 
     // The library's byte count for order n, through the query m_bufSizeName.
     bool callGetBufSize(int n, int* pSize)
@@ -163,12 +177,11 @@ private:
     {
         if (!zqmTest::createMatrices())
             return false;
-        const bool sym = contains(m_funcName, "Sym");
+        const bool sym = m_column.sym;
         if (!sym) {
-            if (!contains(m_funcName, "Right")
-                && !createVectors(pDstLeft, dstLeftStride0, dstLeftStride1, dstLeftStride2))
+            if (m_column.left && !createVectors(pDstLeft, dstLeftStride0, dstLeftStride1, dstLeftStride2))
                 return false;
-            if (!contains(m_funcName, "Left")
+            if (m_column.right
                 && !createVectors(pDstRight, dstRightStride0, dstRightStride1, dstRightStride2))
                 return false;
             int bytes = 0;
@@ -223,63 +236,68 @@ private:
     ZQ_GROUP(a, LS, src, T), ZQ_BUFFER(T), ZQ_GROUP(a, LD, dst, T), pDstValues.m_p##T, \
         gm_widthHeight ZQ_COUNT(a, , )
 
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, m, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, m, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, m, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, m, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, ma, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, ma, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, ma, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, ma, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, ma, , , 32f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS_SYM, EigenValuesVectorsSym, ma, , , 64f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, m, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, m, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, m, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, m, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, ma, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, ma, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, ma, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, ma, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, ma, , , 32f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES_SYM, EigenValuesSym, ma, , , 64f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, m, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, m, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, m, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, m, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, m, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, m, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, m, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, m, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, m, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, m, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, m, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, m, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, ma, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, ma, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, ma, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, ma, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, ma, , , 32f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VECTORS, EigenValuesVectors, ma, , , 64f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, ma, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, ma, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, ma, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, ma, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, ma, , , 32f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_RIGHT, EigenValuesVectorsRight, ma, , , 64f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, ma, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, ma, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, ma, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, ma, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, ma, , , 32f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_LEFT, EigenValuesVectorsLeft, ma, , , 64f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, m, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, m, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, m, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, m, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, ma, , , 32f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, ma, , , 64f, S)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, ma, , , 32f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, ma, , , 64f, P)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, ma, , , 32f, L)
-ZQ_ROW(zqmTest_Eigen, EIG_R_VALUES, EigenValues, ma, , , 64f, L)
+// One row a function: what its family needs, its recipe and its name.
+#define ZQ_SUITE_CLASS zqmTest_Eigen
+// clang-format off
+//                needs          recipe             base                     a   b c type lay
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   m,  , , 32f, S)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   m,  , , 64f, S)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   m,  , , 32f, P)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   m,  , , 64f, P)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   ma, , , 32f, S)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   ma, , , 64f, S)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   ma, , , 32f, P)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   ma, , , 64f, P)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   ma, , , 32f, L)
+ZQ_SUITE_ROW_WITH(kSymVectors,   EIG_R_VECTORS_SYM, EigenValuesVectorsSym,   ma, , , 64f, L)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          m,  , , 32f, S)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          m,  , , 64f, S)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          m,  , , 32f, P)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          m,  , , 64f, P)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          ma, , , 32f, S)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          ma, , , 64f, S)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          ma, , , 32f, P)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          ma, , , 64f, P)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          ma, , , 32f, L)
+ZQ_SUITE_ROW_WITH(kSymValues,    EIG_R_VALUES_SYM,  EigenValuesSym,          ma, , , 64f, L)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      m,  , , 32f, S)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      m,  , , 64f, S)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      m,  , , 32f, P)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      m,  , , 64f, P)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, m,  , , 32f, S)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, m,  , , 64f, S)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, m,  , , 32f, P)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, m,  , , 64f, P)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  m,  , , 32f, S)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  m,  , , 64f, S)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  m,  , , 32f, P)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  m,  , , 64f, P)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      ma, , , 32f, S)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      ma, , , 64f, S)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      ma, , , 32f, P)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      ma, , , 64f, P)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      ma, , , 32f, L)
+ZQ_SUITE_ROW_WITH(kBothVectors,  EIG_R_VECTORS,     EigenValuesVectors,      ma, , , 64f, L)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, ma, , , 32f, S)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, ma, , , 64f, S)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, ma, , , 32f, P)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, ma, , , 64f, P)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, ma, , , 32f, L)
+ZQ_SUITE_ROW_WITH(kRightVectors, EIG_R_RIGHT,       EigenValuesVectorsRight, ma, , , 64f, L)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  ma, , , 32f, S)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  ma, , , 64f, S)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  ma, , , 32f, P)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  ma, , , 64f, P)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  ma, , , 32f, L)
+ZQ_SUITE_ROW_WITH(kLeftVectors,  EIG_R_LEFT,        EigenValuesVectorsLeft,  ma, , , 64f, L)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             m,  , , 32f, S)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             m,  , , 64f, S)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             m,  , , 32f, P)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             m,  , , 64f, P)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             ma, , , 32f, S)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             ma, , , 64f, S)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             ma, , , 32f, P)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             ma, , , 64f, P)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             ma, , , 32f, L)
+ZQ_SUITE_ROW_WITH(kValues,       EIG_R_VALUES,      EigenValues,             ma, , , 64f, L)
+// clang-format on

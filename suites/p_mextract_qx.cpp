@@ -48,22 +48,23 @@ public:
 #define EXTRACT_R(T, LS, LD, a, b, c) \
     ZQ_GROUP(a, LS, src, T), ZQ_GROUP(r, S, dst, T), ZQ_SIZES(a, , ) ZQ_COUNT(a, , )
 
-#define EXTRACT_ROWS(T)                                       \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, v, , , T, S)  \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, v, , , T, P)  \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, va, , , T, S) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, va, , , T, P) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, va, , , T, L) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, m, , , T, S)  \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, m, , , T, P)  \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, t, , , T, S)  \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, t, , , T, P)  \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, ma, , , T, S) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, ma, , , T, P) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, ma, , , T, L) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, ta, , , T, S) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, ta, , , T, P) \
-    ZQ_ROW(zqmTest_Extract, EXTRACT_R, Extract, ta, , , T, L)
+#define ZQ_SUITE_CLASS zqmTest_Extract
+#define EXTRACT_ROWS(T)                            \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, v, , , T, S)  \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, v, , , T, P)  \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, va, , , T, S) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, va, , , T, P) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, va, , , T, L) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, m, , , T, S)  \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, m, , , T, P)  \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, t, , , T, S)  \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, t, , , T, P)  \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, ma, , , T, S) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, ma, , , T, P) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, ma, , , T, L) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, ta, , , T, S) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, ta, , , T, P) \
+    ZQ_SUITE_ROW(EXTRACT_R, Extract, ta, , , T, L)
 
 EXTRACT_ROWS(32f)
 EXTRACT_ROWS(64f)

@@ -42,10 +42,11 @@ public:
         ZQ_GROUP(GAXPY_THIRD(b, c), LS, src3, T), gm_height,                           \
         ZQ_GROUP(ZQ_IF_ELSE(ZQ_ANY_ARRAY(a, b, c), (va), (v)), LD, dst, T) ZQ_COUNT(a, b, c)
 
+#define ZQ_SUITE_CLASS TimmGaxpy
 // Per layout the 32f and the 64f form.
-#define GAXPY_ROWS(b, c, lay)                            \
-    ZQ_ROW(TimmGaxpy, GAXPY_R, Gaxpy, m, b, c, 32f, lay) \
-    ZQ_ROW(TimmGaxpy, GAXPY_R, Gaxpy, m, b, c, 64f, lay)
+#define GAXPY_ROWS(b, c, lay)                       \
+    ZQ_SUITE_ROW(GAXPY_R, Gaxpy, m, b, c, 32f, lay) \
+    ZQ_SUITE_ROW(GAXPY_R, Gaxpy, m, b, c, 64f, lay)
 
 GAXPY_ROWS(v, , S)
 GAXPY_ROWS(v, , P)

@@ -48,4 +48,5 @@ public:
 
 #define MUL4X4_R(T, LS, LD, a, b, c) pSrc1.m_p##T, pSrc2.m_p##T, pDst.m_p##T
 
-ZQ_ROW(zqmTest_Mul4x4, MUL4X4_R, Mul, m, m4x4, , 32f, S)
+#define ZQ_SUITE_CLASS zqmTest_Mul4x4
+ZQ_SUITE_ROW(MUL4X4_R, Mul, m, m4x4, , 32f, S)

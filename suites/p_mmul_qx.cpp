@@ -68,13 +68,14 @@ public:
     ZQ_GROUP(a, LS, src1, T), src1Width, src1Height, ZQ_GROUP(b, LS, src2, T), src2Width, src2Height, \
         ZQ_GROUP(ZQ_RESULT_KIND(a, b, c), LD, dst, T) ZQ_COUNT(a, b, c)
 
+#define ZQ_SUITE_CLASS zqmTest_Mul
 // Single shapes: standard and P.  Array shapes: standard, P and L.
-#define MUL_ROWS_SINGLE(a, b, T)                          \
-    ZQ_ROW(zqmTest_Mul, MUL_R_PRODUCT, Mul, a, b, , T, S) \
-    ZQ_ROW(zqmTest_Mul, MUL_R_PRODUCT, Mul, a, b, , T, P)
+#define MUL_ROWS_SINGLE(a, b, T)                   \
+    ZQ_SUITE_ROW(MUL_R_PRODUCT, Mul, a, b, , T, S) \
+    ZQ_SUITE_ROW(MUL_R_PRODUCT, Mul, a, b, , T, P)
 #define MUL_ROWS_ARRAY(a, b, T) \
     MUL_ROWS_SINGLE(a, b, T)    \
-    ZQ_ROW(zqmTest_Mul, MUL_R_PRODUCT, Mul, a, b, , T, L)
+    ZQ_SUITE_ROW(MUL_R_PRODUCT, Mul, a, b, , T, L)
 
 #define MUL_ROWS(T)           \
     MUL_ROWS_SINGLE(m, m, T)  \

@@ -55,12 +55,13 @@ public:
 // and the count, as element-wise operations pass them.
 #define MULVC_R_BY_CONSTANT ZQ_R_ELEMENTWISE
 
-#define MULVC_ROW_SP(R, a, b, T)                 \
-    ZQ_ROW(zqmTest_Mul_mv, R, Mul, a, b, , T, S) \
-    ZQ_ROW(zqmTest_Mul_mv, R, Mul, a, b, , T, P)
+#define ZQ_SUITE_CLASS zqmTest_Mul_mv
+#define MULVC_ROW_SP(R, a, b, T)       \
+    ZQ_SUITE_ROW(R, Mul, a, b, , T, S) \
+    ZQ_SUITE_ROW(R, Mul, a, b, , T, P)
 #define MULVC_ROW_SPL(R, a, b, T) \
     MULVC_ROW_SP(R, a, b, T)      \
-    ZQ_ROW(zqmTest_Mul_mv, R, Mul, a, b, , T, L)
+    ZQ_SUITE_ROW(R, Mul, a, b, , T, L)
 
 #define MULVC_MATRIX_ROWS(T)                        \
     MULVC_ROW_SP(MULVC_R_MATRIX_VECTOR, m, v, T)    \
@@ -80,9 +81,9 @@ MULVC_MATRIX_ROWS(32f)
 MULVC_MATRIX_ROWS(64f)
 
 // The vector-by-constant forms alternate the element types per layout.
-#define MULVC_VECTOR_ROW(a, b, lay)                                    \
-    ZQ_ROW(zqmTest_Mul_mv, MULVC_R_BY_CONSTANT, Mul, a, b, , 32f, lay) \
-    ZQ_ROW(zqmTest_Mul_mv, MULVC_R_BY_CONSTANT, Mul, a, b, , 64f, lay)
+#define MULVC_VECTOR_ROW(a, b, lay)                          \
+    ZQ_SUITE_ROW(MULVC_R_BY_CONSTANT, Mul, a, b, , 32f, lay) \
+    ZQ_SUITE_ROW(MULVC_R_BY_CONSTANT, Mul, a, b, , 64f, lay)
 #define MULVC_VECTOR_ROWS_SP(a, b) MULVC_VECTOR_ROW(a, b, S) MULVC_VECTOR_ROW(a, b, P)
 #define MULVC_VECTOR_ROWS_SPL(a, b) MULVC_VECTOR_ROWS_SP(a, b) MULVC_VECTOR_ROW(a, b, L)
 

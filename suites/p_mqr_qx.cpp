@@ -11,9 +11,8 @@
 ZQ_SUITE_HOOKS();
 
 // Source, work buffer, destination, width and height, the count.
-#define QR_DECOMP_ARGS(T, LS, LD, a, from, to) \
+#define ZQ_DECOMP_ARGS(T, LS, LD, a, from, to) \
     ZQ_GROUP(a, LS, from, T), ZQ_BUFFER(T), ZQ_GROUP(a, LD, to, T), gm_width, gm_height ZQ_COUNT(a, , )
-#define QR_R_DECOMP(T, LS, LD, a, b, c) QR_DECOMP_ARGS(T, LS, LD, a, src, dst)
 // Factor, work buffer, right-hand sides, solutions (in the form of the
 // right-hand sides), width and height, the count.
 #define QR_R_BACK(T, LS, LD, a, b, c)                                                                    \
@@ -22,64 +21,43 @@ ZQ_SUITE_HOOKS();
 
 namespace {
 
-const zqDecompCall qrDecomps[] = {
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, m, 32f, S),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, m, 64f, S),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, m, 32f, P),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, m, 64f, P),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, ma, 32f, S),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, ma, 64f, S),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, ma, 32f, P),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, ma, 64f, P),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, ma, 32f, L),
-    ZQ_DECOMP_CALL(QR_DECOMP_ARGS, QRDecomp, ma, 64f, L),
+// Every call gets the base's work buffer.
+struct QRWork : zqDecompOperandsOnly {
+    static constexpr bool kBuffer = true;
 };
 
-class TimmQR : public zqmTest {
-public:
-    TimmQR(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
-        bqString info)
-            : zqmTest(call, init, loop, stat, name, sourcePath, info),
-              m_decompName(zqmGetDecompName(m_funcName))
-    {
-    }
-    bool initData() override
-    {
-        return zqmTest::initData() && zqPrepareDecompInput(m_funcName, [this] { return callDecomp(); });
-    }
-    bool isQuadMatrice() override { return true; }
-    int useSrcCount() override { return zqIsBackSubst(m_funcName) ? 2 : 1; }
-    bool useBuffer() override { return true; }
-    bool callDecomp() { return zqCallDecomp(m_decompName, qrDecomps); }
-
-    bqString m_decompName;  // empty for a decomposition test
-};
+using TimmQR = zqDecompTest<QRWork>;
 
 }  // namespace
 
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, m, , , 32f, S)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, m, , , 64f, S)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, m, , , 32f, P)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, m, , , 64f, P)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, ma, , , 32f, S)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, ma, , , 64f, S)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, ma, , , 32f, P)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, ma, , , 64f, P)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, ma, , , 32f, L)
-ZQ_ROW(TimmQR, QR_R_DECOMP, QRDecomp, ma, , , 64f, L)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, v, , 32f, S)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, v, , 64f, S)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, v, , 32f, P)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, v, , 64f, P)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, va, , 32f, S)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, va, , 64f, S)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, va, , 32f, P)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, va, , 64f, P)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, va, , 32f, L)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, m, va, , 64f, L)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, ma, va, , 32f, S)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, ma, va, , 64f, S)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, ma, va, , 32f, P)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, ma, va, , 64f, P)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, ma, va, , 32f, L)
-ZQ_ROW(TimmQR, QR_R_BACK, QRBackSubst, ma, va, , 64f, L)
+#define ZQ_SUITE_CLASS TimmQR
+// clang-format off
+//                                                       prepared by
+//            recipe       base         a   b   type lay base      a   type lay
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    m,  ,   32f, S)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    m,  ,   64f, S)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    m,  ,   32f, P)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    m,  ,   64f, P)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    ma, ,   32f, S)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    ma, ,   64f, S)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    ma, ,   32f, P)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    ma, ,   64f, P)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    ma, ,   32f, L)
+ZQ_DECOMP_ROW(ZQ_R_DECOMP, QRDecomp,    ma, ,   64f, L)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  v,  32f, S,  QRDecomp, m,  32f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  v,  64f, S,  QRDecomp, m,  64f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  v,  32f, P,  QRDecomp, m,  32f, P)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  v,  64f, P,  QRDecomp, m,  64f, P)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  va, 32f, S,  QRDecomp, m,  32f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  va, 64f, S,  QRDecomp, m,  64f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  va, 32f, P,  QRDecomp, m,  32f, P)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  va, 64f, P,  QRDecomp, m,  64f, P)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  va, 32f, L,  QRDecomp, m,  32f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, m,  va, 64f, L,  QRDecomp, m,  64f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, ma, va, 32f, S,  QRDecomp, ma, 32f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, ma, va, 64f, S,  QRDecomp, ma, 64f, S)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, ma, va, 32f, P,  QRDecomp, ma, 32f, P)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, ma, va, 64f, P,  QRDecomp, ma, 64f, P)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, ma, va, 32f, L,  QRDecomp, ma, 32f, L)
+ZQ_DECOMP_ROW(QR_R_BACK,   QRBackSubst, ma, va, 64f, L,  QRDecomp, ma, 64f, L)
+// clang-format on

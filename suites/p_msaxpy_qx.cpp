@@ -25,10 +25,11 @@ public:
 #define LCOMB_SCALES_32f 0.6f, 3.3f
 #define LCOMB_SCALES_64f static_cast<double>(0.6f), static_cast<double>(3.3f)
 
+#define ZQ_SUITE_CLASS TimmSaxpy
 // Both vectors, the result, the length and the count, as element-wise
 // operations pass them; the scales follow.
-#define SAXPY_ROW(a, b, T, lay) ZQ_ROW(TimmSaxpy, ZQ_R_ELEMENTWISE, Saxpy, a, b, , T, lay, SAXPY_SCALE_##T)
-#define LCOMB_ROW(a, b, T, lay) ZQ_ROW(TimmSaxpy, ZQ_R_ELEMENTWISE, LComb, a, b, , T, lay, LCOMB_SCALES_##T)
+#define SAXPY_ROW(a, b, T, lay) ZQ_SUITE_ROW(ZQ_R_ELEMENTWISE, Saxpy, a, b, , T, lay, SAXPY_SCALE_##T)
+#define LCOMB_ROW(a, b, T, lay) ZQ_SUITE_ROW(ZQ_R_ELEMENTWISE, LComb, a, b, , T, lay, LCOMB_SCALES_##T)
 
 #define XY_ROWS_SP(ROW, a, b, T) ROW(a, b, T, S) ROW(a, b, T, P)
 #define XY_ROWS_SPL(ROW, a, b, T) XY_ROWS_SP(ROW, a, b, T) ROW(a, b, T, L)

@@ -4,19 +4,28 @@
 //
 // A suite file defines ZQ_SUITE_SOURCE (its source path), includes this
 // header, writes ZQ_SUITE_HOOKS() once, its test class, and then its table:
-// one ZQ_ROW per library function, in registration order:
+// ZQ_SUITE_CLASS names the class once, and one row per library function
+// follows, in registration order:
 //
-//     ZQ_ROW(TimmAdd, ZQ_R_ELEMENTWISE, Add, ma, m, , 32f, L)
-//     ZQ_ROW(zqm3d_Dst, ZQ_R_DST, Scaling, m4, , , 32f, S, 0.1f, 0.2f, 0.3f)
+//     #define ZQ_SUITE_CLASS TimmAdd
+//     ZQ_SUITE_ROW(ZQ_R_ELEMENTWISE, Add, ma, m, , 32f, L)
+//     ZQ_SUITE_ROW(ZQ_R_DST, Scaling, m4, , , 32f, S, 0.1f, 0.2f, 0.3f)
 //
-// A row names the test class, the recipe (the order of the operand groups,
-// sizes and count of a family), the base name, the descriptor objects as
-// they stand in the name (empty slots for fewer than three), the element
-// type and the layout token (S for none, P, L, or a two-letter copy form);
-// anything after it is appended to the argument list (the 3D functions'
-// literals).  The function's name is pasted from the same tokens that pick
-// its operand groups (suites/zqOperands.h), and every row is recorded so
-// that the tests can check it against the name grammar of the data side.
+// A row names the recipe (the order of the operand groups, sizes and count
+// of a family), the base name, the descriptor objects as they stand in the
+// name (empty slots for fewer than three), the element type and the layout
+// token (S for none, P, L, or a two-letter copy form); anything after it is
+// appended to the argument list (the 3D functions' literals).  A class that
+// needs more of a row than its name takes it as a column of its own:
+//
+//     ZQ_SUITE_ROW_WITH(2, COPY_R_DOT, DotProduct, va, v, , 32f, L)
+//
+// hands 2 to the class's constructor after the frame's arguments (see
+// zqRowTest).  ZQ_ROW(Class, ...) is a row of a class given on the row, for
+// a file whose rows are of several classes.  The function's name is pasted
+// from the same tokens that pick its operand groups (suites/zqOperands.h),
+// and every row is recorded so that the tests can check it against the name
+// grammar of the data side.
 //
 // The library call is written in place in each wrapper and its arguments
 // are read afresh from the matrix globals at every call; between two counter
@@ -105,25 +114,50 @@
         return zqTest::checkStatus(run.status, bqString(#fn));                        \
     }
 
+// The registration of the library function fn as a test of the given class;
+// anything after fn follows the frame's arguments to the constructor.
+#define ZQ_SUITE_REGISTER(Class, fn, ...)                                                           \
+    [[maybe_unused]] static bool reg_##fn                                                           \
+        = bqRegTest(new Class(tcall_##fn, nullptr, tim_##fn##_loop, tim_##fn##_stat, bqString(#fn), \
+            bqString(ZQ_SUITE_SOURCE), bqString(#Class "//ZQ_REG") __VA_ARGS__));
+
 // The wrappers of one library function and its registration as a test of
 // the given class.
-#define ZQ_SUITE_FUNCTION(Class, fn, ...)                                                             \
-    ZQ_SUITE_WRAPPERS(fn, __VA_ARGS__)                                                                \
-    [[maybe_unused]] static bool reg_##fn = bqRegTest(new Class(tcall_##fn, nullptr, tim_##fn##_loop, \
-        tim_##fn##_stat, bqString(#fn), bqString(ZQ_SUITE_SOURCE), bqString(#Class "//ZQ_REG")));
+#define ZQ_SUITE_FUNCTION(Class, fn, ...) ZQ_SUITE_WRAPPERS(fn, __VA_ARGS__) ZQ_SUITE_REGISTER(Class, fn)
+
+// A test class whose rows carry a column: the row's value reaches the
+// constructor after the frame's arguments and is kept as m_column.
+template <class Base, class Column> class zqRowTest : public Base {
+public:
+    zqRowTest(funcCall call, funcInit init, funcLoop loop, funcStat stat, bqString name, bqString sourcePath,
+        bqString info, Column column)
+            : Base(call, init, loop, stat, name, sourcePath, info), m_column(column)
+    {
+    }
+
+    const Column m_column;
+};
 
 // ---- rows ----------------------------------------------------------------
-#define ZQ_ROW(Class, Recipe, base, a, b, c, T, lay, ...) \
-    ZQ_ROW_EXPANDED(Class, Recipe, ZQ_FN(base, a, b, c, T, lay), a, b, c, T, lay __VA_OPT__(, ) __VA_ARGS__)
-// One more level, so that the pasted name is expanded before it is pasted
-// again into the wrapper names.
-#define ZQ_ROW_EXPANDED(Class, Recipe, fn, ...) ZQ_ROW_NAMED(Class, Recipe, fn, __VA_ARGS__)
+#define ZQ_SUITE_ROW(...) ZQ_ROW_COLUMN(ZQ_SUITE_CLASS, (), __VA_ARGS__)
+#define ZQ_SUITE_ROW_WITH(column, ...) ZQ_ROW_COLUMN(ZQ_SUITE_CLASS, (, column), __VA_ARGS__)
+#define ZQ_ROW(Class, ...) ZQ_ROW_COLUMN(Class, (), __VA_ARGS__)
 
-// A row whose function name is given whole; the tokens still pick the
+// column is () or (, value): what follows the frame's arguments to the
+// constructor.
+#define ZQ_ROW_COLUMN(Class, column, Recipe, base, a, b, c, T, lay, ...) \
+    ZQ_ROW_EXPANDED(                                                     \
+        Class, column, Recipe, ZQ_FN(base, a, b, c, T, lay), a, b, c, T, lay __VA_OPT__(, ) __VA_ARGS__)
+// One more level, so that the pasted name and the class are expanded before
+// they are pasted again into the wrapper names and stringified.
+#define ZQ_ROW_EXPANDED(Class, column, Recipe, fn, ...) ZQ_ROW_NAMED(Class, column, Recipe, fn, __VA_ARGS__)
+
+// A row with its function name given whole; the tokens still pick the
 // operand groups.
-#define ZQ_ROW_NAMED(Class, Recipe, fn, a, b, c, T, lay, ...)                                               \
-    ZQ_SUITE_FUNCTION(                                                                                      \
-        Class, fn, Recipe(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, b, c) __VA_OPT__(, ) __VA_ARGS__)   \
+#define ZQ_ROW_NAMED(Class, column, Recipe, fn, a, b, c, T, lay, ...)                                       \
+    ZQ_SUITE_WRAPPERS(                                                                                      \
+        fn, Recipe(T, ZQ_SRC_LAYOUT(lay), ZQ_DST_LAYOUT(lay), a, b, c) __VA_OPT__(, ) __VA_ARGS__)          \
+    ZQ_SUITE_REGISTER(Class, fn, ZQ_EXPAND column)                                                          \
     [[maybe_unused]] static bool row_##fn = zqRecordSuiteRow({#fn, #Class, #Recipe, {#a, #b, #c}, #T, #lay, \
         ZQ_ANY_ARRAY(a, b, c) != 0, ZQ_ALL_VECTOR(a, b, c) != 0, ZQ_SUITE_SOURCE});
 
