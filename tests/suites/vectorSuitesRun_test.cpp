@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ class VectorSuitesRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_run = new ProgramOutput(runBuiltProgram(
-            "lumetra", std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"));
+        s_run = new ProgramOutput(
+            runProgram({.args = std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"}));
     }
     static void TearDownTestSuite()
     {
@@ -95,7 +96,7 @@ struct Entry {
 
 std::vector<Entry> enumerate(const std::string& args)
 {
-    const ProgramOutput r = runBuiltProgram("lumetra", "-e " + args);
+    const ProgramOutput r = runProgram({.args = "-e " + args});
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<Entry> entries;
     const std::regex entry(R"(^ +[0-9]+\t(\S+)\t(\S+)\t(\S+)\t?$)");
@@ -163,7 +164,7 @@ TEST(VectorSuitesList, ClassConditionsContainingOrEqualToTheProductClass)
 TEST(VectorSuitesModes, HotModeTimesOnlyTheHotMatrixVectorProduct)
 {
     const ProgramOutput r
-        = runBuiltProgram("lumetra", std::string("-HONLY ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1");
+        = runProgram({.args = std::string("-HONLY ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"});
     EXPECT_EQ(r.status, 0) << r.out;
     const auto perf = tableRows(r.csv, "tvkm");
     EXPECT_EQ(perf.size(), 8u) << r.csv;  // 3x3 to 6x6, two strides
