@@ -91,3 +91,16 @@ inline ProgramOutput runProgram(const ProgramCall& call)
     }
     return run;
 }
+
+// The base of a fixture whose tests share one run of the program, made
+// before the first of them: Fixture::sharedRun() makes it, s_run holds it.
+template <class Fixture> class SharedProgramRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_run = new ProgramOutput(Fixture::sharedRun()); }
+    static void TearDownTestSuite()
+    {
+        delete s_run;
+        s_run = nullptr;
+    }
+    static inline ProgramOutput* s_run = nullptr;
+};

@@ -13,36 +13,19 @@
 
 #include "session/bqOptionTexts.h"
 #include "session/bqReg.h"
-#include "tests/common/programRun.h"
+#include "sessionTestSupport.h"
 #include "tests/common/runText.h"
-#include "tests/common/tempDir.h"
 
 namespace {
 
-class LumetraRun : public ::testing::Test {
+class LumetraRun : public LinkedProgramTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = m_tmp.path();
-        ASSERT_FALSE(m_dir.empty());
-        // The program's directory is where it looks for its ".cfg" file and
-        // puts its default files: a link of its own keeps parallel runs apart.
-        ASSERT_EQ(mkdir((m_dir + "/bin").c_str(), 0700), 0);
-        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_dir + "/bin/lumetra").c_str()), 0);
-    }
-    // Runs the program in the scratch directory with stdin from /dev/null,
-    // with a response file of that text when one is given.
+    // With stdin from /dev/null, and a response file of that text when one
+    // is given.
     ProgramOutput run(const std::string& args, const std::string& rsp = "")
     {
-        return runProgram(
-            {.program = m_dir + "/bin/lumetra", .args = args, .rsp = rsp, .dir = m_dir, .ownFiles = false});
+        return runLinked(args, {.rsp = rsp});
     }
-
-    std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
-    bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
-
-    TempDir m_tmp;
-    std::string m_dir;
 };
 
 // The program links the same framework as this test, so a core library is

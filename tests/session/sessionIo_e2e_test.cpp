@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "sessionTestSupport.h"
-#include "tests/common/programRun.h"
 #include "tests/common/runText.h"
 
 namespace {
@@ -31,34 +30,17 @@ std::string box(const std::string& title)
     return rule + " *" + std::string(h - 2, ' ') + title + std::string(78 - n - h, ' ') + "*\n" + rule;
 }
 
-class SessionIo : public ::testing::Test {
+class SessionIo : public LinkedProgramTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = m_tmp.path();
-        ASSERT_FALSE(m_dir.empty());
-        m_bin = m_dir + "/bin/";
-        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
-        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
-    }
-
-    // Runs bin/lumetra from the scratch directory; input is what the console
-    // answers (nothing: end of input at once).
+    // Input is what the console answers (nothing: end of input at once).
     ProgramOutput run(const std::string& args, const std::string& input = "")
     {
-        return runProgram(
-            {.program = m_bin + "lumetra", .args = args, .input = input, .dir = m_dir, .ownFiles = false});
+        return runLinked(args, {.input = input});
     }
-    std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
-    bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
     void write(const std::string& name, const std::string& text)
     {
         std::ofstream(m_dir + "/" + name) << text;
     }
-
-    TempDir m_tmp;
-    std::string m_dir;
-    std::string m_bin;  // the program's directory, with its "/"
 };
 
 const char* const kTitleLine
@@ -518,11 +500,8 @@ TEST_F(SessionIo, InputsThatAreNotRegularFilesEndTheRunBeforeAnyTest)
     for (const Case& c : cases) {
         const std::string path = m_dir + "/" + c.name;
         // A run held in open is ended by timeout (status 124).
-        const ProgramOutput r = runProgram({.program = m_bin + "lumetra",
-            .args = "-B -f=tvkmIdentity_m4_32f '" + c.key + path + "'",
-            .dir = m_dir,
-            .ownFiles = false,
-            .timeout = 60});
+        const ProgramOutput r
+            = runLinked("-B -f=tvkmIdentity_m4_32f '" + c.key + path + "'", {.timeout = 60});
         EXPECT_EQ(r.status, 2) << c.key << c.name << "\n" << r.out;
         EXPECT_TRUE(contains(r.out, "-- Can't open file " + path + " " + c.reason + "\n")) << r.out;
         EXPECT_TRUE(contains(r.out, "FATAL ERROR: " + c.fatal + "\n")) << r.out;

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "sessionTestSupport.h"
-#include "tests/common/programRun.h"
 #include "tests/common/runText.h"
 
 namespace {
@@ -22,35 +21,26 @@ namespace {
 const char* const kOneTest = "-B -f=tvkmIdentity_m4_32f";
 const char* const kLost = "-- Can't write file /dev/full: No space left on device\n";
 
-class WriteFailures : public ::testing::Test {
+class WriteFailures : public LinkedProgramTest {
 protected:
     void SetUp() override
     {
         if (access("/dev/full", W_OK) != 0)
             GTEST_SKIP() << "no /dev/full here";
-        m_dir = m_tmp.path();
-        ASSERT_FALSE(m_dir.empty());
-        m_bin = m_dir + "/bin/";
-        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
-        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
+        LinkedProgramTest::SetUp();
     }
 
     // Runs bin/lumetra with one test and the given file options; fills the
     // console text and returns the exit status.
     int run(const std::string& files)
     {
-        const ProgramOutput run = runProgram({.program = m_bin + "lumetra",
-            .args = std::string(kOneTest) + " " + files,
-            .dir = m_dir,
-            .ownFiles = false});
-        m_out += run.out;
-        return run.status;
+        const ProgramOutput r = runLinked(std::string(kOneTest) + " " + files);
+        m_out += r.out;
+        return r.status;
     }
+    // Output files land in the program's directory.
     std::string file(const std::string& name) { return readWholeFile(m_bin + name); }
 
-    TempDir m_tmp;
-    std::string m_dir;
-    std::string m_bin;  // the program's directory: output files land here
     std::string m_out;  // console text of the last run
 };
 

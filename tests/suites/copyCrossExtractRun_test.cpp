@@ -51,23 +51,16 @@ int combinations(const std::string& fn)
     return sizes * (array ? 4 : 1) * (srcP && !array ? 1 : 2);
 }
 
-class ThreeSuitesRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ThreeSuitesRun : public SharedProgramRun<ThreeSuitesRun> {
+public:
+    static ProgramOutput sharedRun()
     {
         std::string args = kOneLoop;
         for (const char* f : kFiles)
             args += std::string(" -m=") + f;
-        s_run = new ProgramOutput(runProgram({.args = args}));
+        return runProgram({.args = args});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* ThreeSuitesRun::s_run = nullptr;
 
 TEST_F(ThreeSuitesRun, AllHundredFortyTestsSucceedWithExitStatusZero)
 {

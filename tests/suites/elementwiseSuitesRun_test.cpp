@@ -43,21 +43,11 @@ Form formOf(const std::string& fn)
     return f;
 }
 
-class ElementwiseSuitesRun : public ::testing::Test {
-protected:
+class ElementwiseSuitesRun : public SharedProgramRun<ElementwiseSuitesRun> {
+public:
     // One quick-mode run of both files, shared by the tests.
-    static void SetUpTestSuite()
-    {
-        s_run = new ProgramOutput(runLumetra("-LPERF -s- -m=p_madd_qx -m=p_msub_qx"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
+    static ProgramOutput sharedRun() { return runLumetra("-LPERF -s- -m=p_madd_qx -m=p_msub_qx"); }
 };
-ProgramOutput* ElementwiseSuitesRun::s_run = nullptr;
 
 TEST_F(ElementwiseSuitesRun, AllTestsSucceed)
 {

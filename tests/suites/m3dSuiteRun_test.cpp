@@ -36,17 +36,10 @@ std::vector<std::pair<std::string, std::string>> titles(const std::string& conso
     return out;
 }
 
-class M3dSuiteRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { s_run = new ProgramOutput(lumetra(std::string("-s- ") + kTenFiles)); }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
+class M3dSuiteRun : public SharedProgramRun<M3dSuiteRun> {
+public:
+    static ProgramOutput sharedRun() { return lumetra(std::string("-s- ") + kTenFiles); }
 };
-ProgramOutput* M3dSuiteRun::s_run = nullptr;
 
 TEST_F(M3dSuiteRun, AllNinetyFiveTestsEndOk)
 {

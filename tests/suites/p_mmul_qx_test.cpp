@@ -201,20 +201,13 @@ TEST_F(ProductSuite, WrappersPassTheArgumentListsOfTheElevenPatterns)
 
 // ---- the file run through the program ----
 
-class ProductSuiteRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ProductSuiteRun : public SharedProgramRun<ProductSuiteRun> {
+public:
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramOutput(runProgram({.args = "-s- -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"}));
+        return runProgram({.args = "-s- -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* ProductSuiteRun::s_run = nullptr;
 
 TEST_F(ProductSuiteRun, EveryTestSucceedsOnEveryCombinationPerMultiplyAccumulate)
 {

@@ -57,21 +57,14 @@ const std::vector<std::string> kDstFunctions = {
     "tvkmOrthoOffCenterLH_m4_32f",
 };
 
-class DstSuiteRun : public ::testing::Test {
-protected:
+class DstSuiteRun : public SharedProgramRun<DstSuiteRun> {
+public:
     // One quick-mode run of the suite's own source file, shared by the tests.
-    static void SetUpTestSuite()
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramOutput(runProgram({.args = std::string(kManual) + " -s- -m=p_m3d_dst_qx"}));
+        return runProgram({.args = std::string(kManual) + " -s- -m=p_m3d_dst_qx"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* DstSuiteRun::s_run = nullptr;
 
 TEST_F(DstSuiteRun, SucceedsAndWritesTheRunHeader)
 {
@@ -185,21 +178,13 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
 
 // ---- warnings, errors and signals through the whole framework ----
 
-class ErrorSuiteRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ErrorSuiteRun : public SharedProgramRun<ErrorSuiteRun> {
+public:
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramOutput(
-            runProgram({.program = "lumetra_errorsuite", .args = std::string(kManual) + " -s-"}));
+        return runProgram({.program = "lumetra_errorsuite", .args = std::string(kManual) + " -s-"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* ErrorSuiteRun::s_run = nullptr;
 
 TEST_F(ErrorSuiteRun, AnErrorResultMakesTheExitStatusOne)
 {

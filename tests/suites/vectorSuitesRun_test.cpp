@@ -19,21 +19,13 @@ namespace {
 
 const char kThreeFiles[] = "-m=p_mmulvc_qx -m=p_mgaxpy_qx -m=p_msaxpy_qx";
 
-class VectorSuitesRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class VectorSuitesRun : public SharedProgramRun<VectorSuitesRun> {
+public:
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramOutput(
-            runProgram({.args = std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"}));
+        return runProgram({.args = std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* VectorSuitesRun::s_run = nullptr;
 
 TEST_F(VectorSuitesRun, EveryTestOfTheThreeFilesSucceeds)
 {
