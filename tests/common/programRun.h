@@ -1,8 +1,9 @@
 #pragma once
-// Runs a built program as a user runs it, in a scratch directory, and
-// collects what it wrote: the one way the black-box tests of every folder
-// start the program.  The shell runs it, so a sanitizer report fails the
-// test (see shellRun.h).
+// Runs a built program as a user runs it, in a scratch directory, waits for
+// its end and collects what it wrote: the black-box tests of every folder
+// start the program this way (childRun.h: a run the test acts on while it
+// goes).  The shell runs it, so a sanitizer report fails the test (see
+// shellRun.h).
 
 #include <fstream>
 #include <optional>
