@@ -4,6 +4,8 @@
 // act on the running program (signal it, close its console, take its
 // files away) and then let it end.  Every wait is bounded: a child that
 // hangs is killed and the wait reports failure instead of hanging the test.
+// As with runShell, a sanitizer report or the sanitizers' exit status fails
+// the test.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/shellRun.h"
+
 class ChildRun {
 public:
     // args[0] is the program; the child runs in dir with the default action
@@ -24,6 +28,7 @@ public:
     // of its standard output while the test reads nothing waits in a write.
     ChildRun(const std::string& dir, const std::vector<std::string>& args, int outputPipe = 0)
     {
+        giveSanitizersTheirExitCode();
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             return;
@@ -113,6 +118,8 @@ public:
                 usleep(10000);
             }
         }
+        if (m_status == kSanitizerExitCode || holdsSanitizerReport(m_text))
+            ADD_FAILURE() << "sanitizer report (exit status " << m_status << ") from a child run\n" << m_text;
         return m_status;
     }
     const std::string& text() const { return m_text; }

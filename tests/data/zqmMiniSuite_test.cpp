@@ -8,41 +8,30 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/common/shellRun.h"
+#include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 #include "tests/common/tempDir.h"
 
 namespace {
 
 using Row = std::vector<std::string>;
 
-std::vector<std::string> split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, sep))
-        parts.push_back(part);
-    return parts;
-}
-
 class ZqmMiniSuite : public ::testing::Test {
 protected:
     // Runs the suite program in the scratch directory; returns its output.
     static std::string runSuite(const std::string& args, int& status)
     {
-        std::string cmd = "cd '" + s_dir + "' && '" ZQM_MINISUITE "' " + args + " </dev/null 2>&1";
-        const ShellRun shell = runShell(cmd);
-        status = shell.status;
-        return shell.out;
+        const ProgramOutput run
+            = runProgram({.program = ZQM_MINISUITE, .args = args, .dir = s_dir, .ownFiles = false});
+        status = run.status;
+        return run.out;
     }
 
     static void SetUpTestSuite()
@@ -55,13 +44,10 @@ protected:
         // looked at), also in sanitizer builds.
         s_out = runSuite("-B -H -q+ -dMethod=Manual -dNumLoops=1 -r" + s_dir + "/perf.csv", s_status);
 
-        std::ifstream csv(s_dir + "/perf.csv");
-        std::string line;
-        while (std::getline(csv, line)) {
-            Row cells = split(line, ',');
+        for (const Row& cells : tableRows(readWholeFile(s_dir + "/perf.csv"), "")) {
             if (cells.size() < 15 || cells[0] == "function")
                 continue;
-            std::string key = cells[0] + "_" + cells[1] + (cells[2] == "-" ? "" : "_" + cells[2]);
+            const std::string key = rowFunction(cells);
             if (cells[9] == "parmNames")
                 s_names[key] = cells;
             else

@@ -12,6 +12,7 @@
 
 #include "tests/common/fileText.h"
 #include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 #include "tests/common/tempDir.h"
 
 namespace {
@@ -36,8 +37,7 @@ protected:
     // Runs the program with the INI file given (read with -i) and more options.
     ProgramOutput runWithIni(const std::string& ini, const std::string& args)
     {
-        std::ofstream(m_dir.file("p.ini")) << ini;
-        return runBuiltProgram("lumetra", "'-i" + m_dir.file("p.ini") + "' " + kOneLoop + " " + args);
+        return runProgram({.args = std::string(kOneLoop) + " " + args, .ini = ini});
     }
 
     TempDir m_dir{"sections"};
@@ -86,7 +86,7 @@ TEST_F(FunctionSections, SetTheParametersOfTheirOwnTestOnly)
 TEST_F(FunctionSections, WrittenBackSectionReadsAgainToTheSameCombinations)
 {
     const std::string written = m_dir.file("w.ini");
-    const ProgramOutput write = runBuiltProgram("lumetra", "'-I" + written + "' -dlength=5 -f=tvkmAdd_vv_32f");
+    const ProgramOutput write = runProgram({.args = "'-I" + written + "' -dlength=5 -f=tvkmAdd_vv_32f"});
     ASSERT_EQ(write.status, 0) << write.out;
     const std::string ini = readWholeFile(written);
     EXPECT_NE(ini.find("\n[tvkmAdd_vv_32f]\nlength=5\nstride2=4; 8\n"), std::string::npos) << ini;
@@ -95,8 +95,7 @@ TEST_F(FunctionSections, WrittenBackSectionReadsAgainToTheSameCombinations)
     std::string ownOnly = ini;
     ownOnly.replace(ownOnly.find("\nlength=5\n"), 10, "\n");
     std::ofstream(written) << ownOnly;
-    const ProgramOutput read =
-        runBuiltProgram("lumetra", "'-i" + written + "' " + kOneLoop + " -f=tvkmAdd_vv_32f");
+    const ProgramOutput read = runProgram({.args = "'-i" + written + "' " + kOneLoop + " -f=tvkmAdd_vv_32f"});
     EXPECT_EQ(read.status, 0) << read.out;
     EXPECT_EQ(tableRows(read.csv, "tvkm").size(), 2u) << read.csv;
     EXPECT_EQ(valuesByFunction(read.csv, kSize), (std::map<std::string, std::set<std::string>>{

@@ -19,13 +19,9 @@
 #include "engine/bqDefault.h"
 #include "engine/bqTool.h"
 #include "sessionTestSupport.h"
+#include "tests/common/runText.h"
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // Keeps every piece of global state the readers change and puts it back.
 class CommonSettings : public ::testing::Test {

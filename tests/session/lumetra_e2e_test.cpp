@@ -9,51 +9,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "session/bqOptionTexts.h"
 #include "session/bqReg.h"
-#include "tests/common/shellRun.h"
-#include "tests/common/tempDir.h"
+#include "sessionTestSupport.h"
+#include "tests/common/runText.h"
 
 namespace {
 
-struct ProgramRun {
-    std::string out;
-    int status;
-};
-
-class LumetraRun : public ::testing::Test {
+class LumetraRun : public LinkedProgramTest {
 protected:
-    void SetUp() override
+    // With stdin from /dev/null, and a response file of that text when one
+    // is given.
+    ProgramOutput run(const std::string& args, const std::string& rsp = "")
     {
-        m_dir = m_tmp.path();
-        ASSERT_FALSE(m_dir.empty());
-        // The program's directory is where it looks for its ".cfg" file and
-        // puts its default files: a link of its own keeps parallel runs apart.
-        ASSERT_EQ(mkdir((m_dir + "/bin").c_str(), 0700), 0);
-        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_dir + "/bin/lumetra").c_str()), 0);
+        return runLinked(args, {.rsp = rsp});
     }
-    // Runs the program in the scratch directory with stdin from /dev/null.
-    ProgramRun run(const std::string& args)
-    {
-        std::string cmd = "cd '" + m_dir + "' && '" + m_dir + "/bin/lumetra' " + args + " </dev/null 2>&1";
-        const ShellRun shell = runShell(cmd);
-        return ProgramRun{shell.out, shell.status};
-    }
-
-    std::string file(const std::string& name)
-    {
-        std::ifstream in(m_dir + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
-
-    TempDir m_tmp;
-    std::string m_dir;
 };
 
 // The program links the same framework as this test, so a core library is
@@ -66,17 +38,12 @@ bool coreLinked()
 // Selects the built-in information test only; a run of every registered
 // test takes the benchmark's full time.
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
 {
     // The information test alone: the suites' tests would only make it long.
-    ProgramRun r = run("-B -f+__bq");
+    ProgramOutput r = run("-B -f+__bq");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << r.out;
     EXPECT_TRUE(contains(r.out, "Sorting functions...\n")) << r.out;
@@ -95,7 +62,7 @@ TEST_F(LumetraRun, BatchRunExecutesTheInformationTestAndSucceeds)
 
 TEST_F(LumetraRun, QuickHelpListsTheHelpTextsInTableOrder)
 {
-    ProgramRun r = run("-h");
+    ProgramOutput r = run("-h");
     EXPECT_EQ(r.status, 0);
     std::string expected = "Command line options: \n-h: type short help and exit\nQUICK HELP\n";
     for (const char* help : {B_help, A_help, d_help, i_help, I_help, P_help, o_help, O_help, L_help, r_help,
@@ -112,17 +79,17 @@ TEST_F(LumetraRun, QuickHelpListsTheHelpTextsInTableOrder)
 
 TEST_F(LumetraRun, HiddenKeysOnlyWithQuestionMark)
 {
-    ProgramRun quick = run("-?");
+    ProgramOutput quick = run("-?");
     EXPECT_EQ(quick.status, 0);
     EXPECT_TRUE(contains(quick.out, "QUICK HELP with hidden keys\n"));
     EXPECT_TRUE(contains(quick.out, std::string(S_help) + C_help + s_help));
 
-    ProgramRun full = run("-hh");
+    ProgramOutput full = run("-hh");
     EXPECT_TRUE(contains(full.out, "EXTENDED HELP\n\n" + std::string(B_help) + B_descr + "\n" + A_help));
     EXPECT_FALSE(contains(full.out, S_help));
     EXPECT_FALSE(contains(full.out, hq_descr));
 
-    ProgramRun hidden = run("-??");
+    ProgramOutput hidden = run("-??");
     EXPECT_TRUE(contains(hidden.out, "EXTENDED HELP with hidden keys\n"));
     EXPECT_TRUE(contains(hidden.out,
         std::string("\n") + S_help + "This is hidden key used by developers only\n" + S_descr + "\n"
@@ -147,7 +114,7 @@ TEST_F(LumetraRun, KeyHelp)
         {"-hf", std::string(f_help) + f_descr},
     };
     for (const Case& c : cases) {
-        ProgramRun r = run(c.args);
+        ProgramOutput r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args;
         bool prefixOnly = c.body.back() != '\n';
         EXPECT_TRUE(contains(r.out,
@@ -159,7 +126,7 @@ TEST_F(LumetraRun, KeyHelp)
 
 TEST_F(LumetraRun, VersionBanner)
 {
-    ProgramRun r = run("-v");
+    ProgramOutput r = run("-v");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
         "Command line options: \n-v: type the version number of the Lumetra and exit\n"
@@ -168,7 +135,7 @@ TEST_F(LumetraRun, VersionBanner)
 
 TEST_F(LumetraRun, HelpEndsTheRunBeforeAnyTestButWritesTheEndFile)
 {
-    ProgramRun r = run("-B -g" + m_dir + "/done.end -h");
+    ProgramOutput r = run("-B -g" + m_dir + "/done.end -h");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.out, "-B: ignored because of -h option\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Sorting functions"));
@@ -180,7 +147,7 @@ TEST_F(LumetraRun, HelpEndsTheRunBeforeAnyTestButWritesTheEndFile)
 
 TEST_F(LumetraRun, UnopenableOutputFileIsFatalAndNotASuccess)
 {
-    ProgramRun r = run("-B -o/nonexistent_dir_lumetra/log.txt -fAdd");
+    ProgramOutput r = run("-B -o/nonexistent_dir_lumetra/log.txt -fAdd");
     EXPECT_EQ(r.status, 2) << r.out;
     // Every key is still applied and echoed before the run ends.
     EXPECT_TRUE(contains(r.out, "-fAdd: test functions containing 'Add'\n")) << r.out;
@@ -190,7 +157,8 @@ TEST_F(LumetraRun, UnopenableOutputFileIsFatalAndNotASuccess)
 
 TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
 {
-    ProgramRun r = run("-B -f+__bq -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
+    ProgramOutput r
+        = run("-B -f+__bq -o" + m_dir + "/log.txt -r" + m_dir + "/perf.csv -u" + m_dir + "/sum.csv");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(file("log.txt"), "__bqKelvoCpu"));
     EXPECT_TRUE(contains(file("perf.csv"),
@@ -203,12 +171,12 @@ TEST_F(LumetraRun, OutputFilesGetTheRunAndTheTableTitle)
 
 TEST_F(LumetraRun, SelectionCanLeaveNothingToRun)
 {
-    ProgramRun r = run("-B -f=nothing");
+    ProgramOutput r = run("-B -f=nothing");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.out, "-f=nothing: test function equal to 'nothing'\n"));
     EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
 
-    ProgramRun info = run("-B -t=__bqKelvoCpuTest -s-");
+    ProgramOutput info = run("-B -t=__bqKelvoCpuTest -s-");
     EXPECT_EQ(info.status, 0);
     EXPECT_FALSE(contains(info.out, "Sorting functions"));
     EXPECT_TRUE(contains(info.out, "Kelvo(R) Processor Identification"));
@@ -216,7 +184,7 @@ TEST_F(LumetraRun, SelectionCanLeaveNothingToRun)
 
 TEST_F(LumetraRun, EchoOfUnknownKeysAndEnumeration)
 {
-    ProgramRun r = run("-B -x -e");
+    ProgramOutput r = run("-B -x -e");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.out, "-B: ignored because of -e option\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "-x: ignored: incorrect option key\n")) << r.out;
@@ -228,8 +196,7 @@ TEST_F(LumetraRun, EchoOfUnknownKeysAndEnumeration)
 
 TEST_F(LumetraRun, ResponseFileAddsItsKeys)
 {
-    std::ofstream(m_dir + "/keys.rsp") << "-B\n-f=nothing\n";
-    ProgramRun r = run("-@" + m_dir + "/keys.rsp");
+    ProgramOutput r = run("", "-B\n-f=nothing\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(contains(r.out, "-B: batch mode\n-f=nothing: test function equal to 'nothing'\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Kelvo(R) Processor Identification"));
@@ -238,7 +205,7 @@ TEST_F(LumetraRun, ResponseFileAddsItsKeys)
 TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
 {
     std::ofstream(m_dir + "/lumetra.cfg") << "-B \"-f=nothing\"\n-v\n";
-    ProgramRun fromFile = run("");
+    ProgramOutput fromFile = run("");
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_EQ(fromFile.out.rfind("Command line options: read from lumetra.cfg file\n-B: batch mode\n"
                                  "-f=nothing: test function equal to 'nothing'\n",
@@ -247,7 +214,7 @@ TEST_F(LumetraRun, ConfigurationFileOnlyWithoutArguments)
         << fromFile.out;
     EXPECT_FALSE(contains(fromFile.out, "Lumetra version"));  // the second line is not read
 
-    ProgramRun withArgs = run("-B -f+__bq");
+    ProgramOutput withArgs = run("-B -f+__bq");
     EXPECT_EQ(withArgs.out.rfind("Command line options: \n-B: batch mode\n", 0), 0u) << withArgs.out;
     EXPECT_TRUE(contains(withArgs.out, "Kelvo(R) Processor Identification"));
 }
@@ -259,7 +226,7 @@ TEST_F(LumetraRun, NoOptionsAtAllEchoNothing)
     const std::string program = m_dir + "/bin/lumetra";
     ASSERT_EQ(unlink(program.c_str()), 0);
     ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra_bare", program.c_str()), 0);
-    ProgramRun r = run("");
+    ProgramOutput r = run("");
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(contains(r.out, "Command line options")) << r.out;
     EXPECT_TRUE(contains(r.out, "Kelvo(R) Processor Identification")) << r.out;
@@ -268,12 +235,12 @@ TEST_F(LumetraRun, NoOptionsAtAllEchoNothing)
 TEST_F(LumetraRun, CoreLibraryStartUp)
 {
     if (!coreLinked()) {
-        ProgramRun r = run("-B -TAVX -N2 -f=nothing");
+        ProgramOutput r = run("-B -TAVX -N2 -f=nothing");
         EXPECT_TRUE(contains(r.out, "-TAVX: ignored: incorrect option key\n")) << r.out;
         EXPECT_FALSE(contains(r.out, "--calling"));
         return;
     }
-    ProgramRun r = run("-B -TAVX -N2 -f=nothing");
+    ProgramOutput r = run("-B -TAVX -N2 -f=nothing");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(
         contains(r.out, "-TAVX: call tvkInitStaticCpu ( tvkCpuAVX )\n-N2: call tvkSetNumThreads(2)\n"))
@@ -282,7 +249,7 @@ TEST_F(LumetraRun, CoreLibraryStartUp)
     EXPECT_TRUE(contains(r.out, "\n--calling tvkGetNumThreads: numThreads = ")) << r.out;
     EXPECT_TRUE(contains(r.out, "--calling tvkSetNumThreads( 2 )\n")) << r.out;
 
-    ProgramRun bad = run("-B -Tnone -N0 -f=nothing");
+    ProgramOutput bad = run("-B -Tnone -N0 -f=nothing");
     EXPECT_TRUE(
         contains(bad.out, "-Tnone: ignored: incorrect CPU type\n-N0: ignored: incorrect number of threads\n"))
         << bad.out;

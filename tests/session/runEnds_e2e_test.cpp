@@ -17,37 +17,25 @@
 
 #include "sessionTestSupport.h"
 #include "tests/common/childRun.h"
-#include "tests/common/shellRun.h"
+#include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 
 namespace {
 
 const char* const kQuestion = "Method {Auto|Manual|Statistic|Iterative} [Auto] = ";
 const char* const kAnswer = "Manual\n1\n";
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-int countOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
+// A run in batch mode beside the held one, on the same files.
+const char* const kSecondRun = "-B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 ";
 
 class RunEnds : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/lumetra_endXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
+        m_dir = m_tmp.path();
+        ASSERT_FALSE(m_dir.empty());
         m_out = m_dir + "/out";
         ASSERT_EQ(mkdir(m_out.c_str(), 0700), 0);
     }
-    void TearDown() override { (void)!system(("rm -rf '" + m_dir + "'").c_str()); }
 
     // One test, asked for the timing method, the three output files in out/.
     std::vector<std::string> args(const std::vector<std::string>& more = {})
@@ -59,6 +47,7 @@ protected:
     }
     std::string file(const std::string& name) { return readWholeFile(m_out + "/" + name); }
 
+    TempDir m_tmp{"lumetra_end"};
     std::string m_dir;
     std::string m_out;
 };
@@ -110,9 +99,8 @@ TEST_F(RunEnds, SecondRunOnTheSameFilesStopsBeforeAnyTest)
 
     // Create mode and append mode alike.
     for (const char* keys : {"-o -r -u", "-O -R -U"}) {
-        const ShellRun second = runShell("cd '" + m_dir
-            + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 "
-            + keys + " '-l" + m_out + "' </dev/null 2>&1");
+        const ProgramOutput second = runProgram(
+            {.args = std::string(kSecondRun) + keys + " '-l" + m_out + "'", .dir = m_dir, .ownFiles = false});
         EXPECT_EQ(second.status, 2) << second.out;
         EXPECT_TRUE(contains(
             second.out, "FATAL ERROR: output file " + m_out + "/lumetra.txt is in use by another run\n"))
@@ -128,10 +116,10 @@ TEST_F(RunEnds, SecondRunOnTheSameFilesStopsBeforeAnyTest)
     EXPECT_EQ(first.finish(), 0) << first.text();
     // The first run's files are its own, whole and once.
     const std::string log = file("lumetra.txt");
-    EXPECT_EQ(countOf(log, "Command line options:"), 1) << log;
+    EXPECT_EQ(occurrences(log, "Command line options:"), 1) << log;
     EXPECT_FALSE(contains(log, "FATAL")) << log;
-    EXPECT_EQ(countOf(file("lumetra.csv"), "function,Parm1,"), 1);
-    EXPECT_EQ(countOf(file("lumetra_sum.csv"), "\ntvkmIdentity_m4_32f,"), 1);
+    EXPECT_EQ(occurrences(file("lumetra.csv"), "function,Parm1,"), 1);
+    EXPECT_EQ(occurrences(file("lumetra_sum.csv"), "\ntvkmIdentity_m4_32f,"), 1);
 }
 
 // The end-of-run file and the INI write-back of a second run are checked
@@ -143,9 +131,8 @@ TEST_F(RunEnds, SecondRunsEndFileAndIniWriteBackStopBeforeAnyTest)
     const std::string table = m_out + "/lumetra.csv";
     const std::string before = file("lumetra.csv");
     for (const char* key : {"-g", "-I"}) {
-        const ShellRun second = runShell("cd '" + m_dir
-            + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 '"
-            + key + table + "' </dev/null 2>&1");
+        const ProgramOutput second = runProgram(
+            {.args = std::string(kSecondRun) + "'" + key + table + "'", .dir = m_dir, .ownFiles = false});
         EXPECT_EQ(second.status, 2) << key << second.out;
         EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + table + " is in use by another run\n"))
             << second.out;
@@ -155,7 +142,7 @@ TEST_F(RunEnds, SecondRunsEndFileAndIniWriteBackStopBeforeAnyTest)
     first.write(kAnswer);
     first.closeInput();
     EXPECT_EQ(first.finish(), 0) << first.text();
-    EXPECT_EQ(countOf(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"), 1) << file("lumetra.csv");
+    EXPECT_EQ(occurrences(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"), 1) << file("lumetra.csv");
 }
 
 TEST_F(RunEnds, OutputDirectoryTakenAwayNamesTheLostFiles)
@@ -200,8 +187,8 @@ TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
         EXPECT_TRUE(contains(file("lumetra.csv"), "\ntvkmIdentity_m4,32f,"));
         EXPECT_TRUE(contains(file("lumetra.txt"), firstResult));
         // Every row of a test is complete: its title and its result.
-        const int rows = countOf(summary, ",Timing,");
-        EXPECT_EQ(countOf(summary, ",p_m3d_dst_qx,"), rows) << summary;
+        const int rows = occurrences(summary, ",Timing,");
+        EXPECT_EQ(occurrences(summary, ",p_m3d_dst_qx,"), rows) << summary;
         if (sig == SIGKILL)
             continue;
         // Stopped in order: fewer tests than selected, all of them counted.

@@ -18,19 +18,9 @@
 #include <vector>
 
 #include "sessionTestSupport.h"
-#include "tests/common/shellRun.h"
+#include "tests/common/runText.h"
 
 namespace {
-
-struct ProgramRun {
-    std::string out;
-    int status;
-};
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 std::string box(const std::string& title)
 {
@@ -40,37 +30,17 @@ std::string box(const std::string& title)
     return rule + " *" + std::string(h - 2, ' ') + title + std::string(78 - n - h, ' ') + "*\n" + rule;
 }
 
-class SessionIo : public ::testing::Test {
+class SessionIo : public LinkedProgramTest {
 protected:
-    void SetUp() override
+    // Input is what the console answers (nothing: end of input at once).
+    ProgramOutput run(const std::string& args, const std::string& input = "")
     {
-        m_dir = m_tmp.path();
-        ASSERT_FALSE(m_dir.empty());
-        m_bin = m_dir + "/bin/";
-        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
-        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
+        return runLinked(args, {.input = input});
     }
-
-    // Runs bin/lumetra from the scratch directory; input is what the console
-    // answers (nothing: end of input at once).
-    ProgramRun run(const std::string& args, const std::string& input = "")
-    {
-        std::string in = m_dir + "/stdin.txt";
-        std::ofstream(in) << input;
-        std::string cmd = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + args + " <'" + in + "' 2>&1";
-        const ShellRun shell = runShell(cmd);
-        return ProgramRun{shell.out, shell.status};
-    }
-    std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
-    bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
     void write(const std::string& name, const std::string& text)
     {
         std::ofstream(m_dir + "/" + name) << text;
     }
-
-    TempDir m_tmp;
-    std::string m_dir;
-    std::string m_bin;  // the program's directory, with its "/"
 };
 
 const char* const kTitleLine
@@ -133,7 +103,7 @@ TEST_F(SessionIo, EchoOfEveryOptionLine)
         args += " '" + line.arg + "'";
         expected += line.arg + ": " + line.echo + "\n";
     }
-    ProgramRun r = run(args);
+    ProgramOutput r = run(args);
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_TRUE(contains(r.out, expected + "FATAL ERROR: can't open output file for writing\n")) << r.out;
     // Each unopenable file was reported when its key was applied.
@@ -143,7 +113,7 @@ TEST_F(SessionIo, EchoOfEveryOptionLine)
     EXPECT_TRUE(exists("abs"));
 
     // -v replaces the texts of the keys that only matter for a run.
-    ProgramRun v = run("-B -f+x -F f -o" + m_dir + "/v.txt -v");
+    ProgramOutput v = run("-B -f+x -F f -o" + m_dir + "/v.txt -v");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out.rfind("Command line options: \n"
                           "-B: ignored because of -v option\n"
@@ -165,7 +135,7 @@ TEST_F(SessionIo, OutputFilesTheirPlacesAndTitleRows)
     write("bin/out/more.txt", "previous log\n");
     write("bin/out/more.csv", "previous table\n");
     // Batch mode wins over -A: nothing is asked, no box is written.
-    ProgramRun r
+    ProgramOutput r
         = run(std::string("-B -AAll ") + kInfoTest + " -o -r -q -u -g -Omore -Rmore -Umore -H -lout -nrun",
             "Manual\n3\n");
     EXPECT_EQ(r.status, 0) << r.out;
@@ -206,7 +176,7 @@ TEST_F(SessionIo, OutputFilesTheirPlacesAndTitleRows)
 
 TEST_F(SessionIo, IniFileIsWrittenBackAndReadAgain)
 {
-    ProgramRun w
+    ProgramOutput w
         = run(std::string("-B ") + kInfoTest + " -I -dMethod=Iterative -dStartNumLoops=2 -dVectorAlign=5");
     EXPECT_EQ(w.status, 0) << w.out;
     EXPECT_TRUE(contains(w.out, "-I: write BQ parameters to " + m_bin + "lumetra.ini and exit\n")) << w.out;
@@ -229,7 +199,7 @@ TEST_F(SessionIo, IniFileIsWrittenBackAndReadAgain)
     EXPECT_TRUE(contains(ini, "\n\n[__bqKelvoCpu]\n")) << ini;
 
     // Read back; a data item still wins over the file.
-    ProgramRun r = run(std::string("-B ") + kInfoTest + " -i -dStopNumLoops=99");
+    ProgramOutput r = run(std::string("-B ") + kInfoTest + " -i -dStopNumLoops=99");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "-i: read from " + m_bin + "lumetra.ini\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " Method = Iterative\n StartNumLoops = 2\n StopNumLoops = 99\n")) << r.out;
@@ -242,7 +212,7 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     ASSERT_EQ(mkdir((m_bin + "data").c_str(), 0700), 0);
     write("bin/data/keys.rsp", "-B\n-@nested.rsp -lelsewhere\n-nother -e\n-h\n");
     write("bin/data/nested.rsp", "-v\n");
-    ProgramRun r = run("-pdata -@keys.rsp -r");
+    ProgramOutput r = run("-pdata -@keys.rsp -r");
     EXPECT_EQ(r.status, 0) << r.out;
     // Keys from the file stand in the place of its -@ key.  Its -l, -n, -e
     // and -h change neither the directories, the title nor the other echo
@@ -271,7 +241,7 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
 
     // An absolute name is used as given.
     write("abs.rsp", "-v\n");
-    ProgramRun a = run("-@" + m_dir + "/abs.rsp");
+    ProgramOutput a = run("-@" + m_dir + "/abs.rsp");
     EXPECT_EQ(a.status, 0);
     EXPECT_TRUE(
         contains(a.out, "Command line options: \n-v: type the version number of the Lumetra and exit\n"))
@@ -280,7 +250,7 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
     // A missing one ends the run before any key takes effect: its options
     // would be lost.
     remove((m_bin + "lumetra.csv").c_str());
-    ProgramRun m = run("-B -r -@" + m_dir + "/abs.rsp -@missing.rsp");
+    ProgramOutput m = run("-B -r -@" + m_dir + "/abs.rsp -@missing.rsp");
     EXPECT_EQ(m.status, 2);
     EXPECT_EQ(m.out,
         "-- Can't open file " + m_bin
@@ -292,7 +262,7 @@ TEST_F(SessionIo, ResponseFilesComeFromTheInputDirectory)
 TEST_F(SessionIo, ConfigurationFileBesideTheProgramAndInTheCurrentDirectory)
 {
     write("bin/lumetra.cfg", "-v -z\n-B\n");
-    ProgramRun beside = run("");
+    ProgramOutput beside = run("");
     EXPECT_EQ(beside.status, 0);
     EXPECT_EQ(beside.out,
         "Command line options: read from " + m_bin
@@ -302,7 +272,7 @@ TEST_F(SessionIo, ConfigurationFileBesideTheProgramAndInTheCurrentDirectory)
               "\nLumetra version " LUMETRA_VERSION "\n");
 
     write("lumetra.cfg", "-hv\n");
-    ProgramRun here = run("");
+    ProgramOutput here = run("");
     EXPECT_EQ(here.out.rfind("Command line options: read from lumetra.cfg file\n"
                              "-hv: type extended help for -v key and exit\nEXTENDED KEY HELP\n",
                   0),
@@ -314,7 +284,7 @@ TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
 {
     // Timing and alignment asked; a data item is not asked and a bad one
     // keeps its default.
-    ProgramRun r
+    ProgramOutput r
         = run(std::string(kInfoTest) + " -ATM -dMutualVectorShift=-64", "Statistic\n5\n20000\nbyte\n3\nno\n");
     EXPECT_EQ(r.status, 0) << r.out;
     std::string expected = box("Specify timing method, please")
@@ -332,7 +302,7 @@ TEST_F(SessionIo, CommonSettingsAskedAtTheConsole)
 
     // Without -A the timing method is asked (the end of input answers with
     // the defaults) and the alignment is read without questions.
-    ProgramRun d = run(kInfoTest);
+    ProgramOutput d = run(kInfoTest);
     EXPECT_EQ(d.status, 0) << d.out;
     expected = box("Specify timing method, please")
         + "\n Method {Auto|Manual|Statistic|Iterative} [Auto] =  Method = Auto\n"
@@ -355,7 +325,7 @@ TEST_F(SessionIo, EndFileOnEveryWayTheRunEnds)
         {"-B -gversion -v", 0}, {"-B -genum -e", 0},       // after the header and the list
     };
     for (const Case& c : cases) {
-        ProgramRun r = run(c.args);
+        ProgramOutput r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         std::string name = c.args.substr(c.args.find("-g") + 2);
         name = "bin/" + name.substr(0, name.find(' ')) + ".end";
@@ -369,10 +339,10 @@ TEST_F(SessionIo, EndFileOnEveryWayTheRunEnds)
 // a refused one used to overwrite a good value.
 TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
 {
-    ProgramRun w = run(std::string("-B ") + kInfoTest
+    ProgramOutput w = run(std::string("-B ") + kInfoTest
         + " -I -dMethod=Iterative -dAlignVectorsBy=byte -dVectorAlign=3 -dStartNumLoops=0x10");
     ASSERT_EQ(w.status, 0) << w.out;
-    ProgramRun h = run(std::string("-B ") + kInfoTest
+    ProgramOutput h = run(std::string("-B ") + kInfoTest
         + " -I -dMethod=Bogus '-dVectorAlign=7[a]' \"-dAccuracy=$(printf '9\\n[Lumetra]\\nVectorAlign=0')\"");
     EXPECT_EQ(h.status, 0) << h.out;
     EXPECT_TRUE(contains(h.out, "-Invalid value of VectorAlign = 7[a]\n")) << h.out;
@@ -390,7 +360,7 @@ TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
     EXPECT_FALSE(contains(ini, "7[a]")) << ini;
     EXPECT_FALSE(contains(ini, "VectorAlign=0")) << ini;
 
-    ProgramRun r = run(std::string("-B ") + kInfoTest + " -i");
+    ProgramOutput r = run(std::string("-B ") + kInfoTest + " -i");
     EXPECT_TRUE(contains(r.out, " Method = Iterative\n StartNumLoops = 16\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " VectorAlign = 3\n")) << r.out;
 }
@@ -405,7 +375,7 @@ TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
         binary += static_cast<char>(i % 251);
     std::ofstream(m_dir + "/victim.bin", std::ios::binary) << binary;
     for (const char* key : {"-i", "-I"}) {
-        ProgramRun r = run(std::string("-B ") + kInfoTest + " " + key + m_dir + "/victim.bin");
+        ProgramOutput r = run(std::string("-B ") + kInfoTest + " " + key + m_dir + "/victim.bin");
         EXPECT_EQ(r.status, 2) << key << r.out;
         EXPECT_TRUE(contains(
             r.out, "-- ini-file " + m_dir + "/victim.bin is not a text file: it holds a zero byte\n"))
@@ -414,11 +384,11 @@ TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
         EXPECT_FALSE(contains(r.out, "Successes")) << r.out;
         EXPECT_TRUE(file("victim.bin") == binary) << key;
     }
-    ProgramRun z = run(std::string("-B ") + kInfoTest + " -i/dev/zero");
+    ProgramOutput z = run(std::string("-B ") + kInfoTest + " -i/dev/zero");
     EXPECT_EQ(z.status, 2) << z.out;
 
     write("victim.txt", "Dear diary,\ntoday nothing happened.\n");
-    ProgramRun t = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/victim.txt");
+    ProgramOutput t = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/victim.txt");
     EXPECT_EQ(t.status, 0) << t.out;
     EXPECT_EQ(file("victim.txt.bak"), "Dear diary,\ntoday nothing happened.\n");
     EXPECT_TRUE(contains(file("victim.txt"), "\n[Lumetra]\n"));
@@ -431,14 +401,14 @@ TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
 TEST_F(SessionIo, ResponseFilesOfAnySize)
 {
     write("binary.rsp", std::string("-B -v\n\0-h\n", 11));
-    ProgramRun b = run("-@" + m_dir + "/binary.rsp");
+    ProgramOutput b = run("-@" + m_dir + "/binary.rsp");
     EXPECT_TRUE(contains(b.out,
         "-- response file " + m_dir
             + "/binary.rsp is not a text file: it holds a zero byte: no options read from it\n"))
         << b.out;
     EXPECT_FALSE(contains(b.out, "-B: batch mode")) << b.out;
     for (const char* device : {"/dev/zero", "/dev/urandom"}) {
-        ProgramRun d = run(std::string("-B -e -@") + device);
+        ProgramOutput d = run(std::string("-B -e -@") + device);
         EXPECT_TRUE(contains(d.out, std::string("-- response file ") + device + " is not a text file"))
             << d.out;
     }
@@ -450,7 +420,7 @@ TEST_F(SessionIo, ResponseFilesOfAnySize)
         keys += "-f=tvkmNoSuch" + std::to_string(i) + "\n";
     keys += "-f=__bqKelvoCpu\n";
     write("many.rsp", keys);
-    ProgramRun m = run("-@" + m_dir + "/many.rsp");
+    ProgramOutput m = run("-@" + m_dir + "/many.rsp");
     EXPECT_EQ(m.status, 0) << m.out.substr(0, 2000);
     EXPECT_TRUE(contains(m.out, "-dk65535=65535: ")) << m.out.substr(m.out.size() - 2000);
     EXPECT_TRUE(contains(m.out, "Successes       : 1 ")) << m.out.substr(m.out.size() - 2000);
@@ -467,7 +437,7 @@ TEST_F(SessionIo, FailedIniWriteBackLeavesTheOldFileAndFailsTheRun)
     write("bin/lumetra.ini", old);
     // A first run rewrites the file in full; the second runs under a limit
     // below the file's size.
-    ProgramRun f = run(std::string("-B ") + kInfoTest
+    ProgramOutput f = run(std::string("-B ") + kInfoTest
         + " -I -dMethod=Manual -dNumLoops=8 -dVectorAlign=2; ulimit -f 50; '" + m_bin + "lumetra' -B "
         + kInfoTest + " -I -dMethod=Manual -dNumLoops=9 -dMutualVectorShift=64");
     EXPECT_EQ(f.status, 2) << f.out;
@@ -502,7 +472,7 @@ TEST_F(SessionIo, SettingsThatWouldWrapOrMeasureNothingAreRefused)
             " NumCalls = 0\n-Invalid value of TotalCpuClocks = -5\n TotalCpuClocks = 10000\n"},
     };
     for (const Case& c : cases) {
-        ProgramRun r = run(c.args + " -f=tvkmIdentity_m4_32f", c.input);
+        ProgramOutput r = run(c.args + " -f=tvkmIdentity_m4_32f", c.input);
         EXPECT_EQ(r.status, 0) << c.args << "\n" << r.out;
         EXPECT_TRUE(contains(r.out, c.shown)) << c.args << "\n" << r.out;
     }
@@ -530,8 +500,8 @@ TEST_F(SessionIo, InputsThatAreNotRegularFilesEndTheRunBeforeAnyTest)
     for (const Case& c : cases) {
         const std::string path = m_dir + "/" + c.name;
         // A run held in open is ended by timeout (status 124).
-        const ShellRun r = runShell("cd '" + m_dir + "' && timeout 60 '" + m_bin
-            + "lumetra' -B -f=tvkmIdentity_m4_32f '" + c.key + path + "' </dev/null 2>&1");
+        const ProgramOutput r
+            = runLinked("-B -f=tvkmIdentity_m4_32f '" + c.key + path + "'", {.timeout = 60});
         EXPECT_EQ(r.status, 2) << c.key << c.name << "\n" << r.out;
         EXPECT_TRUE(contains(r.out, "-- Can't open file " + path + " " + c.reason + "\n")) << r.out;
         EXPECT_TRUE(contains(r.out, "FATAL ERROR: " + c.fatal + "\n")) << r.out;
@@ -543,14 +513,14 @@ TEST_F(SessionIo, InputsThatAreNotRegularFilesEndTheRunBeforeAnyTest)
 TEST_F(SessionIo, UnclosedQuoteInAResponseFileIsNamedWithItsLine)
 {
     write("q.rsp", "-B\n-dMethod=Manual\n-f=\"tvkmIdentity_m4_32f\n-dNumLoops=1\n");
-    ProgramRun r = run("-e -@" + m_dir + "/q.rsp");
+    ProgramOutput r = run("-e -@" + m_dir + "/q.rsp");
     EXPECT_TRUE(contains(r.out,
         "-- response file " + m_dir
             + "/q.rsp line 3: unclosed quote, the rest of the file reads as one word\n"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "test function equal to 'tvkmIdentity_m4_32f -dNumLoops=1 '")) << r.out;
     write("closed.rsp", "-B\n-f=\"tvkmIdentity_m4_32f\" -t\"\"\"x\"\n");
-    ProgramRun c = run("-e -@" + m_dir + "/closed.rsp");
+    ProgramOutput c = run("-e -@" + m_dir + "/closed.rsp");
     EXPECT_FALSE(contains(c.out, "unclosed quote")) << c.out;
 }
 
@@ -561,7 +531,7 @@ TEST_F(SessionIo, IniWriteBackThroughASymbolicLink)
     ASSERT_EQ(mkdir((m_dir + "/real").c_str(), 0700), 0);
     write("real/run.ini", "[Lumetra]\nAccuracy=7\n");
     ASSERT_EQ(symlink((m_dir + "/real/run.ini").c_str(), (m_dir + "/link.ini").c_str()), 0);
-    ProgramRun r = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/link.ini");
+    ProgramOutput r = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/link.ini");
     EXPECT_EQ(r.status, 0) << r.out;
     struct stat link;
     ASSERT_EQ(lstat((m_dir + "/link.ini").c_str(), &link), 0);
@@ -570,7 +540,7 @@ TEST_F(SessionIo, IniWriteBackThroughASymbolicLink)
     EXPECT_TRUE(contains(file("real/run.ini"), "\n[__bqKelvoCpu]\n")) << file("real/run.ini");
 
     ASSERT_EQ(symlink((m_dir + "/nowhere/run.ini").c_str(), (m_dir + "/dangling.ini").c_str()), 0);
-    ProgramRun d = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/dangling.ini");
+    ProgramOutput d = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/dangling.ini");
     EXPECT_EQ(d.status, 2) << d.out;
     EXPECT_TRUE(contains(
         d.out, "-- Can't open file " + m_dir + "/dangling.ini to write: a symbolic link to a missing file\n"))
@@ -600,14 +570,14 @@ TEST_F(SessionIo, NumbersAreTakenAsWrittenOrRefused)
             "-Invalid value of count = 0\n for (count = 2; count <= 250; count *= 5)\n"},
     };
     for (const Case& c : cases) {
-        ProgramRun r = run("-B " + c.args);
+        ProgramOutput r = run("-B " + c.args);
         EXPECT_EQ(r.status, 0) << c.args << "\n" << r.out;
         EXPECT_TRUE(contains(r.out, c.shown)) << c.args << "\n" << r.out;
         EXPECT_FALSE(contains(r.out, "Memory error")) << c.args << "\n" << r.out;
         EXPECT_TRUE(contains(r.out, "| .Successes       : 1 ")) << c.args << "\n" << r.out;
     }
 
-    ProgramRun w = run("-B -I -dMethod=Manual -dNumLoops=-1 -dlength=0 -f=tvkmAdd_vv_32f");
+    ProgramOutput w = run("-B -I -dMethod=Manual -dNumLoops=-1 -dlength=0 -f=tvkmAdd_vv_32f");
     EXPECT_EQ(w.status, 0) << w.out;
     const std::string ini = file("bin/lumetra.ini");
     EXPECT_TRUE(contains(ini, "\nNumLoops=10\n")) << ini;
@@ -618,7 +588,7 @@ TEST_F(SessionIo, NumbersAreTakenAsWrittenOrRefused)
 
 TEST_F(SessionIo, UnreadableIniFileEndsTheRunBeforeAnyTest)
 {
-    ProgramRun r = run("-B -f=tvkmIdentity_m4_32f -i" + m_dir + "/missing.ini -r");
+    ProgramOutput r = run("-B -f=tvkmIdentity_m4_32f -i" + m_dir + "/missing.ini -r");
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_TRUE(
         contains(r.out, "-- Can't open file " + m_dir + "/missing.ini to read: No such file or directory\n"))

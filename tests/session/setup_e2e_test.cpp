@@ -5,28 +5,24 @@
 // already built, so nothing is built again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "sessionTestSupport.h"
+#include "tests/common/runText.h"
 #include "tests/common/shellRun.h"
+#include "tests/common/tempDir.h"
 
 namespace {
 
 const std::string kRoot = LUMETRA_SOURCE_DIR;
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 TEST(Setup, MakeRunBuildsTheProgramAloneAndKeepsItsOutputDirectory)
 {
-    char dir[] = "/tmp/lumetra_setupXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string results = std::string(dir) + "/my results";
+    const TempDir dir("lumetra_setup");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string results = dir.file("my results");
     const ShellRun plan
         = runShell("make -s -n -C '" + kRoot + "' run 'BUILD=" LUMETRA_BINARY_DIR "' 'RUN_DIR=" + results
             + "' 'RUN_ARGS=-f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1' 2>&1");
@@ -44,7 +40,6 @@ TEST(Setup, MakeRunBuildsTheProgramAloneAndKeepsItsOutputDirectory)
     EXPECT_TRUE(contains(readWholeFile(results + "/lumetra_sum.csv"), "\ntvkmIdentity_m4_32f,Timing,"));
     EXPECT_TRUE(contains(readWholeFile(results + "/lumetra.csv"), "\ntvkmIdentity_m4,32f,"));
     EXPECT_TRUE(contains(readWholeFile(results + "/lumetra.txt"), "| -OK         tvkmIdentity_m4_32f"));
-    (void)!system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
 TEST(Setup, MissingToolsAreNamedInOneAptGetLine)

@@ -14,49 +14,33 @@
 #include <string>
 
 #include "sessionTestSupport.h"
-#include "tests/common/shellRun.h"
+#include "tests/common/runText.h"
 
 namespace {
 
 const char* const kOneTest = "-B -f=tvkmIdentity_m4_32f";
 const char* const kLost = "-- Can't write file /dev/full: No space left on device\n";
 
-int countOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
-
-class WriteFailures : public ::testing::Test {
+class WriteFailures : public LinkedProgramTest {
 protected:
     void SetUp() override
     {
         if (access("/dev/full", W_OK) != 0)
             GTEST_SKIP() << "no /dev/full here";
-        m_dir = m_tmp.path();
-        ASSERT_FALSE(m_dir.empty());
-        m_bin = m_dir + "/bin/";
-        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
-        ASSERT_EQ(symlink(LUMETRA_BINARY_DIR "/lumetra", (m_bin + "lumetra").c_str()), 0);
+        LinkedProgramTest::SetUp();
     }
 
     // Runs bin/lumetra with one test and the given file options; fills the
     // console text and returns the exit status.
     int run(const std::string& files)
     {
-        std::string cmd
-            = "cd '" + m_dir + "' && '" + m_bin + "lumetra' " + kOneTest + " " + files + " </dev/null 2>&1";
-        const ShellRun shell = runShell(cmd);
-        m_out += shell.out;
-        return shell.status;
+        const ProgramOutput r = runLinked(std::string(kOneTest) + " " + files);
+        m_out += r.out;
+        return r.status;
     }
+    // Output files land in the program's directory.
     std::string file(const std::string& name) { return readWholeFile(m_bin + name); }
 
-    TempDir m_tmp;
-    std::string m_dir;
-    std::string m_bin;  // the program's directory: output files land here
     std::string m_out;  // console text of the last run
 };
 
@@ -65,28 +49,28 @@ protected:
 TEST_F(WriteFailures, LostLogIsReportedAndFailsTheRun)
 {
     EXPECT_EQ(run("-o/dev/full -grun"), 2);
-    EXPECT_EQ(countOf(m_out, kLost), 1) << m_out;
+    EXPECT_EQ(occurrences(m_out, kLost), 1) << m_out;
     // The line comes after the summary, as the last output of the run.
     EXPECT_GT(m_out.rfind(kLost), m_out.rfind("Total time"));
-    EXPECT_EQ(countOf(file("run.end"), "\n"), 3);
+    EXPECT_EQ(occurrences(file("run.end"), "\n"), 3);
 }
 
 TEST_F(WriteFailures, EveryLostTableIsNamedAndHealthyFilesAreKept)
 {
     EXPECT_EQ(run("-olog -r/dev/full -u/dev/full -rperf"), 2);
-    EXPECT_EQ(countOf(m_out, kLost), 2) << m_out;
+    EXPECT_EQ(occurrences(m_out, kLost), 2) << m_out;
     // The healthy log gets the same lines as the console, the healthy table
     // its rows.
     std::string log = file("log.txt");
-    EXPECT_EQ(countOf(log, kLost), 2) << log;
+    EXPECT_EQ(occurrences(log, kLost), 2) << log;
     EXPECT_NE(file("perf.csv").find("\ntvkmIdentity_m4,32f,"), std::string::npos);
 }
 
 TEST_F(WriteFailures, HealthyFilesLeaveTheStatusAlone)
 {
     EXPECT_EQ(run("-olog -rperf -uperf -grun"), 0) << m_out;
-    EXPECT_EQ(countOf(m_out, "Can't write"), 0);
-    EXPECT_EQ(countOf(file("log.txt"), "Can't write"), 0);
+    EXPECT_EQ(occurrences(m_out, "Can't write"), 0);
+    EXPECT_EQ(occurrences(file("log.txt"), "Can't write"), 0);
     EXPECT_FALSE(file("perf_sum.csv").empty());
 }
 
@@ -104,7 +88,7 @@ TEST_F(WriteFailures, EndOfRunFileThatCannotBeWrittenFailsTheRun)
     for (const Case& c : cases) {
         m_out.clear();
         EXPECT_EQ(run("-dMethod=Manual -dNumLoops=1 -g" + c.end), 2) << c.end;
-        EXPECT_EQ(countOf(m_out, c.line), 1) << m_out;
+        EXPECT_EQ(occurrences(m_out, c.line), 1) << m_out;
     }
 }
 
@@ -116,8 +100,8 @@ TEST_F(WriteFailures, ConsoleThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(full.status, 2);
     // The log says what the console could not.
     const std::string log = file("log.txt");
-    EXPECT_EQ(countOf(log, "-- Can't write standard output\n"), 1) << log;
-    EXPECT_EQ(countOf(log, "| -OK         tvkmIdentity_m4_32f"), 1) << log;
+    EXPECT_EQ(occurrences(log, "-- Can't write standard output\n"), 1) << log;
+    EXPECT_EQ(occurrences(log, "| -OK         tvkmIdentity_m4_32f"), 1) << log;
 
     // Descriptors closed at the start are not handed to the output files:
     // the table holds no console line.
@@ -125,8 +109,8 @@ TEST_F(WriteFailures, ConsoleThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(closed.status, 0);
     const std::string table = file("perf.csv");
     EXPECT_EQ(table.rfind("CPU,", 0), 0u) << table;
-    EXPECT_EQ(countOf(table, "Command line options"), 0) << table;
-    EXPECT_EQ(countOf(table, "function,Parm1,"), 1) << table;
+    EXPECT_EQ(occurrences(table, "Command line options"), 0) << table;
+    EXPECT_EQ(occurrences(table, "function,Parm1,"), 1) << table;
 }
 
 TEST_F(WriteFailures, TwoOutputsOnOneFileAreRefused)
@@ -138,13 +122,13 @@ TEST_F(WriteFailures, TwoOutputsOnOneFileAreRefused)
              "-olog -glog.txt", "-rperf -Iperf.csv", "-rperf -gend -Iend.end"}) {
         m_out.clear();
         EXPECT_EQ(run(std::string("-dMethod=Manual -dNumLoops=1 ") + files), 2) << files;
-        EXPECT_EQ(countOf(m_out, "is named twice in this run\n"), 1) << files << "\n" << m_out;
-        EXPECT_EQ(countOf(m_out, "FATAL ERROR: can't open output file for writing\n"), 1) << m_out;
-        EXPECT_EQ(countOf(m_out, "Function  :"), 0) << m_out;
-        EXPECT_EQ(countOf(m_out, "Lost file"), 0) << m_out;
+        EXPECT_EQ(occurrences(m_out, "is named twice in this run\n"), 1) << files << "\n" << m_out;
+        EXPECT_EQ(occurrences(m_out, "FATAL ERROR: can't open output file for writing\n"), 1) << m_out;
+        EXPECT_EQ(occurrences(m_out, "Function  :"), 0) << m_out;
+        EXPECT_EQ(occurrences(m_out, "Lost file"), 0) << m_out;
     }
     // Nothing was written over the files the run did hold.
-    EXPECT_EQ(countOf(file("log.txt"), "log.txt is named twice in this run\n"), 1) << file("log.txt");
+    EXPECT_EQ(occurrences(file("log.txt"), "log.txt is named twice in this run\n"), 1) << file("log.txt");
     EXPECT_EQ(file("perf.csv").find("[Lumetra]"), std::string::npos);
     EXPECT_NE(access((m_bin + "perf.csv.bak").c_str(), F_OK), 0);
 }

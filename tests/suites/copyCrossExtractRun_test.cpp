@@ -7,9 +7,6 @@
 // tvkmCrossProduct_vv_32f touches unmapped memory).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -17,56 +14,15 @@
 
 #include "tests/suites/suiteProbe.h"
 #include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 
 namespace {
-
-using ProgramRun = ProgramOutput;
-
-// Runs with an INI file: written to a scratch file of its own, read with -i.
-ProgramRun runWithIni(const std::string& program, const std::string& args, const std::string& ini)
-{
-    if (ini.empty())
-        return runBuiltProgram(program, args);
-    char path[] = "/tmp/lumetra_iniXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return ProgramRun();
-    close(fd);
-    std::ofstream(path) << ini;
-    ProgramRun r = runBuiltProgram(program, args + " '-i" + path + "'");
-    unlink(path);
-    return r;
-}
-
-// The console text of one test, from its title box to its result line.
-std::string testBlock(const std::string& out, const std::string& fn)
-{
-    const size_t start = out.find("| Function  : " + fn + " ");
-    if (start == std::string::npos)
-        return "";
-    const std::string rest = out.substr(start);
-    std::smatch m;
-    if (!std::regex_search(rest, m, std::regex("\\| -[A-Z]+ +" + fn + " [^\n]*\n")))
-        return rest;
-    return rest.substr(0, m.position(0) + m.length(0));
-}
-
-// The word of a test's result line: "OK", "EXCPTFAIL", ...
-std::string resultWord(const std::string& out, const std::string& fn)
-{
-    std::smatch m;
-    return std::regex_search(out, m, std::regex("\\| -([A-Z]+) +" + fn + " ")) ? m[1].str() : "";
-}
 
 // The test functions whose title boxes a run shows, without the built-in
 // information test.
 int titledTests(const std::string& out)
 {
-    int n = 0;
-    for (size_t p = out.find("| Function  : tvkm"); p != std::string::npos;
-         p = out.find("| Function  : tvkm", p + 1))
-        ++n;
-    return n;
+    return occurrences(out, "| Function  : tvkm");
 }
 
 // Rows of a table per function, by its base, type and layout cells.
@@ -81,11 +37,6 @@ std::map<std::string, int> rowsPerFunction(const std::string& table)
 const char kOneLoop[] = "-dMethod=Manual -dNumLoops=1 -LPERF";
 const char* const kFiles[] = {"p_mcopy_qx", "p_mcrossprod_qx", "p_mextract_qx"};
 
-bool has(const std::string& s, const char* part)
-{
-    return s.find(part) != std::string::npos;
-}
-
 // The parameter combinations of a test from its name: 8 sizes or lengths
 // (a cross product has the one length 3), 4 counts with an array operand,
 // 2 element strides unless the source layout is P without an array.
@@ -94,37 +45,32 @@ int combinations(const std::string& fn)
     const size_t a = fn.find('_'), b = fn.find('_', a + 1), c = fn.find('_', b + 1);
     const std::string descr = fn.substr(a + 1, b - a - 1);
     const std::string suffix = c == std::string::npos ? "" : fn.substr(c + 1);
-    const bool array = has(descr, "a");
+    const bool array = contains(descr, "a");
     const bool srcP = !suffix.empty() && suffix[0] == 'P';
-    const int sizes = has(fn, "CrossProduct") ? 1 : 8;
+    const int sizes = contains(fn, "CrossProduct") ? 1 : 8;
     return sizes * (array ? 4 : 1) * (srcP && !array ? 1 : 2);
 }
 
-class ThreeSuitesRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ThreeSuitesRun : public SharedProgramRun<ThreeSuitesRun> {
+public:
+    static ProgramOutput sharedRun()
     {
         std::string args = kOneLoop;
         for (const char* f : kFiles)
             args += std::string(" -m=") + f;
-        s_run = new ProgramRun(runBuiltProgram("lumetra", args));
+        return runProgram({.args = args});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramRun* s_run;
 };
-ProgramRun* ThreeSuitesRun::s_run = nullptr;
 
 TEST_F(ThreeSuitesRun, AllHundredFortyTestsSucceedWithExitStatusZero)
 {
     EXPECT_EQ(s_run->status, 0) << s_run->out.substr(0, 4000);
     EXPECT_EQ(titledTests(s_run->out), 140);
-    EXPECT_TRUE(has(s_run->out, "| .Number of tests : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
-    EXPECT_TRUE(has(s_run->out, "| .Successes       : 140 ")) << s_run->out.substr(s_run->out.size() - 2000);
-    EXPECT_TRUE(has(s_run->csv, ",nLps=1,")) << "the manual method with one loop was not applied";
+    EXPECT_TRUE(contains(s_run->out, "| .Number of tests : 140 "))
+        << s_run->out.substr(s_run->out.size() - 2000);
+    EXPECT_TRUE(contains(s_run->out, "| .Successes       : 140 "))
+        << s_run->out.substr(s_run->out.size() - 2000);
+    EXPECT_TRUE(contains(s_run->csv, ",nLps=1,")) << "the manual method with one loop was not applied";
     const std::vector<std::vector<std::string>> sum = tableRows(s_run->sum, "tvkm");
     ASSERT_EQ(sum.size(), 140u);
     for (const std::vector<std::string>& cells : sum) {
@@ -158,7 +104,7 @@ TEST(ThreeSuitesHotRun, OnlyTheHotCrossAndDotProductsAreMeasured)
     std::string args = std::string(kOneLoop) + " -HONLY";
     for (const char* f : kFiles)
         args += std::string(" -m=") + f;
-    ProgramRun r = runBuiltProgram("lumetra", args);
+    ProgramOutput r = runProgram({.args = args});
     EXPECT_EQ(r.status, 0) << r.out.substr(0, 4000);
     EXPECT_EQ(rowsPerFunction(r.csv),
         (std::map<std::string, int>{{"tvkmCrossProduct_vav_32f", 2}, {"tvkmDotProduct_vava_32f", 8}}))
@@ -208,18 +154,19 @@ TEST(CrossSuiteLengthRuns, TheVectorTestAfterACrossProductTestGetsTheGivenLength
 {
     for (const LengthRun& c : kLengthRuns) {
         SCOPED_TRACE(c.what);
-        ProgramRun r = runWithIni("lumetra_crossfault", std::string(kOneLoop) + " " + c.args, c.ini);
-        const bool signalled = has(c.args, "vv_32f");
+        ProgramOutput r = runProgram(
+            {.program = "lumetra_crossfault", .args = std::string(kOneLoop) + " " + c.args, .ini = c.ini});
+        const bool signalled = contains(c.args, "vv_32f");
         EXPECT_EQ(r.status, signalled ? 1 : 0) << r.out;
         if (signalled) {
             EXPECT_EQ(resultWord(r.out, "tvkmCrossProduct_vv_32f"), "EXCPTFAIL") << r.out;
         }
         const std::string cross = testBlock(r.out, c.crossTest);
-        EXPECT_TRUE(has(cross, "\n length = 3\n")) << cross;
+        EXPECT_TRUE(contains(cross, "\n length = 3\n")) << cross;
         EXPECT_EQ(resultWord(cross, c.crossTest), c.crossWord) << cross;
         EXPECT_EQ(rowsPerFunction(r.csv)[c.crossTest], c.crossRows) << r.csv;
         const std::string next = testBlock(r.out, c.vectorTest);
-        EXPECT_TRUE(has(next, c.vectorLengths)) << next;
+        EXPECT_TRUE(contains(next, c.vectorLengths)) << next;
         EXPECT_EQ(resultWord(next, c.vectorTest), "OK") << next;
         EXPECT_EQ(rowsPerFunction(r.csv)[c.vectorTest], c.vectorRows) << r.csv;
         // The vector test runs after the cross-product test.

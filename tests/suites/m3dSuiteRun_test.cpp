@@ -5,52 +5,21 @@
 // its functions.  Clock values are never compared.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/common/shellRun.h"
+#include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 
 namespace {
 
-struct LumetraRun {
-    int status = -1;
-    std::string console, table;  // console output, lumetra.csv
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // lumetra with the given arguments in a scratch directory; an INI file of
-// that text is passed when one is given.
-LumetraRun lumetra(const std::string& args, const std::string& ini = "")
+// that text is read when one is given.
+ProgramOutput lumetra(const std::string& args, const std::string& ini = "")
 {
-    LumetraRun run;
-    char dir[] = "/tmp/lumetra_m3dXXXXXX";
-    if (!mkdtemp(dir))
-        return run;
-    std::string extra;
-    if (!ini.empty()) {
-        std::ofstream(std::string(dir) + "/p.ini") << ini;
-        extra = std::string(" '-i") + dir + "/p.ini'";
-    }
-    const ShellRun shell
-        = runShell("cd '" + std::string(dir) + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -o -r -u '-l" + dir
-            + "' -dMethod=Manual -dNumLoops=1 -LPERF " + args + extra + " </dev/null 2>&1");
-    run.status = shell.status;
-    run.console = shell.out;
-    run.table = slurp(std::string(dir) + "/lumetra.csv");
-    (void)!system(("rm -rf '" + std::string(dir) + "'").c_str());
-    return run;
+    return runProgram({.args = "-dMethod=Manual -dNumLoops=1 -LPERF " + args, .ini = ini});
 }
 
 const char kTenFiles[] = "-mm3d_ -mp_maffine_qx -mp_mmul4x4_qx -mp_msquare_qx";
@@ -67,52 +36,24 @@ std::vector<std::pair<std::string, std::string>> titles(const std::string& conso
     return out;
 }
 
-// The performance-table rows of one function: its name without the type.
-std::vector<std::vector<std::string>> rowsOf(const std::string& table, const std::string& fn)
-{
-    const size_t cut = fn.find("_32f") != std::string::npos ? fn.find("_32f") : fn.find("_64f");
-    const std::string base = fn.substr(0, cut) + "," + fn.substr(cut + 1, 3) + ",";
-    const std::string layout = fn.size() > cut + 4 ? fn.substr(cut + 5) : "-";
-    std::vector<std::vector<std::string>> out;
-    std::istringstream in(table);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(base, 0) != 0)
-            continue;
-        std::vector<std::string> cells;
-        std::istringstream cellText(line);
-        for (std::string cell; std::getline(cellText, cell, ',');)
-            cells.push_back(cell);
-        if (cells.size() > 2 && cells[2] == layout)
-            out.push_back(cells);
-    }
-    return out;
-}
-
-class M3dSuiteRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { s_run = new LumetraRun(lumetra(std::string("-s- ") + kTenFiles)); }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static LumetraRun* s_run;
+class M3dSuiteRun : public SharedProgramRun<M3dSuiteRun> {
+public:
+    static ProgramOutput sharedRun() { return lumetra(std::string("-s- ") + kTenFiles); }
 };
-LumetraRun* M3dSuiteRun::s_run = nullptr;
 
 TEST_F(M3dSuiteRun, AllNinetyFiveTestsEndOk)
 {
-    EXPECT_EQ(s_run->status, 0) << s_run->console;
-    EXPECT_EQ(titles(s_run->console).size(), 95u);
+    EXPECT_EQ(s_run->status, 0) << s_run->out;
+    EXPECT_EQ(titles(s_run->out).size(), 95u);
     const std::regex result(R"(\| -([A-Z]+) +tvkm\S+ )");
     int ok = 0;
-    for (auto it = std::sregex_iterator(s_run->console.begin(), s_run->console.end(), result);
+    for (auto it = std::sregex_iterator(s_run->out.begin(), s_run->out.end(), result);
          it != std::sregex_iterator(); ++it) {
         EXPECT_EQ((*it)[1].str(), "OK") << (*it)[0].str();
         ok += (*it)[1].str() == "OK";
     }
     EXPECT_EQ(ok, 95);
-    EXPECT_EQ(s_run->console.find("--TVK"), std::string::npos) << s_run->console;
+    EXPECT_EQ(s_run->out.find("--TVK"), std::string::npos) << s_run->out;
 }
 
 // The files one after another, names descending; within a file the
@@ -121,7 +62,7 @@ TEST_F(M3dSuiteRun, QuickModeRunsTheFilesInDescendingNameOrder)
 {
     std::vector<std::string> files;
     std::map<std::string, std::vector<std::string>> functions;
-    for (const auto& t : titles(s_run->console)) {
+    for (const auto& t : titles(s_run->out)) {
         if (files.empty() || files.back() != t.second)
             files.push_back(t.second);
         functions[t.second].push_back(t.first);
@@ -174,8 +115,8 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fn);
-        const auto rows = rowsOf(s_run->table, c.fn);
-        ASSERT_EQ(int(rows.size()), c.rows) << s_run->table;
+        const auto rows = functionRows(s_run->csv, c.fn);
+        ASSERT_EQ(int(rows.size()), c.rows) << s_run->csv;
         for (size_t k = 0; k < rows.size(); ++k) {
             ASSERT_GT(rows[k].size(), 11u);
             if (c.sizes.size() == 1) {
@@ -186,10 +127,10 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
             EXPECT_EQ(rows[k][11], c.unit);
         }
         // The test's console block: from its title to its result line.
-        const size_t start = s_run->console.find("| Function  : " + std::string(c.fn) + " ");
+        const size_t start = s_run->out.find("| Function  : " + std::string(c.fn) + " ");
         ASSERT_NE(start, std::string::npos);
-        const size_t end = s_run->console.find("| -", start);
-        const std::string block = s_run->console.substr(start, end - start);
+        const size_t end = s_run->out.find("| -", start);
+        const std::string block = s_run->out.substr(start, end - start);
         std::vector<std::string> divisors;
         static const std::regex perf(R"(perf= *\S+/ +(\S+)= )");
         for (auto it = std::sregex_iterator(block.begin(), block.end(), perf); it != std::sregex_iterator();
@@ -202,7 +143,7 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
     }
     // The array traces: every square size with every count and stride.
     for (const char* fn : {"tvkmTrace_ma_32f_L", "tvkmTrace_ma_64f_P"}) {
-        const auto rows = rowsOf(s_run->table, fn);
+        const auto rows = functionRows(s_run->csv, fn);
         ASSERT_EQ(rows.size(), 48u);
         size_t k = 0;
         for (const char* size : {"3x3", "4x4", "5x5", "6x6", "10x10", "20x20"})
@@ -229,15 +170,15 @@ TEST(M3dSuiteInput, AnInputSizeDoesNotReplaceTheFixedFourByFour)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const LumetraRun r = lumetra("-s- -mp_maffine_qx -mp_mmul4x4_qx " + c.args, c.ini);
-        EXPECT_EQ(r.status, 0) << r.console;
+        const ProgramOutput r = lumetra("-s- -mp_maffine_qx -mp_mmul4x4_qx " + c.args, c.ini);
+        EXPECT_EQ(r.status, 0) << r.out;
         for (const char* fn : {"tvkmAffineTransform3DH_mva_32f", "tvkmMul_mm4x4_32f"}) {
-            const auto rows = rowsOf(r.table, fn);
+            const auto rows = functionRows(r.csv, fn);
             EXPECT_EQ(rows.size(), std::string(fn).find("Affine") != std::string::npos ? 8u : 1u) << fn;
             for (const auto& row : rows)
                 EXPECT_EQ(row[3], "4x4") << fn;
         }
-        EXPECT_FALSE(std::regex_search(r.console, std::regex(R"((\n|^) ?size ?= ?10x10)"))) << r.console;
+        EXPECT_FALSE(std::regex_search(r.out, std::regex(R"((\n|^) ?size ?= ?10x10)"))) << r.out;
     }
 }
 
@@ -245,13 +186,13 @@ TEST(M3dSuiteInput, AnInputSizeDoesNotReplaceTheFixedFourByFour)
 // trace after it (name order) steps through every square size again.
 TEST(M3dSuiteInput, AfterAFixedSizeTestTheNextSeesTheConfiguredLists)
 {
-    const LumetraRun r = lumetra("-f=tvkmLen_v3_32f -f=tvkmTrace_m_32f_P");
-    EXPECT_EQ(r.status, 0) << r.console;
-    const auto order = titles(r.console);
-    ASSERT_EQ(order.size(), 2u) << r.console;
+    const ProgramOutput r = lumetra("-f=tvkmLen_v3_32f -f=tvkmTrace_m_32f_P");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto order = titles(r.out);
+    ASSERT_EQ(order.size(), 2u) << r.out;
     EXPECT_EQ(order[0].first, "tvkmLen_v3_32f");
-    EXPECT_NE(r.console.find("\n widthHeight = 3; 4; 5; 6; 10; 20\n"), std::string::npos) << r.console;
-    EXPECT_EQ(rowsOf(r.table, "tvkmTrace_m_32f_P").size(), 6u);
+    EXPECT_NE(r.out.find("\n widthHeight = 3; 4; 5; 6; 10; 20\n"), std::string::npos) << r.out;
+    EXPECT_EQ(functionRows(r.csv, "tvkmTrace_m_32f_P").size(), 6u);
 }
 
 // The fixed-size tests, and the P forms of one matrix, have no stride
@@ -277,16 +218,16 @@ TEST(M3dSuiteInput, TestsWithoutAStrideParameterPlaceElementsAtTheSharedStride)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const LumetraRun r = lumetra("-dstride2=8 -dlength=3 -dcount=2 -dwidthHeight=3 -LDATA " + c.args);
-        EXPECT_EQ(r.status, 0) << r.console;
+        const ProgramOutput r = lumetra("-dstride2=8 -dlength=3 -dcount=2 -dwidthHeight=3 -LDATA " + c.args);
+        EXPECT_EQ(r.status, 0) << r.out;
         for (const char* fn : fixed) {
             SCOPED_TRACE(fn);
-            const size_t start = r.console.find("| Function  : " + std::string(fn) + " ");
-            ASSERT_NE(start, std::string::npos) << r.console;
-            const size_t end = r.console.find("| -", start);
+            const size_t start = r.out.find("| Function  : " + std::string(fn) + " ");
+            ASSERT_NE(start, std::string::npos) << r.out;
+            const size_t end = r.out.find("| -", start);
             ASSERT_NE(end, std::string::npos);
-            const std::string block = r.console.substr(start, end - start);
-            EXPECT_EQ(r.console.substr(end, 6), "| -OK ") << block;
+            const std::string block = r.out.substr(start, end - start);
+            EXPECT_EQ(r.out.substr(end, 6), "| -OK ") << block;
             static const std::regex object(R"(======== Object \d+: (m\S+ \S+ .*)\n)");
             int objects = 0;
             for (auto it = std::sregex_iterator(block.begin(), block.end(), object);

@@ -54,7 +54,7 @@ TEST(CholeskySuite, InputIsTheSymmetricPositiveDefiniteProduct)
     for (const char* fn : {"tvkmCholeskyDecomp_ma_32f_L", "tvkmCholeskyBackSubst_mva_64f",
              "tvkmCholeskyBackSubst_mava_64f_L"}) {
         SCOPED_TRACE(fn);
-        const LumetraRun r = runLumetra(std::string("-LP -dwidthHeight=3 -dcount=2 -f=") + fn);
+        const ProgramOutput r = runLumetra(std::string("-LP -dwidthHeight=3 -dcount=2 -f=") + fn);
         EXPECT_EQ(r.status, 0) << r.out;
         const std::regex decomp("@{12}\n decompMatrix:\n +1 +2 +4\n +2 +13 +23\n +4 +23 +77\n(\n +1 +2 +4\n "
                                 "+2 +13 +23\n +4 +23 +77\n)?@{12}");
@@ -69,7 +69,7 @@ TEST(CholeskySuite, InputIsTheSymmetricPositiveDefiniteProduct)
 // nothing is timed, the test fails and so does the run.
 TEST(CholeskySuite, FailedPreparationEndsTheTestWithItsErrorLine)
 {
-    const LumetraRun r = runLumetra("-dwidthHeight=40 -f=tvkmCholeskyBackSubst_mava_64f_L");
+    const ProgramOutput r = runLumetra("-dwidthHeight=40 -f=tvkmCholeskyBackSubst_mava_64f_L");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("--TVK ERROR. status = -6 in tvkmCholeskyDecomp_ma_64f_L: "), std::string::npos)
         << r.out;
@@ -83,7 +83,7 @@ TEST(CholeskySuite, FailedPreparationEndsTheTestWithItsErrorLine)
 // with the sizes 3 to 6 (both strides): eight rows each.
 TEST(CholeskySuite, HotModeMeasuresOnlyTheTwoHotFunctions)
 {
-    const LumetraRun r = runLumetra("-HO -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
+    const ProgramOutput r = runLumetra("-HO -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(occurrences(r.out, "| Function  : tvkm"), 2) << r.out;
     for (const char* fn : {"tvkmCholeskyBackSubst_mva_32f", "tvkmInvert_ma_32f"}) {

@@ -85,7 +85,7 @@ TEST(EigenSuite, RegistersSixtyTestsInOrder)
 
 TEST(EigenSuite, BatchRunSucceedsWithOneRowPerCombination)
 {
-    const LumetraRun r = runLumetra("-m=p_meigen_qx");
+    const ProgramOutput r = runLumetra("-m=p_meigen_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("| .Number of tests : 60 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("| .Successes       : 60 "), std::string::npos) << r.out;
@@ -100,7 +100,7 @@ TEST(EigenSuite, BatchRunSucceedsWithOneRowPerCombination)
 
 TEST(EigenSuite, EachFormHasItsParameters)
 {
-    const LumetraRun r = runLumetra("-LP -dwidthHeight=3 -dcount=2 -m=p_meigen_qx");
+    const ProgramOutput r = runLumetra("-LP -dwidthHeight=3 -dcount=2 -m=p_meigen_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     expectSquareParameters(r.out, kEigenNames);
 }
@@ -128,10 +128,11 @@ const RetryCase kRetryCases[] = {
         "DATAFAIL", "DATAFAIL", 1, 0},
 };
 
-LumetraRun retryRun(const RetryCase& c, const char* level, const char* method = "")
+ProgramOutput retryRun(const RetryCase& c, const char* level, const char* method = "")
 {
-    return runProgramIn("lumetra_eigenretry", c.env,
-        std::string("-L") + level + " -dwidthHeight=3 " + method + " -f=tvkmEigenValues_m_64f_P");
+    return runLumetra(
+        std::string("-L") + level + " -dwidthHeight=3 " + method + " -f=tvkmEigenValues_m_64f_P",
+        {.program = "lumetra_eigenretry", .env = c.env});
 }
 
 std::string seedLine(int attempt)
@@ -143,7 +144,7 @@ TEST(EigenRetry, WarningLevelShowsEveryAttempt)
 {
     for (const RetryCase& c : kRetryCases) {
         SCOPED_TRACE(c.what);
-        const LumetraRun r = retryRun(c, "W");
+        const ProgramOutput r = retryRun(c, "W");
         EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_NE(r.out.find("| -" + std::string(c.result) + " "), std::string::npos) << r.out;
         EXPECT_EQ(occurrences(r.out, ": data fail\n"), c.fails) << r.out;
@@ -175,7 +176,7 @@ TEST(EigenRetry, DefaultLevelShowsOnlyTheLastFailure)
 {
     for (const RetryCase& c : kRetryCases) {
         SCOPED_TRACE(c.what);
-        const LumetraRun r = retryRun(c, "E");
+        const ProgramOutput r = retryRun(c, "E");
         EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_NE(r.out.find("| -" + std::string(c.quietResult) + " "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("--try"), std::string::npos) << r.out;
@@ -193,7 +194,7 @@ TEST(EigenRetry, DefaultLevelShowsOnlyTheLastFailure)
 // shows 0 clocks, never a negative figure.
 TEST(EigenRetry, FailedStatisticWarmUpShowsNoNegativeClocks)
 {
-    const LumetraRun r = retryRun(kRetryCases[0], "W", "-dMethod=Statistic");
+    const ProgramOutput r = retryRun(kRetryCases[0], "W", "-dMethod=Statistic");
     EXPECT_EQ(r.status, 0) << r.out;
     const size_t perf = r.out.find("-- performance:\n");
     ASSERT_NE(perf, std::string::npos) << r.out;

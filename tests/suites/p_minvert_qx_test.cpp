@@ -54,7 +54,7 @@ std::vector<std::string> decompositionSuiteNames()
 
 TEST(DecompositionSuitesRun, HundredTestsSucceedWithOneRowPerCombination)
 {
-    const LumetraRun r = runLumetra("-m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
+    const ProgramOutput r = runLumetra("-m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     const std::vector<std::string> names = decompositionSuiteNames();
     ASSERT_EQ(names.size(), 100u);
@@ -72,7 +72,7 @@ TEST(DecompositionSuitesRun, HundredTestsSucceedWithOneRowPerCombination)
 // strides, so that the long matrix texts of "-L P" stay short).
 TEST(DecompositionSuitesRun, EachFormHasItsParameters)
 {
-    const LumetraRun r
+    const ProgramOutput r
         = runLumetra("-LP -dwidthHeight=3 -dcount=2 -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -m=p_minvert_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<std::string> names = decompositionSuiteNames();
@@ -86,11 +86,11 @@ TEST(DecompositionSuitesRun, EachFormHasItsParameters)
 // or stride; the test after them sees every size again.
 TEST(DecompositionSuitesRun, FixedSizeFormsRunFourByFourOnly)
 {
-    const LumetraRun r = runLumetra("-LP -m=p_minvert_qx");
+    const ProgramOutput r = runLumetra("-LP -m=p_minvert_qx");
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* fn : {"tvkmInvert_m4_32f", "tvkmDet_m4_32f"}) {
         SCOPED_TRACE(fn);
-        const std::string block = blockOf(r.out, fn);
+        const std::string block = testBlock(r.out, fn);
         EXPECT_NE(block.find("\n widthHeight = 4\n"), std::string::npos) << block;
         EXPECT_EQ(block.find("count"), std::string::npos) << block;
         EXPECT_EQ(block.find("stride"), std::string::npos) << block;
@@ -98,7 +98,7 @@ TEST(DecompositionSuitesRun, FixedSizeFormsRunFourByFourOnly)
         EXPECT_TRUE(std::regex_search(block, std::regex(R"(perf= *[0-9.eE+-]+/ +16= )"))) << block;
     }
     for (const char* fn : {"tvkmDet_m_32f", "tvkmInvert_m_32f"}) {
-        const std::string after = blockOf(r.out, fn);
+        const std::string after = testBlock(r.out, fn);
         EXPECT_NE(after.find("\n widthHeight = 3; 4; 5; 6; 10; 20\n"), std::string::npos) << after;
     }
 }

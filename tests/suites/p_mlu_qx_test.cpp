@@ -46,7 +46,7 @@ TEST(LUSuite, RegistersTwentySixTestsInOrder)
 
 TEST(LUSuite, FailedPreparationEndsTheTestWithItsErrorLine)
 {
-    const LumetraRun r = runLumetra("-dwidthHeight=40 -f=tvkmLUBackSubst_mva_64f_L");
+    const ProgramOutput r = runLumetra("-dwidthHeight=40 -f=tvkmLUBackSubst_mva_64f_L");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("--TVK ERROR. status = -6 in tvkmLUDecomp_m_64f: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("| -FUNCFAIL   tvkmLUBackSubst_mva_64f_L "), std::string::npos) << r.out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 #include "tests/suites/suiteProbe.h"
 #include "tvkm.h"
 
@@ -200,21 +201,13 @@ TEST_F(ProductSuite, WrappersPassTheArgumentListsOfTheElevenPatterns)
 
 // ---- the file run through the program ----
 
-class ProductSuiteRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ProductSuiteRun : public SharedProgramRun<ProductSuiteRun> {
+public:
+    static ProgramOutput sharedRun()
     {
-        s_run
-            = new ProgramOutput(runBuiltProgram("lumetra", "-s- -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"));
+        return runProgram({.args = "-s- -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* ProductSuiteRun::s_run = nullptr;
 
 TEST_F(ProductSuiteRun, EveryTestSucceedsOnEveryCombinationPerMultiplyAccumulate)
 {
@@ -241,7 +234,7 @@ TEST_F(ProductSuiteRun, EveryTestSucceedsOnEveryCombinationPerMultiplyAccumulate
 
 TEST(ProductSuiteModes, HotModeTimesOnlyTheHotProductOnItsHotLines)
 {
-    const ProgramOutput r = runBuiltProgram("lumetra", "-HONLY -m=p_mmul_qx -dMethod=Manual -dNumLoops=1");
+    const ProgramOutput r = runProgram({.args = "-HONLY -m=p_mmul_qx -dMethod=Manual -dNumLoops=1"});
     EXPECT_EQ(r.status, 0) << r.out;
     const auto perf = tableRows(r.csv, "tvkmMul_");
     EXPECT_EQ(perf.size(), 8u) << r.csv;  // 3x3 to 6x6, two strides
@@ -258,7 +251,7 @@ TEST(ProductSuiteModes, HotModeTimesOnlyTheHotProductOnItsHotLines)
 TEST(ProductSuiteModes, QuickModeKeepsRegistrationOrderAfterLaterNamedFiles)
 {
     // Enumeration only: the list as it stands before any test runs.
-    const ProgramOutput r = runBuiltProgram("lumetra", "-e -s-");
+    const ProgramOutput r = runProgram({.args = "-e -s-"});
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<std::string> files;
     std::vector<std::string> products;

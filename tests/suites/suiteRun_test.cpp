@@ -11,89 +11,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 
 namespace {
-
-// Runs program (a file of the build directory) in a fresh scratch directory
-// that also receives its output files, and collects what it wrote.
-using ProgramRun = ProgramOutput;
-ProgramRun runProgram(const std::string& program, const std::string& args)
-{
-    return runBuiltProgram(program, args);
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-// The functions whose test title boxes the console shows, in run order,
-// without the built-in information tests.
-std::vector<std::string> titledFunctions(const std::string& out)
-{
-    static const std::regex title(R"(^\| Function  : (\S+) +.*\|$)");
-    std::vector<std::string> names;
-    std::smatch m;
-    for (const std::string& line : lines(out))
-        if (std::regex_match(line, m, title) && m[1].str().rfind("__bq", 0) != 0)
-            names.push_back(m[1]);
-    return names;
-}
-
-// The console text of one test: from its title line to its result line.
-std::string testBlock(const std::string& out, const std::string& fn)
-{
-    const size_t start = out.find("| Function  : " + fn + " ");
-    if (start == std::string::npos)
-        return "";
-    const std::regex result("\\| -[A-Z]+ +" + fn + " ");
-    std::smatch m;
-    const std::string rest = out.substr(start);
-    if (!std::regex_search(rest, m, result))
-        return rest;
-    const size_t end = rest.find('\n', m.position(0));
-    return rest.substr(0, end == std::string::npos ? rest.size() : end + 1);
-}
-
-// The result word of the test's result line ("OK", "FUNCFAIL", ...).
-std::string resultWord(const std::string& out, const std::string& fn)
-{
-    const std::regex result("\\| -([A-Z]+) +" + fn + " +.*\\|");
-    std::smatch m;
-    return std::regex_search(out, m, result) ? m[1].str() : "";
-}
-
-// Rows of a table whose first cell begins with prefix.
-std::vector<std::string> rowsStartingWith(const std::string& table, const std::string& prefix)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : lines(table))
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
-    return out;
-}
-
-int countOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size()))
-        ++n;
-    return n;
-}
 
 // The runs ask for the Manual method with 100 loops.  Where the session
 // does not apply it, the auto method measures instead, and its accuracy
@@ -101,7 +25,7 @@ int countOf(const std::string& text, const std::string& part)
 // under test: only then is it accepted beside success.
 const char kManual[] = "-dMethod=Manual -dNumLoops=100 -LPERF";
 
-bool manualApplied(const ProgramRun& r)
+bool manualApplied(const ProgramOutput& r)
 {
     return contains(r.csv, ",nLps=100,");
 }
@@ -133,32 +57,25 @@ const std::vector<std::string> kDstFunctions = {
     "tvkmOrthoOffCenterLH_m4_32f",
 };
 
-class DstSuiteRun : public ::testing::Test {
-protected:
+class DstSuiteRun : public SharedProgramRun<DstSuiteRun> {
+public:
     // One quick-mode run of the suite's own source file, shared by the tests.
-    static void SetUpTestSuite()
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramRun(runProgram("lumetra", std::string(kManual) + " -s- -m=p_m3d_dst_qx"));
+        return runProgram({.args = std::string(kManual) + " -s- -m=p_m3d_dst_qx"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramRun* s_run;
 };
-ProgramRun* DstSuiteRun::s_run = nullptr;
 
 TEST_F(DstSuiteRun, SucceedsAndWritesTheRunHeader)
 {
-    const ProgramRun& r = *s_run;
+    const ProgramOutput& r = *s_run;
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* line : {R"(^\| CPU      : .+)", R"(^\| OS       : .+\|$)", R"(^\| Computer : .+\|$)",
              R"(^\| Library  : tvkm, .+\|$)", R"(^\| Test     : Timing +\|$)"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex(line, std::regex::multiline))) << line;
     EXPECT_LT(r.out.find("| Test     : Timing"), r.out.find("| Function  : tvkmIdentity_m4_32f"));
     // Every suite file registers the version hook; the line comes once.
-    EXPECT_EQ(countOf(r.out, "| Library  : tvkm, "), 1) << r.out;
+    EXPECT_EQ(occurrences(r.out, "| Library  : tvkm, "), 1) << r.out;
     EXPECT_TRUE(contains(r.csv, "\nLibrary,tvkm, ")) << r.csv;
     // The session applies the Manual method now, so the tolerance for the
     // auto method's accuracy warning must not open again unnoticed.
@@ -197,7 +114,7 @@ TEST_F(DstSuiteRun, PerformanceTableHasOneRowPerFunction)
         "\nfunction,Parm1,Parm2,Parm3,Parm4,Parm5,Parm6,Parm7,Parm8,Comment,Clocks,per,"
         "Time (usec),MFlops\n"))
         << csv;
-    const std::vector<std::string> rows = rowsStartingWith(csv, "tvkm");
+    const std::vector<std::string> rows = linesStartingWith(csv, "tvkm");
     ASSERT_EQ(rows.size(), kDstFunctions.size()) << csv;
     const std::string comment = manualApplied(*s_run) ? "nLps=100" : "nLps=[0-9]+( acc=[0-9.]+%)?";
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -215,7 +132,7 @@ TEST_F(DstSuiteRun, SummaryTableHasOneRowPerTest)
         "\nFunction,Class,Control87,Status87,ControlSSX,StatusSSX,Test,Time (sec.),SrcName,"
         "Result,ExeName\n"))
         << sum;
-    const std::vector<std::string> rows = rowsStartingWith(sum, "tvkm");
+    const std::vector<std::string> rows = linesStartingWith(sum, "tvkm");
     ASSERT_EQ(rows.size(), kDstFunctions.size()) << sum;
     for (size_t k = 0; k < rows.size(); ++k) {
         const std::regex row(
@@ -244,12 +161,12 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
         SCOPED_TRACE(c.filter);
         // The name key keeps the runs to the 3D functions: other suite files
         // are not what a deselected file runs instead.
-        ProgramRun r = runProgram("lumetra", std::string(kManual) + " -f+_m4_32f " + c.filter);
+        ProgramOutput r = runProgram({.args = std::string(kManual) + " -f+_m4_32f " + c.filter});
         EXPECT_EQ(r.status, 0) << r.out;
         const std::vector<std::string> titled = titledFunctions(r.out);
         if (c.selected) {
             EXPECT_EQ(titled.size(), kDstFunctions.size()) << r.out;
-            EXPECT_EQ(rowsStartingWith(r.sum, "tvkm").size(), kDstFunctions.size()) << r.sum;
+            EXPECT_EQ(linesStartingWith(r.sum, "tvkm").size(), kDstFunctions.size()) << r.sum;
         } else {
             for (const std::string& fn : kDstFunctions)
                 EXPECT_FALSE(contains(r.out, fn)) << fn;
@@ -261,20 +178,13 @@ TEST(DstSuiteFilter, SourceFilterSelectsByFileNameOnly)
 
 // ---- warnings, errors and signals through the whole framework ----
 
-class ErrorSuiteRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ErrorSuiteRun : public SharedProgramRun<ErrorSuiteRun> {
+public:
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramRun(runProgram("lumetra_errorsuite", std::string(kManual) + " -s-"));
+        return runProgram({.program = "lumetra_errorsuite", .args = std::string(kManual) + " -s-"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramRun* s_run;
 };
-ProgramRun* ErrorSuiteRun::s_run = nullptr;
 
 TEST_F(ErrorSuiteRun, AnErrorResultMakesTheExitStatusOne)
 {
@@ -297,7 +207,7 @@ TEST_F(ErrorSuiteRun, EveryTestRunsAndReportsItsOwnResult)
         {"tvkmAfterSegv_m_32f", "OK", ""},
     };
     std::vector<std::string> order;
-    const std::vector<std::string> sumRows = rowsStartingWith(s_run->sum, "tvkm");
+    const std::vector<std::string> sumRows = linesStartingWith(s_run->sum, "tvkm");
     ASSERT_EQ(sumRows.size(), std::size(cases)) << s_run->sum;
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
@@ -341,9 +251,9 @@ TEST_F(ErrorSuiteRun, TestsAfterASignalGetTheirFullParameterLists)
         SCOPED_TRACE(c.fn);
         const std::string block = testBlock(s_run->out, c.fn);
         EXPECT_TRUE(contains(block, c.list)) << block;
-        EXPECT_EQ(countOf(block, " clocks\n"), c.combinations) << block;
+        EXPECT_EQ(occurrences(block, " clocks\n"), c.combinations) << block;
         EXPECT_EQ(
-            int(rowsStartingWith(s_run->csv, std::string(c.fn).substr(0, std::string(c.fn).size() - 4) + ",")
+            int(linesStartingWith(s_run->csv, std::string(c.fn).substr(0, std::string(c.fn).size() - 4) + ",")
                     .size()),
             c.combinations)
             << s_run->csv;
@@ -352,8 +262,8 @@ TEST_F(ErrorSuiteRun, TestsAfterASignalGetTheirFullParameterLists)
 
 TEST(ErrorSuiteLevels, WarningsCountAsSuccessWhenOnlyErrorsAreShown)
 {
-    ProgramRun r
-        = runProgram("lumetra_errorsuite", "-dMethod=Manual -dNumLoops=100 -LERR -s- -f+tvkmWarning");
+    ProgramOutput r = runProgram(
+        {.program = "lumetra_errorsuite", .args = "-dMethod=Manual -dNumLoops=100 -LERR -s- -f+tvkmWarning"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_PRED2(timedWell, resultWord(r.out, "tvkmWarning_m4_32f"), manualApplied(r)) << r.out;
     EXPECT_FALSE(contains(r.out, "--TVK WARNING.")) << r.out;

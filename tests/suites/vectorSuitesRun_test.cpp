@@ -13,26 +13,19 @@
 #include <vector>
 
 #include "tests/common/programRun.h"
+#include "tests/common/runText.h"
 
 namespace {
 
 const char kThreeFiles[] = "-m=p_mmulvc_qx -m=p_mgaxpy_qx -m=p_msaxpy_qx";
 
-class VectorSuitesRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class VectorSuitesRun : public SharedProgramRun<VectorSuitesRun> {
+public:
+    static ProgramOutput sharedRun()
     {
-        s_run = new ProgramOutput(runBuiltProgram(
-            "lumetra", std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"));
+        return runProgram({.args = std::string("-s- -q+ ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
-    static ProgramOutput* s_run;
 };
-ProgramOutput* VectorSuitesRun::s_run = nullptr;
 
 TEST_F(VectorSuitesRun, EveryTestOfTheThreeFilesSucceeds)
 {
@@ -95,7 +88,7 @@ struct Entry {
 
 std::vector<Entry> enumerate(const std::string& args)
 {
-    const ProgramOutput r = runBuiltProgram("lumetra", "-e " + args);
+    const ProgramOutput r = runProgram({.args = "-e " + args});
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<Entry> entries;
     const std::regex entry(R"(^ +[0-9]+\t(\S+)\t(\S+)\t(\S+)\t?$)");
@@ -163,7 +156,7 @@ TEST(VectorSuitesList, ClassConditionsContainingOrEqualToTheProductClass)
 TEST(VectorSuitesModes, HotModeTimesOnlyTheHotMatrixVectorProduct)
 {
     const ProgramOutput r
-        = runBuiltProgram("lumetra", std::string("-HONLY ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1");
+        = runProgram({.args = std::string("-HONLY ") + kThreeFiles + " -dMethod=Manual -dNumLoops=1"});
     EXPECT_EQ(r.status, 0) << r.out;
     const auto perf = tableRows(r.csv, "tvkm");
     EXPECT_EQ(perf.size(), 8u) << r.csv;  // 3x3 to 6x6, two strides

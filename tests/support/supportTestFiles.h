@@ -2,10 +2,10 @@
 #pragma once
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/bqString.h"
+#include "tests/common/fileText.h"
 #include "tests/common/streamCapture.h"
 #include "tests/common/tempDir.h"
 
@@ -20,13 +20,7 @@ public:
     std::string path() const { return m_path; }
     bqString bqPath() const { return bqString(m_path.c_str()); }
 
-    std::string contents() const
-    {
-        std::ifstream in(path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string contents() const { return readWholeFile(path()); }
     void write(std::string const& text) const
     {
         std::ofstream out(path(), std::ios::binary);
