@@ -34,6 +34,10 @@ struct DecompCase {
     zqmLayout layout;
     int minStride;
 };
+void PrintTo(const DecompCase& c, std::ostream* os)
+{
+    *os << "type " << int(c.type) << ", layout " << int(c.layout) << ", stride " << c.minStride;
+}
 
 class ZqmDecompMatrice : public ZqmFixture, public ::testing::WithParamInterface<DecompCase> { };
 

@@ -136,6 +136,10 @@ struct Leaf2Case {
     int status;
     int bytes;
 };
+void PrintTo(const Leaf2Case& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class Leaf2Cache : public ::testing::TestWithParam<Leaf2Case> { };
 
@@ -341,6 +345,10 @@ struct TypeCase {
     bool x64;
     int type;
 };
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class CpuType : public ::testing::TestWithParam<TypeCase> { };
 

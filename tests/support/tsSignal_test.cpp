@@ -53,6 +53,12 @@ struct Fault {
     void (*raiseIt)();
     const char* text;
 };
+// The test's own name in listings, where gtest would print the bytes of
+// the function pointer (a different address at every run).
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.text;
+}
 
 const Fault kFaults[] = {
     {SIGFPE, x87DivideByZero, "FP error, such as overflow, division by zero, invalid operation."},
