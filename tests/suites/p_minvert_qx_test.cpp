@@ -3,6 +3,7 @@
 // form, one table row per default combination.
 #include <algorithm>
 
+#include "data/zqmDecomp.h"
 #include "suiteCheck.h"
 
 namespace {
@@ -80,6 +81,28 @@ TEST(DecompositionSuitesRun, EachFormHasItsParameters)
                     [](const std::string& fn) { return fn.find("_m4_") != std::string::npos; }),
         names.end());
     expectSquareParameters(r.out, names);
+}
+
+// Every back-substitution is prepared by the decomposition of its own form
+// (object, type and layout): at order 40 the stand-in refuses that
+// decomposition, and the test's one error line names it.
+TEST(DecompositionSuitesRun, EveryBackSubstitutionIsPreparedByItsOwnDecomposition)
+{
+    const ProgramOutput r = runLumetra("-dwidthHeight=40 -m=p_mchol_qx -m=p_mlu_qx -m=p_mqr_qx -f+BackSubst");
+    EXPECT_EQ(r.status, 1) << r.out;
+    int backSubstitutions = 0;
+    for (const std::string& fn : decompositionSuiteNames()) {
+        if (fn.find("BackSubst") == std::string::npos)
+            continue;
+        SCOPED_TRACE(fn);
+        ++backSubstitutions;
+        const std::string block = testBlock(r.out, fn);
+        const std::string decomp = zqmGetDecompName(fn.c_str()).c_str();
+        EXPECT_EQ(occurrences(block, "--TVK ERROR. status = -6 in " + decomp + ": "), 1) << block;
+        EXPECT_EQ(occurrences(block, "--TVK ERROR."), 1) << block;
+        EXPECT_NE(block.find("| -FUNCFAIL   " + fn + " "), std::string::npos) << block;
+    }
+    EXPECT_EQ(backSubstitutions, 48);
 }
 
 // The m4 forms: one 4 x 4 combination, 16 elements per result, no count
