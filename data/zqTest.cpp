@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "data/bqCacheIteratorSize.h"
-#include "data/zqImage.h"
 #include "data/zqVector.h"
 #include "support/bqCStream.h"
 #include "support/bqCpu.h"
@@ -119,9 +118,9 @@ void regSizeParm(bqTest& test, bqIterator<TvkiSize>& parm, bqObject* object, bqT
 
 }  // namespace
 
-void zqTest::regCacheParm(bqIterator<TvkiSize>& parm, zqImage& image, ResizeFunc resize)
+void zqTest::regCacheParm(bqIterator<TvkiSize>& parm, zqVector& data, ResizeFunc resize)
 {
-    regSizeParm(*this, parm, &image, resize);
+    regSizeParm(*this, parm, &data, resize);
 }
 
 void zqTest::regCacheParm(bqIterator<TvkiSize>& parm, ResizeFunc resize)

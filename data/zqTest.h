@@ -8,7 +8,6 @@
 #include "data/zqFunc.h"
 
 class zqVector;
-class zqImage;
 
 class zqTest : public bqTest {
 public:
@@ -44,9 +43,9 @@ public:
 
     // Registers a width-height parameter.  In the in/out-of-cache mode the
     // first such registration wraps it in a size cache iterator that tunes
-    // the image's size (or, without an image, the total of all data
-    // blocks); otherwise the parameter itself is appended.
-    void regCacheParm(bqIterator<TvkiSize>& parm, zqImage& image, ResizeFunc resize);
+    // the size of the data object (an image, say) or, without one, the
+    // total of all data blocks; otherwise the parameter itself is appended.
+    void regCacheParm(bqIterator<TvkiSize>& parm, zqVector& data, ResizeFunc resize);
     void regCacheParm(bqIterator<TvkiSize>& parm, ResizeFunc resize);
     using bqTest::regCacheParm;
 

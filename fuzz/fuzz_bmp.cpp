@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/zqBmpFile.h"
-#include "data/zqImage.h"
 #include "fuzz/fuzzCheck.h"
+#include "image/zqBmpFile.h"
+#include "image/zqImage.h"
 #include "support/bqMalloc.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "data/bqCacheIteratorSize.h"
-#include "data/zqImage.h"
 #include "engine/bqCacheIterator.h"
 #include "engine/bqIterator.h"
+#include "image/zqImage.h"
 #include "tests/common/streamCapture.h"
 
 namespace {

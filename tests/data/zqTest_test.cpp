@@ -4,11 +4,11 @@
 #include <string>
 
 #include "data/bqCacheIteratorSize.h"
-#include "data/zqImage.h"
 #include "data/zqTest.h"
 #include "data/zqVector.h"
 #include "data/zqmMatrice.h"
 #include "engine/bqTest.h"
+#include "image/zqImage.h"
 #include "support/bqCpu.h"
 #include "support/bqMalloc.h"
 #include "tests/common/streamCapture.h"

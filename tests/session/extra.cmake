@@ -1,4 +1,5 @@
-# The end-to-end tests run the built program.
+# The end-to-end tests run the built program and read its version.
+target_compile_definitions(${name} PRIVATE LUMETRA_VERSION="${PROJECT_VERSION}")
 add_dependencies(${name} lumetra)
 # The program without any suite file: a run with no options at all runs
 # every registered test with the default timing, which only the built-in

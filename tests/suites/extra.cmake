@@ -3,7 +3,7 @@
 # end-to-end tests run it and lumetra itself.
 file(GLOB _errorsuite_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suites/errorsuite/*.cpp)
 add_executable(lumetra_errorsuite ${_errorsuite_src} ${LUMETRA_ROOT}/session/main.cpp)
-target_link_libraries(lumetra_errorsuite PRIVATE ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
+target_link_libraries(lumetra_errorsuite PRIVATE lumetra_suites_headers ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
 set_target_properties(lumetra_errorsuite PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
@@ -32,7 +32,7 @@ endif()
 file(GLOB _crossfault_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suites/crossfault/*.cpp)
 add_executable(lumetra_crossfault ${_crossfault_src} ${LUMETRA_ROOT}/suites/p_mcrossprod_qx.cpp
   ${LUMETRA_ROOT}/suites/p_mcopy_qx.cpp ${LUMETRA_ROOT}/session/main.cpp)
-target_link_libraries(lumetra_crossfault PRIVATE ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
+target_link_libraries(lumetra_crossfault PRIVATE lumetra_suites_headers ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
 set_target_properties(lumetra_crossfault PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
@@ -42,7 +42,7 @@ add_dependencies(${name} lumetra_crossfault)
 # library's: the tests read back what each wrapper handed over.
 file(GLOB _recording_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suites/recording/*.cpp)
 add_executable(suites_recording_tests ${_recording_src})
-target_link_libraries(suites_recording_tests PRIVATE lumetra_suites ${LUMETRA_FRAMEWORK} tvkm tvkcore
+target_link_libraries(suites_recording_tests PRIVATE lumetra_tests_headers lumetra_suites ${LUMETRA_FRAMEWORK} tvkm tvkcore
   GTest::gtest GTest::gtest_main m)
 set_target_properties(suites_recording_tests PROPERTIES BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")
 gtest_discover_tests(suites_recording_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
@@ -51,7 +51,7 @@ gtest_discover_tests(suites_recording_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BI
 # program that `make run` builds never contains them.
 add_executable(lumetra_eigenretry ${CMAKE_CURRENT_SOURCE_DIR}/suites/eigenretry/fakeEigen.cpp
   ${LUMETRA_ROOT}/suites/p_meigen_qx.cpp ${LUMETRA_ROOT}/session/main.cpp)
-target_link_libraries(lumetra_eigenretry PRIVATE ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
+target_link_libraries(lumetra_eigenretry PRIVATE lumetra_suites_headers ${LUMETRA_FRAMEWORK} tvkm tvkcore m)
 set_target_properties(lumetra_eigenretry PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   BUILD_RPATH "${CMAKE_BINARY_DIR}/tvk")

@@ -4,5 +4,8 @@
 file(GLOB _recorded_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tvk/recorded/*.cpp)
 add_executable(tvkcore_recorded_tests ${_recorded_src} ${LUMETRA_ROOT}/tvk/src/core/processor.cpp
   ${LUMETRA_ROOT}/tvk/src/core/cpuid.cpp)
-target_link_libraries(tvkcore_recorded_tests PRIVATE lumetra_support GTest::gtest GTest::gtest_main m)
+# The core library's sources are reached as "tvk/...".
+lumetra_include_root(lumetra_tvk_sources tvk)
+target_link_libraries(tvkcore_recorded_tests PRIVATE lumetra_tests_headers lumetra_tvk_sources lumetra_support
+  GTest::gtest GTest::gtest_main m)
 gtest_discover_tests(tvkcore_recorded_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "packed.h"
+#include "viewTraits.h"
 
 namespace tvkm {
 
@@ -32,13 +33,9 @@ void writeBlock(const Block<T, Rows, Cols>& b, const V& v, int k)
 }
 
 // Whether a packed operand gives the same matrix for every k.
-template <class T> bool isSingle(const PackedRows<T>& v)
+template <class T, class V> bool isSingle(const V& v)
 {
-    return v.s0 == 0;
-}
-template <class T> bool isSingle(const Transposed<PackedRows<T>>& v)
-{
-    return v.v.s0 == 0;
+    return ViewTraits<T, V>::single(v);
 }
 
 }  // namespace tvkm

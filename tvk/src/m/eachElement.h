@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "packed.h"
+#include "viewTraits.h"
 
 namespace tvkm {
 
@@ -210,16 +211,7 @@ template <class T> bool isRun(const Constant<T>&, int, int, int)
     return true;
 }
 
-// The views that may be one run, and the run of one that is.
-template <class T, class V> struct HasRun : std::false_type {
-};
-template <class T> struct HasRun<T, Strided<T>> : std::true_type {
-};
-template <class T> struct HasRun<T, Single<Strided<T>>> : std::true_type {
-};
-template <class T> struct HasRun<T, Constant<T>> : std::true_type {
-};
-
+// The run of a view that is one (which views may be one: ViewTraits).
 template <class T> PackedRun<T> run(const Strided<T>& v)
 {
     return {v.base};
@@ -456,12 +448,12 @@ template <bool Transposed, class L> auto rowColumns(L length)
 template <class T, class Rows, class F, class... V>
 [[gnu::always_inline]] inline void withRunOrRows(int count, Rows rows, int cols, F&& body, const V... views)
 {
-    if constexpr ((HasRun<T, V>::value && ...)) {
+    if constexpr ((ViewTraits<T, V>::hasRun && ...)) {
         const long long rowsInAll = static_cast<long long>(count) * rows;
         if (rowsInAll > 1 && rowsInAll * cols <= INT_MAX && (isRun<T>(views, rows, cols, count) && ...))
             return body(Fixed<1>{}, Fixed<1>{}, static_cast<int>(rowsInAll * cols), run<T>(views)...);
     }
-    if constexpr (!IsFixed<Rows>::value && (Packable<T, V>::value && ...)) {
+    if constexpr (!IsFixed<Rows>::value && (ViewTraits<T, V>::packable && ...)) {
         const auto squares = [&]<int... N>(std::integer_sequence<int, N...>)
         {
             return ((cols == N && (onSquares<T, N>(count, body, views...), true)) || ...);
@@ -472,7 +464,7 @@ template <class T, class Rows, class F, class... V>
             return;
     }
     // Packed rows, of a compile-time length 2 to 6 where they have it.
-    if constexpr ((Packable<T, V>::value && ...)) {
+    if constexpr ((ViewTraits<T, V>::packable && ...)) {
         if ((isPacked<T>(views) && ...)) {
             const auto packedRows = [&](auto length) {
                 const auto columns = rowColumns<(IsTransposed<V>::value || ...)>(length);

@@ -33,7 +33,7 @@ void mulVecArray(A a, X x, Y y, Fixed<n> rows, Fixed<n> len, int count)
         productRow<T>(lx, la, ly, 0, 0, len, rows);
         writeBlock<T>(ly, y, k);
     };
-    if (isSingle(a)) {
+    if (isSingle<T>(a)) {
         const Block<T, n, n> la = readBlock<T, n, n>(at, 0);
         for (int k = 0; k < count; ++k)
             one(la, k);

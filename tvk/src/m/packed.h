@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "viewTraits.h"
 #include "views.h"
 
 namespace tvkm {
@@ -34,14 +35,8 @@ template <class T> struct PackedRows {
     TvkStatus check() const { return tvkStsNoErr; }
 };
 
-// Which views have a packed form, decided at compile time; whether a given
-// operand is packed is decided at run time by isPacked.
-template <class T, class V> struct Packable : std::false_type {};
-template <class T> struct Packable<T, Strided<T>> : std::true_type {};
-template <class T> struct Packable<T, Single<Strided<T>>> : std::true_type {};
-template <class T> struct Packable<T, Transposed<Strided<T>>> : std::true_type {};
-template <class T> struct Packable<T, Constant<T>> : std::true_type {};
-
+// Which views have a packed form is decided at compile time (ViewTraits);
+// whether a given operand is packed is decided at run time by isPacked.
 template <class T> bool isPacked(const Strided<T>& v)
 {
     return v.s2 == static_cast<std::ptrdiff_t>(sizeof(T));
@@ -83,7 +78,7 @@ template <class T> Constant<T> packed(const Constant<T>& v)
 // generic call.
 template <class T, class F, class... V> decltype(auto) withPacked(F&& body, const V&... views)
 {
-    if constexpr ((Packable<T, V>::value && ...)) {
+    if constexpr ((ViewTraits<T, V>::packable && ...)) {
         if ((isPacked<T>(views) && ...))
             return body(packed<T>(views)...);
     }
@@ -114,7 +109,7 @@ template <class F> decltype(auto) withOrder(int n, F&& body)
 // are with the runtime extent n.
 template <class T, class F, class... V> decltype(auto) withPackedOrder(int n, F&& body, const V&... views)
 {
-    if constexpr ((Packable<T, V>::value && ...)) {
+    if constexpr ((ViewTraits<T, V>::packable && ...)) {
         if ((isPacked<T>(views) && ...))
             return withOrder(n, [&](auto extent) -> decltype(auto) { return body(extent, packed<T>(views)...); });
     }

@@ -1,4 +1,4 @@
-#include "data/zqImage.h"
+#include "image/zqImage.h"
 
 #include <climits>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "data/zqBmpFile.h"
 #include "engine/bqTest.h"
+#include "image/zqBmpFile.h"
 #include "support/bqMalloc.h"
 #include "support/bqOStream.h"
 

@@ -1,4 +1,4 @@
-#include "data/zqBmpFile.h"
+#include "image/zqBmpFile.h"
 
 #include <climits>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-#include "data/zqImage.h"
+#include "image/zqImage.h"
 #include "support/bqMalloc.h"
 #include "support/bqOStream.h"
 

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "data/zqBmpFile.h"
-#include "data/zqImage.h"
+#include "image/zqBmpFile.h"
+#include "image/zqImage.h"
 #include "support/bqMalloc.h"
 #include "tests/common/streamCapture.h"
 

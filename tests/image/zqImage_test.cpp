@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/zqImage.h"
+#include "image/zqImage.h"
 #include "support/bqMalloc.h"
 #include "support/bqObject.h"
 #include "tests/common/streamCapture.h"
