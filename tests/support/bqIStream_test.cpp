@@ -8,7 +8,7 @@
 #include "support/bqException.h"
 #include "support/bqIStream.h"
 #include "support/bqPaths.h"
-#include "supportInputTestUtil.h"
+#include "inputTestSupport.h"
 #include "tests/common/streamCapture.h"
 
 namespace {

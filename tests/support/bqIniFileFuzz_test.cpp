@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/bqIniFile.h"
-#include "supportInputTestUtil.h"
+#include "inputTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "support/bqIniFile.h"
-#include "supportInputTestUtil.h"
+#include "inputTestSupport.h"
 #include "tests/common/streamCapture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "operand_args.h"
-#include "standard_forms.h"
+#include "operandArgs.h"
+#include "standardForms.h"
 #include "tvkm.h"
 
 namespace {

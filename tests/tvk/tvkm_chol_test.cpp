@@ -1,6 +1,6 @@
 // Cholesky decomposition and back-substitution in every form and layout,
 // checked by residuals: L L^T = A with L lower triangular, A x = b.
-#include "decomp_fixture.h"
+#include "decompFixture.h"
 
 namespace {
 

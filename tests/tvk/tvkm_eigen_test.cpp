@@ -9,7 +9,7 @@
 #include <complex>
 #include <vector>
 
-#include "square_fixture.h"
+#include "squareFixture.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "fp_flags.h"
-#include "packed_fixture.h"
+#include "fpFlags.h"
+#include "packedFixture.h"
 #include "tvkm.h"
 
 namespace {

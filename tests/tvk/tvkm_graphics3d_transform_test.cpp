@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "packed_fixture.h"
+#include "packedFixture.h"
 #include "tvkm.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "packed_fixture.h"
+#include "packedFixture.h"
 #include "tvkm.h"
 
 namespace {

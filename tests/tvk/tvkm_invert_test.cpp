@@ -6,7 +6,7 @@
 #include <cfenv>
 #include <vector>
 
-#include "square_fixture.h"
+#include "squareFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // LU decomposition and back-substitution in every form and layout, checked
 // by residuals: P A = L U through the stored pivots, A x = b.
-#include "decomp_fixture.h"
+#include "decompFixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "operand_args.h"
-#include "operand_fixture.h"
-#include "standard_forms.h"
+#include "operandArgs.h"
+#include "operandFixture.h"
+#include "standardForms.h"
 #include "tvkm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // QR decomposition and back-substitution in every form and layout, checked
 // by residuals: Q R = A with R upper triangular and Q orthogonal (Q in the
 // work buffer, column by column, n x n per matrix), A x = b.
-#include "decomp_fixture.h"
+#include "decompFixture.h"
 
 namespace {
 

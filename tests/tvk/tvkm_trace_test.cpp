@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "operand_fixture.h"
-#include "standard_forms.h"
+#include "operandFixture.h"
+#include "standardForms.h"
 #include "tvkm.h"
 
 namespace {

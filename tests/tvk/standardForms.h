@@ -4,7 +4,7 @@
 // and all elements in one packed run.  Every form starts one byte past an
 // aligned address.  A fast path must give the generic kernel's results bit
 // for bit and write nothing but the result's elements.  fillHarnessLike
-// (operand_args.h) fills by logical position, so one seed gives the same
+// (operandArgs.h) fills by logical position, so one seed gives the same
 // values in every form.
 #pragma once
 
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "operand_args.h"
-#include "operand_fixture.h"
+#include "operandArgs.h"
+#include "operandFixture.h"
 #include "tvkcore.h"
 
 enum class OperandForm { Padded, PackedRows, Run };

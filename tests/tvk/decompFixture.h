@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "square_fixture.h"
+#include "squareFixture.h"
 
 template <class T> struct DecompRow {
     const char* name;

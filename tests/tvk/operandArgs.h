@@ -22,8 +22,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "fp_flags.h"
-#include "operand_fixture.h"
+#include "fpFlags.h"
+#include "operandFixture.h"
 #include "tvkcore.h"
 #include "tvkm/operands.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "operand_fixture.h"
+#include "operandFixture.h"
 #include "tvkm.h"
 
 // Argument groups as the library's prototypes take them.
