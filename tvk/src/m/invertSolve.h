@@ -194,18 +194,14 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
     return srcHi <= dstLo || dstHi <= srcLo;
 }
 
-// Where rows are packed a matrix is one block of 16 floats, which Eigen's
-// closed form reads and writes where it lies, with unaligned loads and
-// stores: the arithmetic of a copy's inverse without the copies' stores.
-// Called directly, since through Inverse<Map> GCC rebuilds the pointers
-// from pieces at every matrix.
-[[gnu::always_inline]] inline void invertInPlace(const byte* from, byte* to)
+// A cleared matrix through Eigen's closed form on a packed copy, as
+// closedFormInverse takes it: one block of 16 floats in, one out.
+[[gnu::always_inline]] inline void invertCopy(const byte* from, byte* to)
 {
-    using M = Square<float, Fixed<4>>;
-    using In = Eigen::Map<const M, Eigen::Unaligned>;
-    using Out = Eigen::Map<M, Eigen::Unaligned>;
-    Out inverse(reinterpret_cast<float*>(to));
-    Eigen::internal::compute_inverse<In, Out>::run(In(reinterpret_cast<const float*>(from)), inverse);
+    Square<float, Fixed<4>> a, inverse;
+    std::memcpy(a.data(), from, sizeof(float) * 16);
+    inverse = a.inverse();
+    std::memcpy(to, inverse.data(), sizeof(float) * 16);
 }
 
 // Matrix k the general way, out of the way of the loop over fours.
@@ -221,7 +217,7 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
 {
     for (int i = 0; i < 4; ++i) {
         if (clear >> i & 1)
-            invertInPlace(src.at(k + i, 0, 0), dst.at(k + i, 0, 0));
+            invertCopy(src.at(k + i, 0, 0), dst.at(k + i, 0, 0));
         else if (TvkStatus s = invertApart(src, dst, k + i))
             return s;
     }
@@ -240,10 +236,10 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
         const byte *from1 = from + fromStep, *from2 = from1 + fromStep, *from3 = from2 + fromStep;
         const int clear = dominantlyClearFour(from, from1, from2, from3);
         if (clear == 0xf) {
-            invertInPlace(from, to);
-            invertInPlace(from1, to + toStep);
-            invertInPlace(from2, to + 2 * toStep);
-            invertInPlace(from3, to + 3 * toStep);
+            invertCopy(from, to);
+            invertCopy(from1, to + toStep);
+            invertCopy(from2, to + 2 * toStep);
+            invertCopy(from3, to + 3 * toStep);
         } else if (TvkStatus s = invertSome(src, dst, k, clear)) {
             return s;
         }
