@@ -493,6 +493,35 @@ TEST(Inversion4x4Arrays, EveryMatrixAsACallOfItAlone)
         }
 }
 
+// A singular matrix ends the call before the matrices after it in its
+// four; what the bound of those would raise (their elements are so small
+// that it underflows) is not left behind.
+TEST(Inversion4x4Arrays, NoFlagFromMatricesAfterASingularOne)
+{
+    constexpr int kCount = 8;
+    for (int at = 0; at < kCount; ++at) {
+        SCOPED_TRACE(::testing::Message() << "singular at " << at);
+        std::mt19937 g(unsigned(at + 1));
+        Packed4 src(kCount), together(kCount), alone(kCount);
+        for (int k = 0; k < kCount; ++k) {
+            Matrix4 m = harnessMatrix(g);
+            if (k == at)
+                std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
+            else
+                for (float& x : m)
+                    x *= 1e-12f;
+            src.put(k, m);
+        }
+        const OneByOne expected = invertOneByOne(src, alone, kCount);
+        TvkStatus status = tvkStsNoErr;
+        const int flags = unexpectedFlags([&] { status = invert4(src.p(), together.p(), kCount); });
+        EXPECT_EQ(status, tvkStsSingularErr);
+        EXPECT_EQ(status, expected.status);
+        EXPECT_EQ(flags, expected.flags);
+        EXPECT_EQ(together.bytes, alone.bytes);
+    }
+}
+
 // The destination as the source itself gives what a destination apart
 // gives; one that overlaps the source a matrix further on reads each
 // source matrix after the inverses before it are stored, as calls of one

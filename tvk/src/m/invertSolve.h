@@ -211,20 +211,22 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
     return invertOne<float>(Fixed<4>{}, src, dst, k);
 }
 
-// Matrices k .. k + 3, the cleared ones per bit of clear.
+// Matrices k .. k + 3 one by one, as calls of one matrix each, with the
+// exception flags as they were before the bound of the four (csr, read
+// then): a matrix that ends the call leaves no flag from the bound of
+// those after it.
 [[gnu::noinline]] inline TvkStatus invertSome(
-    const PackedRows<float> src, const PackedRows<float> dst, int k, int clear)
+    const PackedRows<float> src, const PackedRows<float> dst, int k, unsigned csr)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (clear >> i & 1)
-            invertCopy(src.at(k + i, 0, 0), dst.at(k + i, 0, 0));
-        else if (TvkStatus s = invertApart(src, dst, k + i))
+    constexpr unsigned flags = 0x3f;
+    _mm_setcsr((_mm_getcsr() & ~flags) | (csr & flags));
+    for (int i = 0; i < 4; ++i)
+        if (TvkStatus s = invertApart(src, dst, k + i))
             return s;
-    }
     return tvkStsNoErr;
 }
 
-// The matrices the bound does not clear take the general way, one by one.
+// Four that the bound does not clear all take the general way.
 [[gnu::noinline]] inline TvkStatus invertFours(
     const PackedRows<float> src, const PackedRows<float> dst, int count)
 {
@@ -234,13 +236,13 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
     int k = 0;
     for (; k + 4 <= count; k += 4, from += 4 * fromStep, to += 4 * toStep) {
         const byte *from1 = from + fromStep, *from2 = from1 + fromStep, *from3 = from2 + fromStep;
-        const int clear = dominantlyClearFour(from, from1, from2, from3);
-        if (clear == 0xf) {
+        const unsigned csr = _mm_getcsr();
+        if (dominantlyClearFour(from, from1, from2, from3) == 0xf) {
             invertCopy(from, to);
             invertCopy(from1, to + toStep);
             invertCopy(from2, to + 2 * toStep);
             invertCopy(from3, to + 3 * toStep);
-        } else if (TvkStatus s = invertSome(src, dst, k, clear)) {
+        } else if (TvkStatus s = invertSome(src, dst, k, csr)) {
             return s;
         }
     }
