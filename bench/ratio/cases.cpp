@@ -14,7 +14,7 @@
 namespace eigenRatio {
 namespace {
 
-template <class T> using Inputs = std::vector<std::vector<T>>;
+template <class T> using Inputs = Operands<T>;
 using Cases = std::vector<std::unique_ptr<Case>>;
 
 // The library's functions of one element type.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bench/ratio/case.h"
+#include "bench/ratio/placed.h"
 #include "support/bqCpu.h"
 
 namespace eigenRatio {
@@ -35,14 +36,14 @@ template <class Call, class T> Timed timedCalls(const Call& call, T* out, int ca
 template <class T> constexpr T kTolerance = std::is_same_v<T, float> ? T(1e-4) : T(1e-9);
 
 // A case from callables of the form int(T* out) that hold pointers into
-// the inputs, which the case keeps alive: the library's and one per
+// the inputs, which the case keeps alive (the output too at a fixed place): the library's and one per
 // reference form, with the forms' names (empty for a single form).
 template <class T, class Library, class... References> class CallSet final : public Case {
 public:
-    CallSet(std::string function, int order, size_t outElements, std::vector<std::vector<T>> inputs,
+    CallSet(std::string function, int order, size_t outElements, Operands<T> inputs,
         std::vector<std::string> formNames, Library library, References... references)
-            : Case(std::move(function), order), m_out(outElements), m_libraryOut(outElements),
-              m_referenceOut(outElements), m_inputs(std::move(inputs)), m_formNames(std::move(formNames)),
+            : Case(std::move(function), order), m_out(outElements, kOutputSlot),
+              m_libraryOut(outElements, kOutputSlot), m_referenceOut(outElements, kOutputSlot), m_inputs(std::move(inputs)), m_formNames(std::move(formNames)),
               m_library(library), m_references(references...)
     {
     }
@@ -98,8 +99,8 @@ private:
         (std::index_sequence_for<References...>{});
     }
 
-    std::vector<T> m_out, m_libraryOut, m_referenceOut;
-    std::vector<std::vector<T>> m_inputs;
+    Placed<T> m_out, m_libraryOut, m_referenceOut;
+    Operands<T> m_inputs;
     std::vector<std::string> m_formNames;
     Library m_library;
     std::tuple<References...> m_references;

@@ -3,9 +3,14 @@
 // with the sign of the pivots; the 4 x 4 forms on 16 consecutive floats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfenv>
+#include <cstring>
+#include <random>
 #include <vector>
 
+#include "fpFlags.h"
 #include "squareFixture.h"
 
 namespace {
@@ -311,6 +316,238 @@ TYPED_TEST(Inversion, PackedRowsTellSingularAsTheGenericPath)
             EXPECT_EQ(invRows<T>()[0].invert(a.packed, buffer.p(), x.packed, n, 1), generic);
         }
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+}
+
+}  // namespace
+
+// ---- packed 4 x 4 single-precision arrays, cleared four at a time ---------
+namespace {
+
+constexpr int kFloats = 16;
+using Matrix4 = std::array<float, kFloats>;
+
+// 4 x 4 matrices one after the other from one byte past an aligned block.
+struct Packed4 {
+    std::vector<unsigned char> bytes;
+    explicit Packed4(int count, unsigned char fill = 0x5a) : bytes(size_t(count) * sizeof(Matrix4) + 1, fill)
+    {
+    }
+    Tvk32f* p(int k = 0) { return reinterpret_cast<Tvk32f*>(bytes.data() + 1 + k * sizeof(Matrix4)); }
+    void put(int k, const Matrix4& m) { std::memcpy(p(k), m.data(), sizeof m); }
+};
+
+TvkStatus invert4(Tvk32f* src, Tvk32f* dst, int count)
+{
+    static Tvk32f work[2 * kFloats * 8];
+    return tvkmInvert_ma_32f(src, 64, 16, 4, work, dst, 64, 16, 4, 4, count);
+}
+
+float uniform(std::mt19937& g, float lo, float hi)
+{
+    return std::uniform_real_distribution<float>(lo, hi)(g);
+}
+
+// 1 on the diagonal and [0.0001, 0.001) elsewhere, as the harness builds them.
+Matrix4 harnessMatrix(std::mt19937& g)
+{
+    Matrix4 m;
+    for (int i = 0; i < kFloats; ++i)
+        m[i] = i % 5 == 0 ? 1.0f : uniform(g, 0.0001f, 0.001f);
+    return m;
+}
+
+// 1 on the diagonal and x elsewhere: every column's margin is 1 - 3x.
+Matrix4 evenMatrix(float x)
+{
+    Matrix4 m;
+    for (int i = 0; i < kFloats; ++i)
+        m[i] = i % 5 == 0 ? 1.0f : x;
+    return m;
+}
+
+struct Kind4 {
+    const char* name;
+    Matrix4 (*make)(std::mt19937& g);
+    bool noFlags;  // nothing but inexact on these
+};
+
+const Kind4 kKinds4[] = {
+    {"harness", harnessMatrix, true},
+    {"diagonal 4 to 6, the rest -1 to 1",
+        [](std::mt19937& g) {
+            Matrix4 m;
+            for (int i = 0; i < kFloats; ++i)
+                m[i] = uniform(g, -1, 1) + (i % 5 == 0 ? 5.0f : 0.0f);
+            return m;
+        },
+        true},
+    // The product of the margins just above and just below twice the bound.
+    {"margins just clear", [](std::mt19937&) { return evenMatrix(0.2154f); }, true},
+    {"margins just short", [](std::mt19937&) { return evenMatrix(0.2156f); }, true},
+    {"not dominant",
+        [](std::mt19937& g) {
+            Matrix4 m;
+            for (float& x : m)
+                x = uniform(g, -1, 1);
+            return m;
+        },
+        false},
+    {"negative diagonal",
+        [](std::mt19937& g) {
+            Matrix4 m = harnessMatrix(g);
+            for (int i = 0; i < 4; ++i)
+                m[5 * i] = -m[5 * i];
+            return m;
+        },
+        true},
+    {"equal rows",
+        [](std::mt19937& g) {
+            Matrix4 m = harnessMatrix(g);
+            std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
+            return m;
+        },
+        false},
+    {"zero column",
+        [](std::mt19937& g) {
+            Matrix4 m = harnessMatrix(g);
+            for (int i = 0; i < 4; ++i)
+                m[4 * i + 2] = 0;
+            return m;
+        },
+        false},
+    {"rank one",
+        [](std::mt19937&) {
+            Matrix4 m;
+            for (int i = 0; i < kFloats; ++i)
+                m[i] = float(i / 4 + 1) * float(2 * (i % 4) - 3);
+            return m;
+        },
+        false},
+    {"all zero", [](std::mt19937&) { return Matrix4{}; }, false},
+    // Invertible, but the determinant is below the bound: LU decides.
+    {"nearly equal rows",
+        [](std::mt19937& g) {
+            Matrix4 m = harnessMatrix(g);
+            std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
+            m[4] = 1.0001f;
+            return m;
+        },
+        false},
+    {"dominant, elements near 1e-9",
+        [](std::mt19937& g) {
+            Matrix4 m = harnessMatrix(g);
+            for (float& x : m)
+                x *= 1e-9f;
+            return m;
+        },
+        false},
+    {"dominant, elements near 1e9",
+        [](std::mt19937& g) {
+            Matrix4 m = harnessMatrix(g);
+            for (float& x : m)
+                x *= 1e9f;
+            return m;
+        },
+        false},
+};
+
+// What calls of one matrix each give: the inverses up to the first matrix
+// refused, its status, and the flags raised.
+struct OneByOne {
+    TvkStatus status = tvkStsNoErr;
+    int flags = 0;
+};
+OneByOne invertOneByOne(Packed4& src, Packed4& dst, int count)
+{
+    OneByOne r;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (int k = 0; k < count && r.status == tvkStsNoErr; ++k)
+        r.status = invert4(src.p(k), dst.p(k), 1);
+    r.flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return r;
+}
+
+// Each matrix comes out as a call of that matrix alone gives it (the same
+// bits, the same status, no flag that call does not raise), wherever it
+// sits among four cleared together or among the last ones of the array.
+TEST(Inversion4x4Arrays, EveryMatrixAsACallOfItAlone)
+{
+    constexpr int kCount = 7;  // four together, then three
+    for (const Kind4& kind : kKinds4)
+        for (int at = 0; at < kCount; ++at) {
+            SCOPED_TRACE(::testing::Message() << kind.name << " at " << at);
+            std::mt19937 g(unsigned(at + 1));
+            Packed4 src(kCount), together(kCount), alone(kCount);
+            for (int k = 0; k < kCount; ++k)
+                src.put(k, k == at ? kind.make(g) : harnessMatrix(g));
+            const OneByOne expected = invertOneByOne(src, alone, kCount);
+            TvkStatus status = tvkStsNoErr;
+            const int flags = unexpectedFlags([&] { status = invert4(src.p(), together.p(), kCount); });
+            EXPECT_EQ(status, expected.status);
+            EXPECT_EQ(flags & ~expected.flags, 0);
+            if (kind.noFlags) {
+                EXPECT_EQ(flags, 0);
+            }
+            EXPECT_EQ(together.bytes, alone.bytes);
+        }
+}
+
+// A singular matrix ends the call before the matrices after it in its
+// four; what the bound of those would raise (their elements are so small
+// that it underflows) is not left behind.
+TEST(Inversion4x4Arrays, NoFlagFromMatricesAfterASingularOne)
+{
+    constexpr int kCount = 8;
+    for (int at = 0; at < kCount; ++at) {
+        SCOPED_TRACE(::testing::Message() << "singular at " << at);
+        std::mt19937 g(unsigned(at + 1));
+        Packed4 src(kCount), together(kCount), alone(kCount);
+        for (int k = 0; k < kCount; ++k) {
+            Matrix4 m = harnessMatrix(g);
+            if (k == at)
+                std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
+            else
+                for (float& x : m)
+                    x *= 1e-12f;
+            src.put(k, m);
+        }
+        const OneByOne expected = invertOneByOne(src, alone, kCount);
+        TvkStatus status = tvkStsNoErr;
+        const int flags = unexpectedFlags([&] { status = invert4(src.p(), together.p(), kCount); });
+        EXPECT_EQ(status, tvkStsSingularErr);
+        EXPECT_EQ(status, expected.status);
+        EXPECT_EQ(flags, expected.flags);
+        EXPECT_EQ(together.bytes, alone.bytes);
+    }
+}
+
+// The destination as the source itself gives what a destination apart
+// gives; one that overlaps the source a matrix further on reads each
+// source matrix after the inverses before it are stored, as calls of one
+// matrix each in turn do.  The first matrix is nearly singular, so its
+// inverse, stored over the second source matrix, is not one the bound
+// clears.
+TEST(Inversion4x4Arrays, OverlappingOperandsAsCallsInTurn)
+{
+    constexpr int kCount = 9;
+    std::mt19937 g(11);
+    Matrix4 first = kKinds4[10].make(g);
+    Packed4 values(kCount + 1);
+    values.put(0, first);
+    for (int k = 1; k <= kCount; ++k)
+        values.put(k, harnessMatrix(g));
+
+    Packed4 inPlace = values, apart(kCount + 1);
+    ASSERT_EQ(invert4(values.p(), apart.p(), kCount), tvkStsNoErr);
+    ASSERT_EQ(invert4(inPlace.p(), inPlace.p(), kCount), tvkStsNoErr);
+    EXPECT_EQ(std::memcmp(inPlace.p(), apart.p(), kCount * sizeof(Matrix4)), 0);
+
+    Packed4 shifted = values, inTurn = values;
+    ASSERT_EQ(invert4(shifted.p(), shifted.p(1), kCount), tvkStsNoErr);
+    for (int k = 0; k < kCount; ++k)
+        ASSERT_EQ(invert4(inTurn.p(k), inTurn.p(k + 1), 1), tvkStsNoErr);
+    EXPECT_EQ(shifted.bytes, inTurn.bytes);
 }
 
 }  // namespace

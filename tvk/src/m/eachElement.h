@@ -81,6 +81,11 @@ void storeEach(const D d, Count count, Rows rows, Cols cols, const F value)
     }
 }
 
+template <class V> struct IsTransposed : std::false_type {
+};
+template <class V> struct IsTransposed<Transposed<V>> : std::true_type {
+};
+
 // The elements of T in a vector register: 16 bytes, which every x86-64
 // processor has.
 template <class T> using Lanes [[gnu::vector_size(16)]] = T;
@@ -147,7 +152,22 @@ void chunkedRow(const Op& op, int k, int r, const D& d, const S&... s)
 template <class T, class Op, class Count, class Rows, class Cols, class D, class... S>
 [[gnu::noinline]] void combineEach(Op op, Count count, Rows rows, Cols cols, D d, S... sources)
 {
-    if constexpr (IsChunked<Cols>::value) {
+    constexpr bool turnedThree
+        = std::is_same_v<T, float> && std::is_same_v<Cols, WholeMatrix<3>> && IsTransposed<D>::value;
+    if constexpr (turnedThree) {
+        // 3 x 3 floats written turned round, the sources read as stored: the
+        // nine elements of each are elements 0-3, 4-7 and 8 in all of them,
+        // so the matrix is computed in two vectors and one element, turned
+        // round in registers and stored in the same pieces.
+        for (int k = 0; k < count; ++k) {
+            const Lanes<float> a = op(getLanes<float>(sources, k, 0, 0)...);
+            const Lanes<float> b = op(getLanes<float>(sources, k, 1, 1)...);
+            const float last = op(get<float>(sources, k, 2, 2)...);
+            putLanes<float>(d.v, k, 0, 0, __builtin_shufflevector(a, b, 0, 3, 6, 1));
+            putLanes<float>(d.v, k, 1, 1, __builtin_shufflevector(a, b, 4, 7, 2, 5));
+            put<float>(d.v, k, 2, 2, last);
+        }
+    } else if constexpr (IsChunked<Cols>::value) {
         for (int k = 0; k < count; ++k)
             for (int r = 0; r < rows; ++r)
                 chunkedRow<T, Cols::value>(op, k, r, d, sources...);
@@ -304,11 +324,6 @@ template <class T, int N, bool Contiguous = false> Constant<T> square(const Cons
 {
     return v;
 }
-
-template <class V> struct IsTransposed : std::false_type {
-};
-template <class V> struct IsTransposed<Transposed<V>> : std::true_type {
-};
 
 // Where an operand's elements are stored; a constant has no storage.
 template <class T> std::uintptr_t storage(const Strided<T>& v)
