@@ -4,7 +4,6 @@
 // cells of its tables.
 
 #include <cctype>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,44 +85,61 @@ inline int tableRowCount(const std::string& table, const std::string& fn)
 // tests.
 inline std::vector<std::string> titledFunctions(const std::string& out, const std::string& prefix = "")
 {
-    static const std::regex title(R"(^\| Function  : (\S+) +.*\|$)");
+    static const std::string title = "| Function  : ";
     std::vector<std::string> names;
-    std::smatch m;
-    for (const std::string& line : linesStartingWith(out, "| Function  : "))
-        if (std::regex_match(line, m, title) && m[1].str().rfind("__bq", 0) != 0
-            && m[1].str().rfind(prefix, 0) == 0)
-            names.push_back(m[1]);
+    for (const std::string& line : linesStartingWith(out, title)) {
+        const size_t end = line.find(' ', title.size());
+        if (end == std::string::npos)
+            continue;
+        const std::string name = line.substr(title.size(), end - title.size());
+        if (!name.empty() && line.back() == '|' && name.rfind("__bq", 0) != 0 && name.rfind(prefix, 0) == 0)
+            names.push_back(name);
+    }
     return names;
 }
 
 // The console text of one test: from its title line to the end of its
 // result line ("| -OK         <fn> ..."); to the end of the text when it
 // has none.
-inline std::string testBlock(const std::string& out, const std::string& fn)
+// Where the result line of fn begins ("| -OK         <fn> ..."), from
+// position from on; npos for none.  word takes its result word.
+inline size_t resultLine(
+    const std::string& out, const std::string& fn, size_t from, std::string* word = nullptr)
 {
-    const size_t start = out.find("| Function  : " + fn + " ");
-    if (start == std::string::npos)
-        return "";
-    for (size_t at = out.find("| -", start); at != std::string::npos; at = out.find("| -", at + 1)) {
+    for (size_t at = out.find("| -", from); at != std::string::npos; at = out.find("| -", at + 1)) {
         size_t p = at + 3;
         while (p < out.size() && std::isupper(static_cast<unsigned char>(out[p])))
             ++p;
         if (p == at + 3 || p == out.size() || out[p] != ' ')
             continue;
+        const size_t wordEnd = p;
         while (p < out.size() && out[p] == ' ')
             ++p;
         if (out.compare(p, fn.size() + 1, fn + " ") != 0)
             continue;
-        const size_t end = out.find('\n', p);
-        return out.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+        if (word)
+            *word = out.substr(at + 3, wordEnd - at - 3);
+        return at;
     }
-    return out.substr(start);
+    return std::string::npos;
+}
+
+inline std::string testBlock(const std::string& out, const std::string& fn)
+{
+    const size_t start = out.find("| Function  : " + fn + " ");
+    if (start == std::string::npos)
+        return "";
+    const size_t result = resultLine(out, fn, start);
+    if (result == std::string::npos)
+        return out.substr(start);
+    const size_t end = out.find('\n', result);
+    return out.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
 }
 
 // The word of a test's result line: "OK", "FUNCFAIL", ...; "" for none.
 inline std::string resultWord(const std::string& out, const std::string& fn)
 {
-    const std::regex result("\\| -([A-Z]+) +" + fn + " +.*\\|");
-    std::smatch m;
-    return std::regex_search(out, m, result) ? m[1].str() : "";
+    std::string word;
+    resultLine(out, fn, 0, &word);
+    return word;
 }
