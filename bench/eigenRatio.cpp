@@ -84,8 +84,8 @@ struct Row {
 
 // One repetition of a case: every side twice, in the order 0, 1, .. and
 // back, so that a disturbance that grows or fades during the repetition
-// weighs on every side alike.  False when a call failed.
-bool repeatOnce(Case& c, Row& row)
+// weighs on every side alike.  A failed call leaves its status in the row.
+void repeatOnce(Case& c, Row& row)
 {
     const int sides = c.sides();
     std::vector<uint64_t> ticks(size_t(sides), 0);
@@ -94,13 +94,12 @@ bool repeatOnce(Case& c, Row& row)
         const Timed t = c.time(side, row.calls[size_t(side)]);
         if (t.status != 0) {
             row.status = t.status;
-            return false;
+            return;
         }
         ticks[size_t(side)] += t.ticks;
     }
     for (int side = 0; side < sides; ++side)
         row.clocks[size_t(side)].push_back(double(ticks[size_t(side)]) / (2.0 * row.calls[size_t(side)]));
-    return true;
 }
 
 bool checkAll(const std::vector<std::unique_ptr<Case>>& cases)

@@ -7,7 +7,8 @@ class zqmMatrice;
 
 // For a back-substitution function, the decomposition function that
 // prepares its input ("tvkmLUBackSubst_mava_64f_L" gives
-// "tvkmLUDecomp_ma_64f_L"); empty for every other name.
+// "tvkmLUDecomp_ma_64f_L"); empty for every other name.  The suites' rows
+// name their preparation themselves; this is the rule they are checked by.
 bqString zqmGetDecompName(bqString name);
 
 // Every matrix of the square matrix (array) m becomes L x L^T, L lower

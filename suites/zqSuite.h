@@ -121,10 +121,6 @@
         = bqRegTest(new Class(tcall_##fn, nullptr, tim_##fn##_loop, tim_##fn##_stat, bqString(#fn), \
             bqString(ZQ_SUITE_SOURCE), bqString(#Class "//ZQ_REG") __VA_ARGS__));
 
-// The wrappers of one library function and its registration as a test of
-// the given class.
-#define ZQ_SUITE_FUNCTION(Class, fn, ...) ZQ_SUITE_WRAPPERS(fn, __VA_ARGS__) ZQ_SUITE_REGISTER(Class, fn)
-
 // A test class whose rows carry a column: the row's value reaches the
 // constructor after the frame's arguments and is kept as m_column.
 template <class Base, class Column> class zqRowTest : public Base {

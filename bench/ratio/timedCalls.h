@@ -43,8 +43,9 @@ public:
     CallSet(std::string function, int order, size_t outElements, Operands<T> inputs,
         std::vector<std::string> formNames, Library library, References... references)
             : Case(std::move(function), order), m_out(outElements, kOutputSlot),
-              m_libraryOut(outElements, kOutputSlot), m_referenceOut(outElements, kOutputSlot), m_inputs(std::move(inputs)), m_formNames(std::move(formNames)),
-              m_library(library), m_references(references...)
+              m_libraryOut(outElements, kOutputSlot), m_referenceOut(outElements, kOutputSlot),
+              m_inputs(std::move(inputs)), m_formNames(std::move(formNames)), m_library(library),
+              m_references(references...)
     {
     }
 
@@ -65,13 +66,13 @@ public:
 
     std::string mismatch() override
     {
+        // Different fillings: an element that one side leaves unwritten differs.
+        std::fill(m_libraryOut.begin(), m_libraryOut.end(), T(7777));
+        const int status = timedCalls(m_library, m_libraryOut.data(), 0).status;
+        if (status != 0)
+            return "the library returned status " + std::to_string(status);
         for (int form = 0; form < int(sizeof...(References)); ++form) {
-            // Different fillings: an element that one side leaves unwritten differs.
-            std::fill(m_libraryOut.begin(), m_libraryOut.end(), T(7777));
             std::fill(m_referenceOut.begin(), m_referenceOut.end(), T(-7777));
-            const int status = timedCalls(m_library, m_libraryOut.data(), 0).status;
-            if (status != 0)
-                return "the library returned status " + std::to_string(status);
             onReference(
                 form, [&](const auto& reference) { timedCalls(reference, m_referenceOut.data(), 0); });
             for (size_t i = 0; i < m_libraryOut.size(); ++i) {

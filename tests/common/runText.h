@@ -98,9 +98,6 @@ inline std::vector<std::string> titledFunctions(const std::string& out, const st
     return names;
 }
 
-// The console text of one test: from its title line to the end of its
-// result line ("| -OK         <fn> ..."); to the end of the text when it
-// has none.
 // Where the result line of fn begins ("| -OK         <fn> ..."), from
 // position from on; npos for none.  word takes its result word.
 inline size_t resultLine(
@@ -124,6 +121,9 @@ inline size_t resultLine(
     return std::string::npos;
 }
 
+// The console text of one test: from its title line to the end of its
+// result line ("| -OK         <fn> ..."); to the end of the text when it
+// has none.
 inline std::string testBlock(const std::string& out, const std::string& fn)
 {
     const size_t start = out.find("| Function  : " + fn + " ");

@@ -13,13 +13,9 @@
 #include "tests/common/programRun.h"
 #include "tests/common/runText.h"
 #include "tests/suites/elementwiseSuites.h"
+#include "tests/suites/suiteCheck.h"
 
 namespace {
-
-ProgramOutput runLumetra(const std::string& args)
-{
-    return runProgram({.args = "-dMethod=Manual -dNumLoops=1 " + args});
-}
 
 // What a function's name makes of its parameters.
 struct Form {

@@ -12,6 +12,7 @@
 
 #include "tests/common/programRun.h"
 #include "tests/common/runText.h"
+#include "tests/suites/suiteCheck.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 // that text is read when one is given.
 ProgramOutput lumetra(const std::string& args, const std::string& ini = "")
 {
-    return runProgram({.args = "-dMethod=Manual -dNumLoops=1 -LPERF " + args, .ini = ini});
+    return runLumetra("-LPERF " + args, {.ini = ini});
 }
 
 const char kTenFiles[] = "-mm3d_ -mp_maffine_qx -mp_mmul4x4_qx -mp_msquare_qx";
@@ -126,11 +127,8 @@ TEST_F(M3dSuiteRun, CombinationsSizesDivisorsAndUnits)
             }
             EXPECT_EQ(rows[k][11], c.unit);
         }
-        // The test's console block: from its title to its result line.
-        const size_t start = s_run->out.find("| Function  : " + std::string(c.fn) + " ");
-        ASSERT_NE(start, std::string::npos);
-        const size_t end = s_run->out.find("| -", start);
-        const std::string block = s_run->out.substr(start, end - start);
+        const std::string block = testBlock(s_run->out, c.fn);
+        ASSERT_FALSE(block.empty());
         std::vector<std::string> divisors;
         static const std::regex perf(R"(perf= *\S+/ +(\S+)= )");
         for (auto it = std::sregex_iterator(block.begin(), block.end(), perf); it != std::sregex_iterator();
@@ -222,12 +220,9 @@ TEST(M3dSuiteInput, TestsWithoutAStrideParameterPlaceElementsAtTheSharedStride)
         EXPECT_EQ(r.status, 0) << r.out;
         for (const char* fn : fixed) {
             SCOPED_TRACE(fn);
-            const size_t start = r.out.find("| Function  : " + std::string(fn) + " ");
-            ASSERT_NE(start, std::string::npos) << r.out;
-            const size_t end = r.out.find("| -", start);
-            ASSERT_NE(end, std::string::npos);
-            const std::string block = r.out.substr(start, end - start);
-            EXPECT_EQ(r.out.substr(end, 6), "| -OK ") << block;
+            const std::string block = testBlock(r.out, fn);
+            ASSERT_FALSE(block.empty()) << r.out;
+            EXPECT_EQ(resultWord(block, fn), "OK") << block;
             static const std::regex object(R"(======== Object \d+: (m\S+ \S+ .*)\n)");
             int objects = 0;
             for (auto it = std::sregex_iterator(block.begin(), block.end(), object);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/runText.h"
 #include "tests/suites/suiteProbe.h"
 #include "tvkm.h"
 
@@ -49,11 +50,6 @@ std::vector<std::string> copyNames()
     return names;
 }
 
-bool has(const std::string& s, const char* part)
-{
-    return s.find(part) != std::string::npos;
-}
-
 TEST(CopySuiteRegistration, EightyEightTestsInOrderWithTheirClassAndSource)
 {
     const std::vector<std::string> want = copyNames();
@@ -61,10 +57,7 @@ TEST(CopySuiteRegistration, EightyEightTestsInOrderWithTheirClassAndSource)
     // No source for the identity, two for a dot product, else one.
     expectMatrixRegistrations(kFile, want, "TimmCopy", [](zqmTest& t) {
         const std::string fn = t.m_funcName.c_str();
-        EXPECT_EQ(t.useSrcCount(),
-            has(fn, "LoadIdentity")     ? 0
-                : has(fn, "DotProduct") ? 2
-                                        : 1);
+        EXPECT_EQ(t.useSrcCount(), contains(fn, "LoadIdentity") ? 0 : contains(fn, "DotProduct") ? 2 : 1);
         EXPECT_TRUE(t.useDst());
         EXPECT_FALSE(t.useBuffer());
     });
@@ -83,7 +76,7 @@ TEST_F(CopySuiteParms, EachFormGetsItsSizeCountAndStrideParameters)
             = fn.substr(fn.find('_') + 1, fn.find('_', fn.find('_') + 1) - fn.find('_') - 1);
         const std::string suffix = fn.substr(fn.rfind('_') + 1);
         const char src = suffix == "32f" || suffix == "64f" ? 'S' : suffix[0];
-        EXPECT_EQ(parametersOf(*t), expectedParmNames(descr[0] == 'v', has(descr, "a"), src));
+        EXPECT_EQ(parametersOf(*t), expectedParmNames(descr[0] == 'v', contains(descr, "a"), src));
     }
 }
 

@@ -460,11 +460,10 @@ struct OneByOne {
 OneByOne invertOneByOne(Packed4& src, Packed4& dst, int count)
 {
     OneByOne r;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    for (int k = 0; k < count && r.status == tvkStsNoErr; ++k)
-        r.status = invert4(src.p(k), dst.p(k), 1);
-    r.flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    r.flags = unexpectedFlags([&] {
+        for (int k = 0; k < count && r.status == tvkStsNoErr; ++k)
+            r.status = invert4(src.p(k), dst.p(k), 1);
+    });
     return r;
 }
 

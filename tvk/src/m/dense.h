@@ -65,18 +65,12 @@ template <class T, class V> AnyOperand<T> anyOperand(const V& v)
 template <class T, class E>
 using Operand = std::conditional_t<IsFixed<E>::value, PackedRows<T>, AnyOperand<T>>;
 
-// The views whose packed form is PackedRows.
-template <class T, class V> struct PacksToRows : std::false_type {
-};
-template <class T> struct PacksToRows<T, Strided<T>> : std::true_type {
-};
-
 // body(Fixed<n>{}, packed views...) for the orders 2 to 6 when every view
 // is packed, else body(n, views of any layout...).
 template <class T, class F, class... V> decltype(auto) withSolveOperands(int n, F&& body, const V&... views)
 {
     const auto any = [&]() -> decltype(auto) { return body(n, anyOperand<T>(views)...); };
-    if constexpr ((PacksToRows<T, V>::value && ...)) {
+    if constexpr ((ViewTraits<T, V>::packsToRows && ...)) {
         if (n >= 2 && n <= 6 && (isPacked<T>(views) && ...))
             return withOrder(n, [&](auto order) -> decltype(auto) {
                 if constexpr (IsFixed<decltype(order)>::value)

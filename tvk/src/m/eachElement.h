@@ -153,7 +153,8 @@ template <class T, class Op, class Count, class Rows, class Cols, class D, class
 [[gnu::noinline]] void combineEach(Op op, Count count, Rows rows, Cols cols, D d, S... sources)
 {
     constexpr bool turnedThree
-        = std::is_same_v<T, float> && std::is_same_v<Cols, WholeMatrix<3>> && IsTransposed<D>::value;
+        = std::is_same_v<T, float> && std::is_same_v<Cols, WholeMatrix<3>> && IsTransposed<D>::value
+        && !(IsTransposed<S>::value || ...);
     if constexpr (turnedThree) {
         // 3 x 3 floats written turned round, the sources read as stored: the
         // nine elements of each are elements 0-3, 4-7 and 8 in all of them,
@@ -288,16 +289,6 @@ template <class T> bool isContiguous(const Transposed<Strided<T>>& v, int order)
 {
     return isContiguous<T>(v.v, order);
 }
-template <class T, class V> bool isContiguous(const V&, int)
-{
-    return false;
-}
-template <class T, class V> struct HasContiguous : std::false_type {
-};
-template <class T> struct HasContiguous<T, Strided<T>> : std::true_type {
-};
-template <class T> struct HasContiguous<T, Transposed<Strided<T>>> : std::true_type {
-};
 
 // An operand with packed matrices as square matrices of order N, as
 // ContiguousSquares where Contiguous says that all are (isContiguous).
@@ -431,7 +422,7 @@ template <class T, int N, class F, class... V>
     if constexpr (!(IsTransposed<V>::value || ...)) {
         body(count, Fixed<1>{}, Chunked<N * N>{}, square<T, N>(views)...);
     } else {
-        if constexpr (N == 3 && (HasContiguous<T, V>::value && ...)) {
+        if constexpr (N == 3 && (ViewTraits<T, V>::contiguous && ...)) {
             if ((isContiguous<T>(views, N) && ...))
                 return onTransposedSquares<T, N, true>(count, body, views...);
         }
