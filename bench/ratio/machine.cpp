@@ -1,6 +1,8 @@
 #include "bench/ratio/machine.h"
 
 #include <sched.h>
+#include <time.h>
+#include <unistd.h>
 #include <x86intrin.h>
 
 #include <algorithm>
@@ -92,6 +94,16 @@ std::vector<double> idleShares(
     return shares;
 }
 
+std::vector<CpuTimes> creditOwnTime(
+    const std::vector<CpuTimes>& before, std::vector<CpuTimes> after, int cpu, uint64_t ownTicks)
+{
+    const CpuTimes* b = find(before, cpu);
+    for (CpuTimes& a : after)
+        if (a.cpu == cpu && b && a.total >= b->total && a.idle >= b->idle)
+            a.idle = std::min(a.idle + ownTicks, b->idle + (a.total - b->total));
+    return after;
+}
+
 int chooseCpu(const std::vector<Candidate>& candidates, double slack)
 {
     uint64_t fastest = UINT64_MAX;
@@ -135,13 +147,34 @@ constexpr double kProbeSlack = 0.05;
 
 }  // namespace
 
-QuietCpu::QuietCpu() : m_allowed(allowedCpus()), m_last(parseCpuTimes(readProcStat())) { }
+namespace {
+
+double ownProcessorSeconds()
+{
+    timespec t{};
+    return clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) == 0 ? double(t.tv_sec) + 1e-9 * double(t.tv_nsec)
+                                                            : 0.0;
+}
+
+}  // namespace
+
+QuietCpu::QuietCpu()
+        : m_allowed(allowedCpus()), m_last(parseCpuTimes(readProcStat())), m_ownSeconds(ownProcessorSeconds())
+{
+}
 
 Processor QuietCpu::pin(Probe& probe)
 {
     std::vector<CpuTimes> now = parseCpuTimes(readProcStat());
-    const std::vector<double> shares = idleShares(m_last, now, m_allowed);
+    const double ownSeconds = ownProcessorSeconds();
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const uint64_t ownTicks = ticksPerSecond > 0 && ownSeconds > m_ownSeconds
+        ? uint64_t((ownSeconds - m_ownSeconds) * double(ticksPerSecond))
+        : 0;
+    const std::vector<double> shares
+        = idleShares(m_last, creditOwnTime(m_last, now, m_cpu, ownTicks), m_allowed);
     m_last = std::move(now);
+    m_ownSeconds = ownSeconds;
     std::vector<Candidate> candidates;
     uint64_t slowest = 0;
     for (size_t i = 0; i < m_allowed.size(); ++i) {
@@ -152,14 +185,16 @@ Processor QuietCpu::pin(Probe& probe)
         slowest = std::max(slowest, candidates.back().probeTicks);
     }
     const int cpu = chooseCpu(candidates, kProbeSlack);
+    Processor chosen{-1, -1, 1};
     if (cpu < 0) {
         const int current = sched_getcpu();
-        return {current < 0 ? -1 : pinTo(current), -1, 1};
+        chosen.cpu = current < 0 ? -1 : pinTo(current);
     }
     for (const Candidate& c : candidates)
         if (c.cpu == cpu)
-            return {pinTo(cpu), c.idleShare, double(slowest) / double(std::max<uint64_t>(1, c.probeTicks))};
-    return {-1, -1, 1};
+            chosen = {pinTo(cpu), c.idleShare, double(slowest) / double(std::max<uint64_t>(1, c.probeTicks))};
+    m_cpu = chosen.cpu;
+    return chosen;
 }
 
 double settleAndMeasureTickRate(double seconds)

@@ -25,6 +25,13 @@ std::vector<CpuTimes> parseCpuTimes(const std::string& statText);
 std::vector<double> idleShares(
     const std::vector<CpuTimes>& before, const std::vector<CpuTimes>& after, const std::vector<int>& allowed);
 
+// after, with the time the program itself ran on processor cpu since
+// before (ownTicks, in the same units) counted as idle on it: the
+// benchmark keeps the processor it measures on busy, and that is no sign
+// of another process there.  Never more idle than the time that passed.
+std::vector<CpuTimes> creditOwnTime(
+    const std::vector<CpuTimes>& before, std::vector<CpuTimes> after, int cpu, uint64_t ownTicks);
+
 // A processor that may be measured on: how idle it was (negative when
 // that could not be read) and how long the probe took on it.
 struct Candidate {
@@ -70,8 +77,9 @@ struct Processor {
 // time it runs the probe on every processor the program may run on and
 // binds the program to the idlest of the fastest (chooseCpu), idle over
 // the time since the previous choice (or since it was made); when no
-// processor can be bound to, to the one it runs on.  cpu -1 when the
-// binding failed.
+// processor can be bound to, to the one it runs on.  The program's own
+// time on the processor it was bound to counts as idle there
+// (creditOwnTime).  cpu -1 when the binding failed.
 class QuietCpu {
 public:
     QuietCpu();
@@ -80,6 +88,8 @@ public:
 private:
     std::vector<int> m_allowed;
     std::vector<CpuTimes> m_last;
+    int m_cpu = -1;           // bound to since the last reading, if any
+    double m_ownSeconds = 0;  // the program's processor time at it
 };
 
 // Keeps the processor busy for about the given time, so that its clock has

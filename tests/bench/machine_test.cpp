@@ -47,6 +47,37 @@ TEST(BenchMachine, ReadsEachProcessorsIdleShareBetweenTwoReadings)
     EXPECT_LT(idleShares(after, before, {1})[0], 0);
 }
 
+// The benchmark's own time on the processor it measures on is no other
+// process's: processor 2, busy for all of its 200 ticks, is as idle as an
+// untouched one when all of them were the benchmark's, half idle when half
+// were; more than the time that passed is not credited, and no other
+// processor, nor a missing one, changes.
+TEST(BenchMachine, OwnTimeOnTheBoundProcessorCountsAsIdle)
+{
+    const std::vector<CpuTimes> before = parseCpuTimes(kBefore), after = parseCpuTimes(kAfter);
+    const struct {
+        int cpu;
+        uint64_t own;
+        std::vector<double> shares;  // of processors 0 to 3
+    } cases[] = {
+        {2, 200, {0.5, 1.0, 1.0, 0.5}},
+        {2, 100, {0.5, 1.0, 0.5, 0.5}},
+        {2, 5000, {0.5, 1.0, 1.0, 0.5}},
+        {3, 100, {0.5, 1.0, 0.0, 1.0}},
+        {2, 0, {0.5, 1.0, 0.0, 0.5}},
+        {-1, 200, {0.5, 1.0, 0.0, 0.5}},
+        {7, 200, {0.5, 1.0, 0.0, 0.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cpu " << c.cpu << ", own " << c.own);
+        const std::vector<double> shares
+            = idleShares(before, creditOwnTime(before, after, c.cpu, c.own), {0, 1, 2, 3});
+        ASSERT_EQ(shares.size(), 4u);
+        for (size_t i = 0; i < shares.size(); ++i)
+            EXPECT_DOUBLE_EQ(shares[i], c.shares[i]) << "processor " << i;
+    }
+}
+
 TEST(BenchMachine, ChoosesTheIdlestOfTheFastestProcessors)
 {
     struct Case {
