@@ -111,35 +111,24 @@ struct Budget {
 };
 Budget g_budget;
 
-struct Entry {
-    funcLoop loop;
-    funcStat stat;
-};
-
-const Entry kEntries[] = {
-    {tim_emptyFunc_loop, tim_emptyFunc_stat},
-    {tim_addChain100_loop, tim_addChain100_stat},
-    {tim_addChain200_loop, tim_addChain200_stat},
-    {tim_addChain400_loop, tim_addChain400_stat},
-};
-
-template <int S> bqResult boundedLoop(int n, long long* clocks)
+// The frame's entry points of a subject, within the bench's budget.
+template <funcLoop Loop> bqResult boundedLoop(int n, long long* clocks)
 {
     if (!g_budget.allows(n)) {
         *clocks = 0;
         return BQ_RES_OK;
     }
-    return kEntries[S].loop(n, clocks);
+    return Loop(n, clocks);
 }
 
-template <int S> bqResult boundedStat(int* count, long long* clocks)
+template <funcStat Stat> bqResult boundedStat(int* count, long long* clocks)
 {
     if (!g_budget.allows(*count)) {
         *count = 0;
         *clocks = 0;
         return BQ_RES_OK;
     }
-    return kEntries[S].stat(count, clocks);
+    return Stat(count, clocks);
 }
 
 double median(std::vector<double> v)
@@ -184,10 +173,14 @@ struct Subject {
 };
 
 const Subject kSubjects[] = {
-    {"empty", boundedLoop<0>, boundedStat<0>, tcall_emptyFunc, fencedTicks<emptyFunc>},
-    {"add x100", boundedLoop<1>, boundedStat<1>, tcall_addChain100, fencedTicks<addChain100>},
-    {"add x200", boundedLoop<2>, boundedStat<2>, tcall_addChain200, fencedTicks<addChain200>},
-    {"add x400", boundedLoop<3>, boundedStat<3>, tcall_addChain400, fencedTicks<addChain400>},
+    {"empty", boundedLoop<tim_emptyFunc_loop>, boundedStat<tim_emptyFunc_stat>, tcall_emptyFunc,
+        fencedTicks<emptyFunc>},
+    {"add x100", boundedLoop<tim_addChain100_loop>, boundedStat<tim_addChain100_stat>, tcall_addChain100,
+        fencedTicks<addChain100>},
+    {"add x200", boundedLoop<tim_addChain200_loop>, boundedStat<tim_addChain200_stat>, tcall_addChain200,
+        fencedTicks<addChain200>},
+    {"add x400", boundedLoop<tim_addChain400_loop>, boundedStat<tim_addChain400_stat>, tcall_addChain400,
+        fencedTicks<addChain400>},
 };
 constexpr int kSubjectCount = sizeof kSubjects / sizeof kSubjects[0];
 

@@ -52,22 +52,11 @@ class CpuReport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_features = tvk_GetCpuFeatures;
-        m_enabled = tvk_GetEnabledCpuFeatures;
-        m_cpuType = tvk_GetCpuType;
         m_nameHook = bqCpuNameHook;
-        m_cacheSize = tvk_GetMaxCacheSizeB;
         useFeatures(-2, 0, 0);  // no core library
         tvk_GetMaxCacheSizeB = nullptr;
     }
-    void TearDown() override
-    {
-        tvk_GetCpuFeatures = m_features;
-        tvk_GetEnabledCpuFeatures = m_enabled;
-        tvk_GetCpuType = m_cpuType;
-        bqCpuNameHook = m_nameHook;
-        tvk_GetMaxCacheSizeB = m_cacheSize;
-    }
+    void TearDown() override { bqCpuNameHook = m_nameHook; }
     static void useFeatures(TvkStatus status, Tvk64u mask, Tvk64u enabled)
     {
         FakeFeatures::status = status;
@@ -84,11 +73,8 @@ protected:
         return capture.text();
     }
 
-    decltype(tvk_GetCpuFeatures) m_features;
-    decltype(tvk_GetEnabledCpuFeatures) m_enabled;
-    decltype(tvk_GetCpuType) m_cpuType;
+    CorePointersKeeper m_pointers;  // every tvk_ pointer back after the test
     decltype(bqCpuNameHook) m_nameHook;
-    decltype(tvk_GetMaxCacheSizeB) m_cacheSize;
 };
 
 // Reads a report line by line against expectations; the first mismatch is
