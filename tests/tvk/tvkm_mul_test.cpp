@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -289,18 +290,42 @@ TYPED_TEST(MulForms, HarnessDataRaisesNoFlagButInexact)
     }
 }
 
+// The standard rows' packed fast paths against the generic kernel, on
+// operands that fill(o) fills the same in every form.
+template <class T, class Fill> void expectFastPathsAgree(Fill fill)
+{
+    expectStandardRowsAgree<T>(
+        mulForms<T>(), [&](const MulForm<T>& f, const FastPathCase& c, OperandForm form) {
+            MulOperands<T> o = shapeMulOperands(f, c.width, c.height, c.count, operandsIn<T>(form));
+            fill(o);
+            return o;
+        });
+}
+
 // The fast paths do the generic kernel's arithmetic: the results agree
 // exactly, and nothing but the destination's elements is written.
 TYPED_TEST(MulForms, PackedFastPathsAgreeWithTheGenericKernel)
 {
     using T = TypeParam;
-    expectStandardRowsAgree<T>(
-        mulForms<T>(), [](const MulForm<T>& f, const FastPathCase& c, OperandForm form) {
-            MulOperands<T> o = shapeMulOperands(f, c.width, c.height, c.count, operandsIn<T>(form));
-            fillHarnessLike(*o.a, 31);
-            fillHarnessLike(*o.b, 32);
-            return o;
-        });
+    expectFastPathsAgree<T>([](MulOperands<T>& o) {
+        fillHarnessLike(*o.a, 31);
+        fillHarnessLike(*o.b, 32);
+    });
+}
+
+// An infinite element of the left operand multiplies only finite ones:
+// every sum it enters is infinite, and no product of it is invalid.  The
+// fast paths compute on rows padded to whole vectors; padding that held
+// anything but the row's own elements (zeros, say) would make inf x 0 there
+// and raise the invalid flag that the product itself does not.
+TYPED_TEST(MulForms, AnInfiniteElementRaisesNoFlagOnTheFastPaths)
+{
+    using T = TypeParam;
+    expectFastPathsAgree<T>([](MulOperands<T>& o) {
+        fillAll(*o.a, 1.0);
+        o.a->set(0, 0, 0, std::numeric_limits<T>::infinity());
+        fillAll(*o.b, 0.5);
+    });
 }
 
 }  // namespace

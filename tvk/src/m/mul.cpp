@@ -20,13 +20,13 @@ void productArray(A a, B b, D d, R rows, I inner, C cols, int count)
 
 // A fixed order works on local copies of the operands.
 template <class T, int n, class A, class B, class D>
-void productArray(A a, B b, D d, Fixed<n> order, Fixed<n>, Fixed<n>, int count)
+void productArray(A a, B b, D d, Fixed<n>, Fixed<n>, Fixed<n>, int count)
 {
     for (int k = 0; k < count; ++k) {
         const Block<T, n, n> la = readBlock<T, n, n>(a, k), lb = readBlock<T, n, n>(b, k);
         Block<T, n, n> ld;
         for (int i = 0; i < n; ++i)
-            productRow<T>(la, lb, ld, 0, i, order, order);
+            productRow<T, n>(la, lb, ld, i);
         writeBlock<T>(ld, d, k);
     }
 }

@@ -2,6 +2,7 @@
 // products (a matrix-vector product is the row x^T times op(A)^T).
 #pragma once
 
+#include "block.h"
 #include "packed.h"
 
 namespace tvkm {
@@ -28,6 +29,22 @@ void productRow(const A& a, const B& b, const D& d, int k, int i, I inner, C col
         for (int j = 0; j < w; ++j)
             put<T>(d, k, i, j0 + j, sum[j]);
     }
+}
+
+// Row i of a x b over the blocks' padded rows: the same sums, in whole
+// vectors, with the padding's lanes computed and left unread.
+template <class T, int n>
+void productRow(const Block<T, n, n>& a, const Block<T, n, n>& b, Block<T, n, n>& d, int i)
+{
+    constexpr int w = Block<T, n, n>::stride;
+    T sum[w] = {};
+    for (int l = 0; l < n; ++l) {
+        const T x = a.m[i * w + l];
+        for (int j = 0; j < w; ++j)
+            sum[j] += x * b.m[l * w + j];
+    }
+    for (int j = 0; j < w; ++j)
+        d.m[i * w + j] = sum[j];
 }
 
 }  // namespace tvkm
