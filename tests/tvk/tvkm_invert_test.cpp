@@ -1,11 +1,16 @@
 // Inversion and determinants in every form and layout, checked by
 // residuals: A A^-1 = I, and det against the product of the LU diagonal
-// with the sign of the pivots; the 4 x 4 forms on 16 consecutive floats.
+// with the sign of the pivots; the 4 x 4 arrays on 16 consecutive elements
+// a matrix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cfenv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -320,136 +325,153 @@ TYPED_TEST(Inversion, PackedRowsTellSingularAsTheGenericPath)
 
 }  // namespace
 
-// ---- packed 4 x 4 single-precision arrays, cleared four at a time ---------
+// ---- packed 4 x 4 arrays, cleared four at a time --------------------------
 namespace {
 
-constexpr int kFloats = 16;
-using Matrix4 = std::array<float, kFloats>;
+constexpr int kElements4 = 16;
+template <class T> using Matrix4 = std::array<T, kElements4>;
 
 // 4 x 4 matrices one after the other from one byte past an aligned block.
-struct Packed4 {
+template <class T> struct Packed4 {
     std::vector<unsigned char> bytes;
-    explicit Packed4(int count, unsigned char fill = 0x5a) : bytes(size_t(count) * sizeof(Matrix4) + 1, fill)
+    explicit Packed4(int count, unsigned char fill = 0x5a)
+            : bytes(size_t(count) * sizeof(Matrix4<T>) + 1, fill)
     {
     }
-    Tvk32f* p(int k = 0) { return reinterpret_cast<Tvk32f*>(bytes.data() + 1 + k * sizeof(Matrix4)); }
-    void put(int k, const Matrix4& m) { std::memcpy(p(k), m.data(), sizeof m); }
+    T* p(int k = 0) { return reinterpret_cast<T*>(bytes.data() + 1 + k * sizeof(Matrix4<T>)); }
+    void put(int k, const Matrix4<T>& m) { std::memcpy(p(k), m.data(), sizeof m); }
 };
 
 TvkStatus invert4(Tvk32f* src, Tvk32f* dst, int count)
 {
-    static Tvk32f work[2 * kFloats * 8];
+    static Tvk32f work[2 * kElements4 * 8];
     return tvkmInvert_ma_32f(src, 64, 16, 4, work, dst, 64, 16, 4, 4, count);
 }
-
-float uniform(std::mt19937& g, float lo, float hi)
+TvkStatus invert4(Tvk64f* src, Tvk64f* dst, int count)
 {
-    return std::uniform_real_distribution<float>(lo, hi)(g);
+    static Tvk64f work[2 * kElements4 * 8];
+    return tvkmInvert_ma_64f(src, 128, 32, 8, work, dst, 128, 32, 8, 4, count);
+}
+
+template <class T> T uniform(std::mt19937& g, T lo, T hi)
+{
+    return std::uniform_real_distribution<T>(lo, hi)(g);
 }
 
 // 1 on the diagonal and [0.0001, 0.001) elsewhere, as the harness builds them.
-Matrix4 harnessMatrix(std::mt19937& g)
+template <class T> Matrix4<T> harnessMatrix(std::mt19937& g)
 {
-    Matrix4 m;
-    for (int i = 0; i < kFloats; ++i)
-        m[i] = i % 5 == 0 ? 1.0f : uniform(g, 0.0001f, 0.001f);
+    Matrix4<T> m;
+    for (int i = 0; i < kElements4; ++i)
+        m[i] = i % 5 == 0 ? T(1) : uniform<T>(g, T(0.0001), T(0.001));
     return m;
 }
 
 // 1 on the diagonal and x elsewhere: every column's margin is 1 - 3x.
-Matrix4 evenMatrix(float x)
+template <class T> Matrix4<T> evenMatrix(T x)
 {
-    Matrix4 m;
-    for (int i = 0; i < kFloats; ++i)
-        m[i] = i % 5 == 0 ? 1.0f : x;
+    Matrix4<T> m;
+    for (int i = 0; i < kElements4; ++i)
+        m[i] = i % 5 == 0 ? T(1) : x;
     return m;
 }
 
-struct Kind4 {
+// The x of evenMatrix whose margins multiply to twice the bound the
+// library clears against: 2 * 256 eps (4 x the largest element)^4.
+template <class T> T evenAtTheBound()
+{
+    return (1 - std::pow(T(2 * 256 * 256) * std::numeric_limits<T>::epsilon(), T(0.25))) / 3;
+}
+
+// A scale that brings the bound of a dominant matrix below the smallest
+// normal number, so that computing it underflows.
+template <class T> constexpr T kUnderflowingScale = sizeof(T) == 4 ? T(1e-12) : T(1e-80);
+
+template <class T> struct Kind4 {
     const char* name;
-    Matrix4 (*make)(std::mt19937& g);
+    std::function<Matrix4<T>(std::mt19937& g)> make;
     bool noFlags;  // nothing but inexact on these
 };
 
-const Kind4 kKinds4[] = {
-    {"harness", harnessMatrix, true},
-    {"diagonal 4 to 6, the rest -1 to 1",
-        [](std::mt19937& g) {
-            Matrix4 m;
-            for (int i = 0; i < kFloats; ++i)
-                m[i] = uniform(g, -1, 1) + (i % 5 == 0 ? 5.0f : 0.0f);
+template <class T> std::vector<Kind4<T>> kinds4()
+{
+    const auto scaled = [](T factor) {
+        return [factor](std::mt19937& g) {
+            Matrix4<T> m = harnessMatrix<T>(g);
+            for (T& x : m)
+                x *= factor;
             return m;
-        },
-        true},
-    // The product of the margins just above and just below twice the bound.
-    {"margins just clear", [](std::mt19937&) { return evenMatrix(0.2154f); }, true},
-    {"margins just short", [](std::mt19937&) { return evenMatrix(0.2156f); }, true},
-    {"not dominant",
-        [](std::mt19937& g) {
-            Matrix4 m;
-            for (float& x : m)
-                x = uniform(g, -1, 1);
-            return m;
-        },
-        false},
-    {"negative diagonal",
-        [](std::mt19937& g) {
-            Matrix4 m = harnessMatrix(g);
-            for (int i = 0; i < 4; ++i)
-                m[5 * i] = -m[5 * i];
-            return m;
-        },
-        true},
-    {"equal rows",
-        [](std::mt19937& g) {
-            Matrix4 m = harnessMatrix(g);
-            std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
-            return m;
-        },
-        false},
-    {"zero column",
-        [](std::mt19937& g) {
-            Matrix4 m = harnessMatrix(g);
-            for (int i = 0; i < 4; ++i)
-                m[4 * i + 2] = 0;
-            return m;
-        },
-        false},
-    {"rank one",
-        [](std::mt19937&) {
-            Matrix4 m;
-            for (int i = 0; i < kFloats; ++i)
-                m[i] = float(i / 4 + 1) * float(2 * (i % 4) - 3);
-            return m;
-        },
-        false},
-    {"all zero", [](std::mt19937&) { return Matrix4{}; }, false},
-    // Invertible, but the determinant is below the bound: LU decides.
-    {"nearly equal rows",
-        [](std::mt19937& g) {
-            Matrix4 m = harnessMatrix(g);
-            std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
-            m[4] = 1.0001f;
-            return m;
-        },
-        false},
-    {"dominant, elements near 1e-9",
-        [](std::mt19937& g) {
-            Matrix4 m = harnessMatrix(g);
-            for (float& x : m)
-                x *= 1e-9f;
-            return m;
-        },
-        false},
-    {"dominant, elements near 1e9",
-        [](std::mt19937& g) {
-            Matrix4 m = harnessMatrix(g);
-            for (float& x : m)
-                x *= 1e9f;
-            return m;
-        },
-        false},
-};
+        };
+    };
+    return {
+        {"harness", harnessMatrix<T>, true},
+        {"diagonal 4 to 6, the rest -1 to 1",
+            [](std::mt19937& g) {
+                Matrix4<T> m;
+                for (int i = 0; i < kElements4; ++i)
+                    m[i] = uniform<T>(g, -1, 1) + (i % 5 == 0 ? T(5) : T(0));
+                return m;
+            },
+            true},
+        // The product of the margins just above and just below twice the bound.
+        {"margins just clear", [](std::mt19937&) { return evenMatrix<T>(evenAtTheBound<T>() * T(0.9995)); },
+            true},
+        {"margins just short", [](std::mt19937&) { return evenMatrix<T>(evenAtTheBound<T>() * T(1.0005)); },
+            true},
+        {"not dominant",
+            [](std::mt19937& g) {
+                Matrix4<T> m;
+                for (T& x : m)
+                    x = uniform<T>(g, -1, 1);
+                return m;
+            },
+            false},
+        {"negative diagonal",
+            [](std::mt19937& g) {
+                Matrix4<T> m = harnessMatrix<T>(g);
+                for (int i = 0; i < 4; ++i)
+                    m[5 * i] = -m[5 * i];
+                return m;
+            },
+            true},
+        {"equal rows",
+            [](std::mt19937& g) {
+                Matrix4<T> m = harnessMatrix<T>(g);
+                std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
+                return m;
+            },
+            false},
+        {"zero column",
+            [](std::mt19937& g) {
+                Matrix4<T> m = harnessMatrix<T>(g);
+                for (int i = 0; i < 4; ++i)
+                    m[4 * i + 2] = 0;
+                return m;
+            },
+            false},
+        {"rank one",
+            [](std::mt19937&) {
+                Matrix4<T> m;
+                for (int i = 0; i < kElements4; ++i)
+                    m[i] = T(i / 4 + 1) * T(2 * (i % 4) - 3);
+                return m;
+            },
+            false},
+        {"all zero", [](std::mt19937&) { return Matrix4<T>{}; }, false},
+        // Invertible, but the determinant is below the bound: LU decides.
+        {"nearly equal rows",
+            [](std::mt19937& g) {
+                Matrix4<T> m = harnessMatrix<T>(g);
+                std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
+                m[4] = T(1.0001);
+                return m;
+            },
+            false},
+        {"dominant, elements near 1e-9", scaled(T(1e-9)), false},
+        {"dominant, elements near 1e9", scaled(T(1e9)), false},
+        {"dominant, the bound underflowing", scaled(kUnderflowingScale<T>), false},
+    };
+}
 
 // What calls of one matrix each give: the inverses up to the first matrix
 // refused, its status, and the flags raised.
@@ -457,7 +479,7 @@ struct OneByOne {
     TvkStatus status = tvkStsNoErr;
     int flags = 0;
 };
-OneByOne invertOneByOne(Packed4& src, Packed4& dst, int count)
+template <class T> OneByOne invertOneByOne(Packed4<T>& src, Packed4<T>& dst, int count)
 {
     OneByOne r;
     r.flags = unexpectedFlags([&] {
@@ -467,19 +489,25 @@ OneByOne invertOneByOne(Packed4& src, Packed4& dst, int count)
     return r;
 }
 
+template <class T> class Inversion4x4Arrays : public ::testing::Test {
+};
+using Elements4 = ::testing::Types<Tvk32f, Tvk64f>;
+TYPED_TEST_SUITE(Inversion4x4Arrays, Elements4);
+
 // Each matrix comes out as a call of that matrix alone gives it (the same
 // bits, the same status, no flag that call does not raise), wherever it
 // sits among four cleared together or among the last ones of the array.
-TEST(Inversion4x4Arrays, EveryMatrixAsACallOfItAlone)
+TYPED_TEST(Inversion4x4Arrays, EveryMatrixAsACallOfItAlone)
 {
+    using T = TypeParam;
     constexpr int kCount = 7;  // four together, then three
-    for (const Kind4& kind : kKinds4)
+    for (const Kind4<T>& kind : kinds4<T>())
         for (int at = 0; at < kCount; ++at) {
             SCOPED_TRACE(::testing::Message() << kind.name << " at " << at);
             std::mt19937 g(unsigned(at + 1));
-            Packed4 src(kCount), together(kCount), alone(kCount);
+            Packed4<T> src(kCount), together(kCount), alone(kCount);
             for (int k = 0; k < kCount; ++k)
-                src.put(k, k == at ? kind.make(g) : harnessMatrix(g));
+                src.put(k, k == at ? kind.make(g) : harnessMatrix<T>(g));
             const OneByOne expected = invertOneByOne(src, alone, kCount);
             TvkStatus status = tvkStsNoErr;
             const int flags = unexpectedFlags([&] { status = invert4(src.p(), together.p(), kCount); });
@@ -495,20 +523,21 @@ TEST(Inversion4x4Arrays, EveryMatrixAsACallOfItAlone)
 // A singular matrix ends the call before the matrices after it in its
 // four; what the bound of those would raise (their elements are so small
 // that it underflows) is not left behind.
-TEST(Inversion4x4Arrays, NoFlagFromMatricesAfterASingularOne)
+TYPED_TEST(Inversion4x4Arrays, NoFlagFromMatricesAfterASingularOne)
 {
+    using T = TypeParam;
     constexpr int kCount = 8;
     for (int at = 0; at < kCount; ++at) {
         SCOPED_TRACE(::testing::Message() << "singular at " << at);
         std::mt19937 g(unsigned(at + 1));
-        Packed4 src(kCount), together(kCount), alone(kCount);
+        Packed4<T> src(kCount), together(kCount), alone(kCount);
         for (int k = 0; k < kCount; ++k) {
-            Matrix4 m = harnessMatrix(g);
+            Matrix4<T> m = harnessMatrix<T>(g);
             if (k == at)
                 std::copy(m.begin(), m.begin() + 4, m.begin() + 4);
             else
-                for (float& x : m)
-                    x *= 1e-12f;
+                for (T& x : m)
+                    x *= kUnderflowingScale<T>;
             src.put(k, m);
         }
         const OneByOne expected = invertOneByOne(src, alone, kCount);
@@ -527,22 +556,26 @@ TEST(Inversion4x4Arrays, NoFlagFromMatricesAfterASingularOne)
 // matrix each in turn do.  The first matrix is nearly singular, so its
 // inverse, stored over the second source matrix, is not one the bound
 // clears.
-TEST(Inversion4x4Arrays, OverlappingOperandsAsCallsInTurn)
+TYPED_TEST(Inversion4x4Arrays, OverlappingOperandsAsCallsInTurn)
 {
+    using T = TypeParam;
     constexpr int kCount = 9;
     std::mt19937 g(11);
-    Matrix4 first = kKinds4[10].make(g);
-    Packed4 values(kCount + 1);
-    values.put(0, first);
+    const std::vector<Kind4<T>> kinds = kinds4<T>();
+    const auto nearlyEqualRows = std::find_if(kinds.begin(), kinds.end(),
+        [](const Kind4<T>& k) { return k.name == std::string("nearly equal rows"); });
+    ASSERT_NE(nearlyEqualRows, kinds.end());
+    Packed4<T> values(kCount + 1);
+    values.put(0, nearlyEqualRows->make(g));
     for (int k = 1; k <= kCount; ++k)
-        values.put(k, harnessMatrix(g));
+        values.put(k, harnessMatrix<T>(g));
 
-    Packed4 inPlace = values, apart(kCount + 1);
+    Packed4<T> inPlace = values, apart(kCount + 1);
     ASSERT_EQ(invert4(values.p(), apart.p(), kCount), tvkStsNoErr);
     ASSERT_EQ(invert4(inPlace.p(), inPlace.p(), kCount), tvkStsNoErr);
-    EXPECT_EQ(std::memcmp(inPlace.p(), apart.p(), kCount * sizeof(Matrix4)), 0);
+    EXPECT_EQ(std::memcmp(inPlace.p(), apart.p(), kCount * sizeof(Matrix4<T>)), 0);
 
-    Packed4 shifted = values, inTurn = values;
+    Packed4<T> shifted = values, inTurn = values;
     ASSERT_EQ(invert4(shifted.p(), shifted.p(1), kCount), tvkStsNoErr);
     for (int k = 0; k < kCount; ++k)
         ASSERT_EQ(invert4(inTurn.p(k), inTurn.p(k + 1), 1), tvkStsNoErr);

@@ -115,74 +115,103 @@ template <class T, class E, class Op>
     return tvkStsNoErr;
 }
 
-// ---- packed 4 x 4 single-precision arrays, the hot case ------------------
+// ---- packed 4 x 4 arrays, the hot case -------------------------------------
 // Price's bound as in dominantlyClear, for four matrices at a time: what
 // is reduced across one matrix's lanes is reduced for four in the same
 // instructions, and the margins come without picking the diagonal out.
+// Four elements of T a vector (two registers of doubles), and its bits.
+
+// Such a vector of doubles is wider than an SSE register: GCC warns that
+// passing it by value has another ABI where AVX is enabled.  These helpers
+// are inlined into the one loop and never called across a library
+// boundary, so the warning does not apply; it is off to the end of the
+// file that includes this header, where GCC instantiates them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class T> using Row4 [[gnu::vector_size(4 * sizeof(T))]] = T;
+template <class T> struct RowBits;
+template <> struct RowBits<float> {
+    using type [[gnu::vector_size(16)]] = std::int32_t;
+};
+template <> struct RowBits<double> {
+    using type [[gnu::vector_size(32)]] = std::int64_t;
+};
+template <class T> using Bits4 = typename RowBits<T>::type;
+
+// The two reductions across lanes, inlined wherever they are passed (the
+// vectors of doubles are wider than a register).
+struct RowsMax {
+    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a > b ? a : b; }
+};
+struct RowsTimes {
+    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a * b; }
+};
 
 // Row i of the matrix at p with the sign bit set off the diagonal: lane j
 // is -|a_ij| there, a_ii on it.
-inline F4 rowOffNegated(const byte* p, int i)
+template <class T> [[gnu::always_inline]] inline Row4<T> rowOffNegated(const byte* p, int i)
 {
-    constexpr int s = INT_MIN;
-    const I4 offDiagonal[4] = {{0, s, s, s}, {s, 0, s, s}, {s, s, 0, s}, {s, s, s, 0}};
-    F4 r;
+    using B = Bits4<T>;
+    constexpr auto s = std::numeric_limits<typename std::remove_reference_t<decltype(B{}[0])>>::min();
+    const B offDiagonal[4] = {{0, s, s, s}, {s, 0, s, s}, {s, s, 0, s}, {s, s, s, 0}};
+    Row4<T> r;
     std::memcpy(&r, p + i * sizeof r, sizeof r);
-    return F4(I4(r) | offDiagonal[i]);
+    return Row4<T>(B(r) | offDiagonal[i]);
 }
 
 // Lane j: a_jj - (the rest of column j in magnitude), at least 0, and
 // a_jj where that is the column's largest element.  A negative diagonal
 // element gives no margin here: such a matrix takes the general way.
-struct ColumnMargins {
-    F4 margin, diagonal;
+template <class T> struct ColumnMargins {
+    Row4<T> margin, diagonal;
 };
 
-[[gnu::always_inline]] inline ColumnMargins columnMargins(const byte* p)
+template <class T> [[gnu::always_inline]] inline ColumnMargins<T> columnMargins(const byte* p)
 {
-    const F4 r0 = rowOffNegated(p, 0), r1 = rowOffNegated(p, 1);
-    const F4 r2 = rowOffNegated(p, 2), r3 = rowOffNegated(p, 3);
-    return {_mm_max_ps((r0 + r1) + (r2 + r3), F4{}), lanesMax(lanesMax(r0, r1), lanesMax(r2, r3))};
+    const Row4<T> r0 = rowOffNegated<T>(p, 0), r1 = rowOffNegated<T>(p, 1);
+    const Row4<T> r2 = rowOffNegated<T>(p, 2), r3 = rowOffNegated<T>(p, 3);
+    const RowsMax max;
+    return {max((r0 + r1) + (r2 + r3), Row4<T>{}), max(max(r0, r1), max(r2, r3))};
 }
 
 // Lane i: the four lanes of xi reduced by op, for four vectors at once.
-template <class Op> [[gnu::always_inline]] inline F4 acrossLanes(F4 x0, F4 x1, F4 x2, F4 x3, Op op)
+template <class V, class Op> [[gnu::always_inline]] inline V acrossLanes(V x0, V x1, V x2, V x3, Op op)
 {
-    const F4 a = op(__builtin_shufflevector(x0, x1, 0, 4, 1, 5), __builtin_shufflevector(x0, x1, 2, 6, 3, 7));
-    const F4 b = op(__builtin_shufflevector(x2, x3, 0, 4, 1, 5), __builtin_shufflevector(x2, x3, 2, 6, 3, 7));
+    const V a = op(__builtin_shufflevector(x0, x1, 0, 4, 1, 5), __builtin_shufflevector(x0, x1, 2, 6, 3, 7));
+    const V b = op(__builtin_shufflevector(x2, x3, 0, 4, 1, 5), __builtin_shufflevector(x2, x3, 2, 6, 3, 7));
     return op(__builtin_shufflevector(a, b, 0, 1, 4, 5), __builtin_shufflevector(a, b, 2, 3, 6, 7));
 }
 
-// Bit i set where matrix i of the four at p0 .. p3 is cleared by Price's
+// Whether every one of the four matrices at p0 .. p3 is cleared by Price's
 // bound against twice clearBound(4, its largest element), computed as
 // clearBound computes it: every margin positive makes each diagonal
 // element the largest of its column, and the product twice the bound
 // leaves the determinant above clearBound whatever the rounding, so the
 // determinant check would pass the matrix as well.
-[[gnu::always_inline]] inline int dominantlyClearFour(
+template <class T>
+[[gnu::always_inline]] inline bool dominantlyClearFour(
     const byte* p0, const byte* p1, const byte* p2, const byte* p3)
 {
-    const ColumnMargins c0 = columnMargins(p0), c1 = columnMargins(p1);
-    const ColumnMargins c2 = columnMargins(p2), c3 = columnMargins(p3);
-    const F4 product
-        = acrossLanes(c0.margin, c1.margin, c2.margin, c3.margin, [](F4 x, F4 y) { return x * y; });
-    const F4 edge = 4 * acrossLanes(c0.diagonal, c1.diagonal, c2.diagonal, c3.diagonal, lanesMax);
-    F4 bound = F4{} + kClearSlack<float>;
+    const ColumnMargins<T> c0 = columnMargins<T>(p0), c1 = columnMargins<T>(p1);
+    const ColumnMargins<T> c2 = columnMargins<T>(p2), c3 = columnMargins<T>(p3);
+    const Row4<T> product = acrossLanes(c0.margin, c1.margin, c2.margin, c3.margin, RowsTimes{});
+    const Row4<T> edge = 4 * acrossLanes(c0.diagonal, c1.diagonal, c2.diagonal, c3.diagonal, RowsMax{});
+    Row4<T> bound = Row4<T>{} + kClearSlack<T>;
     for (int i = 0; i < 4; ++i)
         bound *= edge;
-    bound = 2 * lanesMax(bound, F4{} + std::numeric_limits<float>::min());
-    return _mm_movemask_ps(F4(I4(product > bound)));
+    bound = 2 * RowsMax{}(bound, Row4<T>{} + std::numeric_limits<T>::min());
+    const Bits4<T> cleared = product > bound;
+    return (cleared[0] & cleared[1] & cleared[2] & cleared[3]) != 0;
 }
 
 // Whether matrix k's inverse may be stored before matrix k + 1 is read by
 // anything but its own turn: the destination is the source itself, matrix
 // for matrix, or lies apart from all of it.
-inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, int count)
+template <class T> bool apart(const PackedRows<T>& src, const PackedRows<T>& dst, int count)
 {
-    constexpr std::ptrdiff_t size = 16 * sizeof(float);
+    constexpr std::ptrdiff_t size = 16 * sizeof(T);
     if (src.base == dst.base && src.s0 == dst.s0)
         return src.s0 >= size || src.s0 <= -size || count == 1;
-    const auto extent = [&](const PackedRows<float>& v, std::uintptr_t& lo, std::uintptr_t& hi) {
+    const auto extent = [&](const PackedRows<T>& v, std::uintptr_t& lo, std::uintptr_t& hi) {
         const std::ptrdiff_t last = (count - 1) * v.s0;
         lo = reinterpret_cast<std::uintptr_t>(v.base) + std::uintptr_t(std::min<std::ptrdiff_t>(last, 0));
         hi = reinterpret_cast<std::uintptr_t>(v.base) + std::uintptr_t(std::max<std::ptrdiff_t>(last, 0))
@@ -195,40 +224,41 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
 }
 
 // A cleared matrix through Eigen's closed form on a packed copy, as
-// closedFormInverse takes it: one block of 16 floats in, one out.
-[[gnu::always_inline]] inline void invertCopy(const byte* from, byte* to)
+// closedFormInverse takes it: one block of 16 elements in, one out.
+template <class T> [[gnu::always_inline]] inline void invertCopy(const byte* from, byte* to)
 {
-    Square<float, Fixed<4>> a, inverse;
-    std::memcpy(a.data(), from, sizeof(float) * 16);
+    Square<T, Fixed<4>> a, inverse;
+    std::memcpy(a.data(), from, sizeof(T) * 16);
     inverse = a.inverse();
-    std::memcpy(to, inverse.data(), sizeof(float) * 16);
+    std::memcpy(to, inverse.data(), sizeof(T) * 16);
 }
 
 // Matrix k the general way, out of the way of the loop over fours.
-[[gnu::noinline]] inline TvkStatus invertApart(
-    const PackedRows<float>& src, const PackedRows<float>& dst, int k)
+template <class T>
+[[gnu::noinline]] inline TvkStatus invertApart(const PackedRows<T>& src, const PackedRows<T>& dst, int k)
 {
-    return invertOne<float>(Fixed<4>{}, src, dst, k);
+    return invertOne<T>(Fixed<4>{}, src, dst, k);
 }
 
 // Matrices k .. k + 3 one by one, as calls of one matrix each, with the
 // exception flags as they were before the bound of the four (csr, read
 // then): a matrix that ends the call leaves no flag from the bound of
 // those after it.
+template <class T>
 [[gnu::noinline]] inline TvkStatus invertSome(
-    const PackedRows<float> src, const PackedRows<float> dst, int k, unsigned csr)
+    const PackedRows<T> src, const PackedRows<T> dst, int k, unsigned csr)
 {
     constexpr unsigned flags = 0x3f;
     _mm_setcsr((_mm_getcsr() & ~flags) | (csr & flags));
     for (int i = 0; i < 4; ++i)
-        if (TvkStatus s = invertApart(src, dst, k + i))
+        if (TvkStatus s = invertApart<T>(src, dst, k + i))
             return s;
     return tvkStsNoErr;
 }
 
 // Four that the bound does not clear all take the general way.
-[[gnu::noinline]] inline TvkStatus invertFours(
-    const PackedRows<float> src, const PackedRows<float> dst, int count)
+template <class T>
+[[gnu::noinline]] inline TvkStatus invertFours(const PackedRows<T> src, const PackedRows<T> dst, int count)
 {
     const std::ptrdiff_t fromStep = src.s0, toStep = dst.s0;
     const byte* from = src.base;
@@ -237,28 +267,28 @@ inline bool apart(const PackedRows<float>& src, const PackedRows<float>& dst, in
     for (; k + 4 <= count; k += 4, from += 4 * fromStep, to += 4 * toStep) {
         const byte *from1 = from + fromStep, *from2 = from1 + fromStep, *from3 = from2 + fromStep;
         const unsigned csr = _mm_getcsr();
-        if (dominantlyClearFour(from, from1, from2, from3) == 0xf) {
-            invertCopy(from, to);
-            invertCopy(from1, to + toStep);
-            invertCopy(from2, to + 2 * toStep);
-            invertCopy(from3, to + 3 * toStep);
-        } else if (TvkStatus s = invertSome(src, dst, k, csr)) {
+        if (dominantlyClearFour<T>(from, from1, from2, from3)) {
+            invertCopy<T>(from, to);
+            invertCopy<T>(from1, to + toStep);
+            invertCopy<T>(from2, to + 2 * toStep);
+            invertCopy<T>(from3, to + 3 * toStep);
+        } else if (TvkStatus s = invertSome<T>(src, dst, k, csr)) {
             return s;
         }
     }
     // The last one to three one by one, as a call of fewer than four.
     for (; k < count; ++k)
-        if (TvkStatus s = invertApart(src, dst, k))
+        if (TvkStatus s = invertApart<T>(src, dst, k))
             return s;
     return tvkStsNoErr;
 }
 
 template <class T, class E, class Op> TvkStatus invertEach(E n, Op src, Op dst, int count)
 {
-    if constexpr (std::is_same_v<T, float> && std::is_same_v<E, Fixed<4>>) {
-        constexpr std::ptrdiff_t row = 4 * sizeof(float);
-        if (count >= 4 && src.s1 == row && dst.s1 == row && apart(src, dst, count))
-            return invertFours(src, dst, count);
+    if constexpr (std::is_same_v<E, Fixed<4>>) {
+        constexpr std::ptrdiff_t row = 4 * sizeof(T);
+        if (count >= 4 && src.s1 == row && dst.s1 == row && apart<T>(src, dst, count))
+            return invertFours<T>(src, dst, count);
     }
     for (int k = 0; k < count; ++k)
         if (TvkStatus s = invertOne<T>(n, src, dst, k))
