@@ -97,10 +97,13 @@ void gatherVector(const PackedRows<T>& v, int k, int n, Eigen::PlainObjectBase<M
     std::memcpy(x.data(), v.at(k, 0, 0), sizeof(T) * x.size());
 }
 
+// Element by element: the solves leave x in registers or as single
+// elements, and one wide copy of it would load across several stores.
 template <class T, class M>
 void scatterVector(const Eigen::PlainObjectBase<M>& x, const PackedRows<T>& v, int k)
 {
-    std::memcpy(v.at(k, 0, 0), x.data(), sizeof(T) * x.size());
+    for (int c = 0; c < x.size(); ++c)
+        put<T>(v, k, 0, c, x.coeff(c));
 }
 
 // A triangular factor with an exactly zero diagonal element cannot be

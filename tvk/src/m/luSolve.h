@@ -35,15 +35,22 @@ TvkStatus luBackEach(E n, Op factors, const Tvk32s* pivot, Op rhs, Op dst, int c
     SolveFactor<T, E> lu;
     Permutation<E> p;
     Column<T, E> b, x;
+    const auto factor = [&](int k) {
+        gather<T>(factors, k, n, stored);
+        if (zeroDiagonal(stored))
+            return tvkStsSingularErr;
+        lu = stored;
+        return loadPermutation(pivot + k * n, n, p) ? tvkStsNoErr : tvkStsBadArgErr;
+    };
+    // The one factor before the loop, where the compiler sees that it is
+    // set before any use.
+    if (!matrixArray)
+        if (TvkStatus s = factor(0))
+            return s;
     for (int k = 0; k < count; ++k) {
-        if (k == 0 || matrixArray) {
-            gather<T>(factors, k, n, stored);
-            if (zeroDiagonal(stored))
-                return tvkStsSingularErr;
-            lu = stored;
-            if (!loadPermutation(pivot + (matrixArray ? k * n : 0), n, p))
-                return tvkStsBadArgErr;
-        }
+        if (matrixArray)
+            if (TvkStatus s = factor(k))
+                return s;
         gatherVector<T>(rhs, k, n, b);
         x = p * b;
         lu.template triangularView<Eigen::UnitLower>().solveInPlace(x);
