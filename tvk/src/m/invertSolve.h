@@ -6,7 +6,6 @@
 
 #include <Eigen/LU>
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -14,7 +13,6 @@
 #include <xmmintrin.h>
 
 #include "denseEigen.h"
-#include "fixed.h"
 
 namespace tvkm {
 namespace {
@@ -31,15 +29,36 @@ template <class T> T clearBound(int n, T largest)
     return std::max(bound, std::numeric_limits<T>::min());
 }
 
-typedef int I4 __attribute__((vector_size(16)));
-inline F4 lanesMin(F4 a, F4 b)
-{
-    return a < b ? a : b;
-}
-inline F4 lanesMax(F4 a, F4 b)
-{
-    return a > b ? a : b;
-}
+// Four elements of T a vector (two registers of doubles), and its bits.
+// A vector of doubles is wider than an SSE register: GCC warns that
+// passing it by value has another ABI where AVX is enabled.  These helpers
+// are inlined where they are used and never called across a library
+// boundary, so the warning does not apply; it is off to the end of the
+// file that includes this header, where GCC instantiates them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class T> using Row4 [[gnu::vector_size(4 * sizeof(T))]] = T;
+template <class T> struct RowBits;
+template <> struct RowBits<float> {
+    using lane = std::int32_t;
+    using type [[gnu::vector_size(16)]] = lane;
+};
+template <> struct RowBits<double> {
+    using lane = std::int64_t;
+    using type [[gnu::vector_size(32)]] = lane;
+};
+template <class T> using Bits4 = typename RowBits<T>::type;
+
+// Lane by lane, inlined wherever they are passed (the vectors of doubles
+// are wider than a register).
+struct RowsMin {
+    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a < b ? a : b; }
+};
+struct RowsMax {
+    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a > b ? a : b; }
+};
+struct RowsTimes {
+    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a * b; }
+};
 
 // Whether a 4 x 4 matrix's determinant is clear of the bound, without
 // expanding it (in scalar arithmetic that costs as much as the inverse):
@@ -49,6 +68,10 @@ inline F4 lanesMax(F4 a, F4 b)
 // of the margins; anything else is decided by the determinant itself.
 inline bool dominantlyClear(const Square<float, Fixed<4>>& a)
 {
+    using F4 = Row4<float>;
+    using I4 = Bits4<float>;
+    const RowsMin min;
+    const RowsMax max;
     F4 row[4];
     std::memcpy(row, a.data(), sizeof row);
     const I4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
@@ -60,12 +83,12 @@ inline bool dominantlyClear(const Square<float, Fixed<4>>& a)
     const F4 margin = diagonal - (columns - diagonal);
     // Across the lanes: the least margin, the product of all four, and the
     // largest column sum, which is at least the largest element.
-    F4 least = lanesMin(margin, __builtin_shufflevector(margin, margin, 2, 3, 0, 1));
+    F4 least = min(margin, __builtin_shufflevector(margin, margin, 2, 3, 0, 1));
     F4 product = margin * __builtin_shufflevector(margin, margin, 2, 3, 0, 1);
-    F4 largest = lanesMax(columns, __builtin_shufflevector(columns, columns, 2, 3, 0, 1));
-    least = lanesMin(least, __builtin_shufflevector(least, least, 1, 0, 3, 2));
+    F4 largest = max(columns, __builtin_shufflevector(columns, columns, 2, 3, 0, 1));
+    least = min(least, __builtin_shufflevector(least, least, 1, 0, 3, 2));
     product = product * __builtin_shufflevector(product, product, 1, 0, 3, 2);
-    largest = lanesMax(largest, __builtin_shufflevector(largest, largest, 1, 0, 3, 2));
+    largest = max(largest, __builtin_shufflevector(largest, largest, 1, 0, 3, 2));
     return least[0] > 0 && product[0] > 2 * clearBound(4, largest[0]);
 }
 
@@ -119,39 +142,13 @@ template <class T, class E, class Op>
 // Price's bound as in dominantlyClear, for four matrices at a time: what
 // is reduced across one matrix's lanes is reduced for four in the same
 // instructions, and the margins come without picking the diagonal out.
-// Four elements of T a vector (two registers of doubles), and its bits.
-
-// Such a vector of doubles is wider than an SSE register: GCC warns that
-// passing it by value has another ABI where AVX is enabled.  These helpers
-// are inlined into the one loop and never called across a library
-// boundary, so the warning does not apply; it is off to the end of the
-// file that includes this header, where GCC instantiates them.
-#pragma GCC diagnostic ignored "-Wpsabi"
-template <class T> using Row4 [[gnu::vector_size(4 * sizeof(T))]] = T;
-template <class T> struct RowBits;
-template <> struct RowBits<float> {
-    using type [[gnu::vector_size(16)]] = std::int32_t;
-};
-template <> struct RowBits<double> {
-    using type [[gnu::vector_size(32)]] = std::int64_t;
-};
-template <class T> using Bits4 = typename RowBits<T>::type;
-
-// The two reductions across lanes, inlined wherever they are passed (the
-// vectors of doubles are wider than a register).
-struct RowsMax {
-    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a > b ? a : b; }
-};
-struct RowsTimes {
-    template <class V> [[gnu::always_inline]] V operator()(V a, V b) const { return a * b; }
-};
 
 // Row i of the matrix at p with the sign bit set off the diagonal: lane j
 // is -|a_ij| there, a_ii on it.
 template <class T> [[gnu::always_inline]] inline Row4<T> rowOffNegated(const byte* p, int i)
 {
     using B = Bits4<T>;
-    constexpr auto s = std::numeric_limits<typename std::remove_reference_t<decltype(B{}[0])>>::min();
+    constexpr auto s = std::numeric_limits<typename RowBits<T>::lane>::min();
     const B offDiagonal[4] = {{0, s, s, s}, {s, 0, s, s}, {s, s, 0, s}, {s, s, s, 0}};
     Row4<T> r;
     std::memcpy(&r, p + i * sizeof r, sizeof r);

@@ -25,13 +25,8 @@ void productArray(A a, B b, D d, Fixed<n>, Fixed<n>, Fixed<n>, int count)
     for (int k = 0; k < count; ++k) {
         const Block<T, n, n> la = readBlock<T, n, n>(a, k), lb = readBlock<T, n, n>(b, k);
         Block<T, n, n> ld;
-        // Rows that fill whole vectors as they are keep the element form,
-        // which the compiler schedules better there.
         for (int i = 0; i < n; ++i)
-            if constexpr (Block<T, n, n>::stride == n)
-                productRow<T>(la, lb, ld, 0, i, Fixed<n>{}, Fixed<n>{});
-            else
-                productRow<T, n>(la, lb, ld, i);
+            productRow<T, n>(la, lb, ld, i);
         writeBlock<T>(ld, d, k);
     }
 }

@@ -32,11 +32,17 @@ void productRow(const A& a, const B& b, const D& d, int k, int i, I inner, C col
 }
 
 // Row i of a x b over the blocks' padded rows: the same sums, in whole
-// vectors, with the padding's lanes computed and left unread.
+// vectors, with the padding's lanes computed and left unread.  Rows that
+// fill whole vectors as they are keep the element form, which the
+// compiler schedules better there.
 template <class T, int n>
 void productRow(const Block<T, n, n>& a, const Block<T, n, n>& b, Block<T, n, n>& d, int i)
 {
     constexpr int w = Block<T, n, n>::stride;
+    if constexpr (w == n) {
+        productRow<T>(a, b, d, 0, i, Fixed<n>{}, Fixed<n>{});
+        return;
+    }
     T sum[w] = {};
     for (int l = 0; l < n; ++l) {
         const T x = a.m[i * w + l];
