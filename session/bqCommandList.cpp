@@ -1,6 +1,7 @@
 #include "session/bqCommandList.h"
 
 #include "support/bqOStream.h"
+#include "support/bqRunInputs.h"
 #include "support/bqTextLines.h"
 
 // Word separators of a text line; the double quote switches quoting on.
@@ -102,6 +103,7 @@ bool bqCommandList::insertFromFile(bqString path, iterator pos)
     i_stream file(path, 1, true);
     if (!file.isOpen())
         return false;
+    bqNoteRunInput(file.getFile(), "-@");
     bqString joined;
     bqString line;
     bqList<int> lineStarts;

@@ -114,9 +114,10 @@ void addPatternCondition(char key, bqString arg, bqSession* session)
         session->addCondition(condition);
 }
 
-void addFile(bool ok, bqSession* session)
+// One more output file of key for targets; an input of the run is never one.
+void addFile(bqTargetList& targets, char key, bqString const& path, bool append, bqSession* session)
 {
-    if (!ok)
+    if (!bqSession::outputSparesInputs(key, path) || !targets.addStream(path, append))
         session->unopenedFile();
 }
 
@@ -219,7 +220,7 @@ bqString o_info(bqString arg)
 }
 void o_apply(bqString arg, bqSession* session)
 {
-    addFile(g_ostrm.addStream(session->genOutPath(arg, ".txt"), false), session);
+    addFile(g_ostrm, 'o', session->genOutPath(arg, ".txt"), false, session);
 }
 bqString O_info(bqString arg)
 {
@@ -227,7 +228,7 @@ bqString O_info(bqString arg)
 }
 void O_apply(bqString arg, bqSession* session)
 {
-    addFile(g_ostrm.addStream(session->genOutPath(arg, ".txt"), true), session);
+    addFile(g_ostrm, 'O', session->genOutPath(arg, ".txt"), true, session);
 }
 
 // ---- L: console output level of the test run ----
@@ -256,7 +257,7 @@ bqString r_info(bqString arg)
 }
 void r_apply(bqString arg, bqSession* session)
 {
-    addFile(g_cstrm.addStream(session->genOutPath(arg, ".csv"), false), session);
+    addFile(g_cstrm, 'r', session->genOutPath(arg, ".csv"), false, session);
 }
 bqString R_info(bqString arg)
 {
@@ -264,7 +265,7 @@ bqString R_info(bqString arg)
 }
 void R_apply(bqString arg, bqSession* session)
 {
-    addFile(g_cstrm.addStream(session->genOutPath(arg, ".csv"), true), session);
+    addFile(g_cstrm, 'R', session->genOutPath(arg, ".csv"), true, session);
 }
 
 // ---- q, Q: parameter-name tables ----
@@ -284,7 +285,7 @@ void q_apply(bqString arg, bqSession* session)
         return;
     }
     bqSession::m_nameMode |= 2;
-    addFile(g_qstrm.addStream(session->genOutPath(arg, "_name.csv"), false), session);
+    addFile(g_qstrm, 'q', session->genOutPath(arg, "_name.csv"), false, session);
 }
 bqString Q_info(bqString)
 {
@@ -305,7 +306,7 @@ bqString u_info(bqString arg)
 }
 void u_apply(bqString arg, bqSession* session)
 {
-    addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), false), session);
+    addFile(g_ustrm, 'u', session->genOutPath(arg, extSum), false, session);
 }
 bqString U_info(bqString arg)
 {
@@ -313,7 +314,7 @@ bqString U_info(bqString arg)
 }
 void U_apply(bqString arg, bqSession* session)
 {
-    addFile(g_ustrm.addStream(session->genOutPath(arg, extSum), true), session);
+    addFile(g_ustrm, 'U', session->genOutPath(arg, extSum), true, session);
 }
 
 // ---- g: end-of-run file ----

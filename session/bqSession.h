@@ -50,6 +50,10 @@ public:
     static bqString getExitInfo();
     static bool isExit(int n) { return m_exitLevel >= n; }
     bool readCfgFile(bqString& line, bqString& path);
+    // Notes the INI file that the last -i or -I names as an input, before
+    // any output file is opened; false (reported) when -I names another
+    // input of the run.
+    bool noteIniInput();
 
     // ---- mode setters used by the options ----
     void addAskMode(int mode) { m_askMode |= mode; }
@@ -62,6 +66,9 @@ public:
     void addCondition(RunCondition* condition);
     void setIniMode(bqString path, bool write);
     void setSglName(bqString name);
+    // False, with a FATAL line that names both options, when the output
+    // file of key is one this run reads its options or settings from.
+    static bool outputSparesInputs(char key, bqString const& path);
 
     // ---- paths of input and output files ----
     // (They only read the static directories and title, so the option

@@ -9,6 +9,7 @@
 #include "support/bqIStream.h"
 #include "support/bqIniFile.h"
 #include "support/bqOutputFile.h"
+#include "support/bqRunInputs.h"
 
 namespace {
 
@@ -29,14 +30,51 @@ bool bqSession::readCfgFile(bqString& line, bqString& path)
     // Looked for in the current directory, then beside the program; the
     // input directory plays no part.  A missing file is no error.
     path = m_exePath.getFileTitle() + ".cfg";
+    bqString const role = m_exePath.getFileTitle() + ".cfg";
+    path = role;
     i_stream first(path, IO_READ | IO_PATH_AS_GIVEN, false);
-    if (first.isOpen())
+    if (first.isOpen()) {
+        bqNoteRunInput(first.getFile(), role);
         return readFirstLine(first, line);
-    path = m_exePath.getFileDir() + m_exePath.getFileTitle() + ".cfg";
+    }
+    path = m_exePath.getFileDir() + role;
     i_stream second(path, IO_READ | IO_PATH_AS_GIVEN, false);
-    if (second.isOpen())
+    if (second.isOpen()) {
+        bqNoteRunInput(second.getFile(), role);
         return readFirstLine(second, line);
+    }
     return false;
+}
+
+bool bqSession::outputSparesInputs(char key, bqString const& path)
+{
+    bqString const input = bqRunInputNamedBy(path);
+    if (input.isEmpty())
+        return true;
+    g_ostrm << msgError << "FATAL ERROR: output file " << path << " of -" << key << " is an input of this run ("
+            << input << ")\n"
+            << msgEnd;
+    return false;
+}
+
+bool bqSession::noteIniInput()
+{
+    char key = 0;
+    bqString arg;
+    for (bqCommandKey const& entry : *pCmdList) {
+        if (entry.m_key == 'i' || entry.m_key == 'I') {
+            key = entry.m_key;
+            arg = entry.m_arg;
+        }
+    }
+    if (key == 0)
+        return true;
+    bqString const path = genInPath(arg, ".ini");
+    // The write-back replaces its own input on purpose, and no other.
+    if (key == 'I' && !outputSparesInputs(key, path))
+        return false;
+    bqNoteRunInput(path, key == 'i' ? "-i" : "-I");
+    return true;
 }
 
 bool bqSession::parseCommandLine(int argc, char** argv)
@@ -63,6 +101,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     // The list of an earlier parse is nobody's any more.
     delete pCmdList;
     pCmdList = new bqCommandList;
+    bqForgetRunInputs();
 
     bqString line;
     bqString path;
@@ -121,17 +160,31 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         return false;
     }
 
+    if (!noteIniInput())
+        return false;
     for (auto it = pCmdList->head(); it != pCmdList->endMarker(); it = it->next)
         applyOption(it->value.m_key, it->value.m_arg);
 
     g_ostrm << msgPerformance << m_cmdEcho << msgEnd;
     m_cmdEcho = "";
 
-    if (m_unopenedFile) {
+    // The end-of-run file is written however the run ends from here on, so
+    // it is checked first: against this run's inputs and other files, and
+    // against other runs' files.  A refused one is not written at all.
+    bool const endFree = m_sglName.isEmpty() || (outputSparesInputs('g', m_sglName) && bqReserveEndFile(m_sglName));
+    if (!endFree)
+        m_sglName = "";
+    if (m_unopenedFile || !endFree) {
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;
     }
     if (!m_iniPath.isEmpty()) {
+        // Opening for the write-back makes a missing file: not under a name
+        // that is taken.
+        if (m_iniWrite && !bqReserveOutputFile(m_iniPath, false)) {
+            g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
+            return false;
+        }
         const bool opened = g_istrm.setIniFile(m_iniPath, m_iniWrite);
         // Settings from a file that is not text (or endless) are no settings.
         if (!opened && g_istrm.getIniFile()->refused()) {
@@ -149,17 +202,11 @@ bool bqSession::parseCommandLine(int argc, char** argv)
             return false;
         }
     }
-    // The files written only when the run ends are checked now, before any
-    // test: against this run's other files and against other runs' files.
-    // A refused one is not written at all.
+    // The write-back is held from now on, before any test, so that no other
+    // run takes the file.
     bqIniFile* const ini = g_istrm.getIniFile();
-    bool const iniFree = !m_iniWrite || ini == nullptr || bqReserveOutputFile(ini->path(), true);
-    if (!iniFree)
+    if (m_iniWrite && ini != nullptr && !bqReserveOutputFile(ini->path(), true)) {
         ini->dropWriteMode();
-    bool const endFree = m_sglName.isEmpty() || bqReserveOutputFile(m_sglName, false);
-    if (!endFree)
-        m_sglName = "";
-    if (!iniFree || !endFree) {
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;
     }

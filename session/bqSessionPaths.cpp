@@ -2,7 +2,6 @@
 // line and the end-of-run file.
 
 #include <ctime>
-#include <memory>
 
 #include "session/bqSession.h"
 
@@ -11,6 +10,7 @@
 #include "engine/bqReportFormat.h"
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
+#include "support/bqOutputFile.h"
 
 namespace {
 
@@ -160,12 +160,12 @@ bool bqSession::outputSignal()
 {
     if (m_sglName.isEmpty() || !pTestList)
         return true;
-    // Under the same guard as every output file: another run may have taken
-    // the name since the start.
-    std::unique_ptr<o_stream> held(createOStream(m_sglName, false));
-    if (!held)
+    // Reserved since the start; a file that appeared at the name or changed
+    // meanwhile is not ours to replace.
+    FILE* const opened = bqOpenEndFile(m_sglName);
+    if (!opened)
         return false;
-    o_stream& file = *held;
+    o_stream file(opened, m_sglName);
     int seconds = int(difftime(pTestList->m_endTime, pTestList->m_startTime));
     file << bqReportFormat::getTimeStr(seconds) << "\n";
     time_t end = pTestList->m_endTime;

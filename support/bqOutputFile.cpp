@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "support/bqList.h"
+#include "support/bqNameLock.h"
 #include "support/bqOStream.h"
 
 namespace {
@@ -65,10 +66,89 @@ bool claim(int fd, struct stat const& info, bqString const& path)
     return false;
 }
 
+// A name reserved for a file that does not exist yet counts as that file.
+bool nameFree(bqString const& path)
+{
+    char const* reason = nullptr;
+    if (bqNameHeldHere(path))
+        reason = " is named twice in this run";
+    else if (bqNameHeldElsewhere(path))
+        reason = " is in use by another run";
+    if (reason == nullptr)
+        return true;
+    refuse(path, reason);
+    return false;
+}
+
+// What the end-of-run file's name held when it was reserved.
+struct EndFile {
+    bqString path;
+    bool existed;
+    bool regular;
+    struct stat info;
+};
+
+EndFile*& endFile()
+{
+    static EndFile* file = nullptr;
+    return file;
+}
+
+bool sameContents(struct stat const& a, struct stat const& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+void reportForeign(bqString const& path)
+{
+    g_ostrm << msgError << "-- Kept file " << path
+            << ": it appeared or changed during the run, so the end-of-run file was not written\n"
+            << msgEnd;
+}
+
+// Opens the reserved end-of-run file for writing; -1 (reported) when the
+// name now holds a file this run did not find there.
+int openEndFile(EndFile const& end)
+{
+    int const create = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    bool created = !end.existed;
+    int fd = created ? open(end.path.c_str(), create, 0666) : open(end.path.c_str(), O_WRONLY | O_CLOEXEC);
+    // Deleted during the run: the name is free again, and only for this run.
+    if (fd < 0 && !created && errno == ENOENT) {
+        created = true;
+        fd = open(end.path.c_str(), create, 0666);
+    }
+    if (fd < 0) {
+        if (errno == EEXIST)
+            reportForeign(end.path);
+        else
+            reportOpenFailure(end.path, false);
+        return -1;
+    }
+    struct stat now;
+    if (fstat(fd, &now) != 0) {
+        failOpen(fd, end.path);
+        return -1;
+    }
+    if (!created && end.regular && !sameContents(now, end.info)) {
+        close(fd);
+        reportForeign(end.path);
+        return -1;
+    }
+    if (S_ISREG(now.st_mode) && ftruncate(fd, 0) != 0) {
+        failOpen(fd, end.path);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 FILE* bqOpenOutputFile(bqString const& path, bool append)
 {
+    if (!nameFree(path))
+        return nullptr;
     // Never O_TRUNC here: the file may belong to another run or to another
     // option of this one.
     int const fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
@@ -117,6 +197,8 @@ bool bqOutputFileLost(FILE* file, bqString const& path)
 
 bool bqReserveOutputFile(bqString const& path, bool hold)
 {
+    if (!nameFree(path))
+        return false;
     // Read only and without waiting: nothing is created or truncated here.
     int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -135,4 +217,36 @@ bool bqReserveOutputFile(bqString const& path, bool hold)
     // The descriptor stays open, and the lock with it, until the process ends.
     heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino});
     return true;
+}
+
+bool bqReserveEndFile(bqString const& path)
+{
+    if (!bqReserveOutputFile(path, true))
+        return false;
+    if (!bqHoldName(path)) {
+        refuse(path, " is in use by another run");
+        return false;
+    }
+    EndFile* end = new EndFile{path, false, false, {}};
+    if (stat(path.c_str(), &end->info) == 0) {
+        end->existed = true;
+        end->regular = S_ISREG(end->info.st_mode);
+    }
+    delete endFile();
+    endFile() = end;
+    return true;
+}
+
+FILE* bqOpenEndFile(bqString const& path)
+{
+    EndFile const* end = endFile();
+    if (end == nullptr || !(end->path == path))
+        return bqOpenOutputFile(path, false);
+    int const fd = openEndFile(*end);
+    if (fd < 0)
+        return nullptr;
+    FILE* const file = fdopen(fd, "w");
+    if (!file)
+        failOpen(fd, path);
+    return file;
 }

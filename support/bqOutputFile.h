@@ -1,7 +1,9 @@
 // Output files held for the whole run.  Each one is locked exclusively
 // (flock), so that a second run naming the same file stops instead of
 // wiping this run's results; a file named twice by one run is refused for
-// the same reason.  Create mode truncates only once the lock is held.
+// the same reason.  Create mode truncates only once the lock is held.  A
+// name reserved for a file that is written only at the end (bqNameLock.h)
+// counts as that file.
 #pragma once
 
 #include <cstdio>
@@ -28,3 +30,14 @@ bool bqOutputFileLost(FILE* file, bqString const& path);
 // another run holds it.  With hold the file stays locked from now on, so
 // that no other run takes it either.  A path that does not exist yet passes.
 bool bqReserveOutputFile(bqString const& path, bool hold);
+
+// Reserves the end-of-run file for the whole run, as bqReserveOutputFile
+// with hold, and its name too while no file is there, so that no other run
+// takes it as any of its outputs; notes what the name holds now.
+bool bqReserveEndFile(bqString const& path);
+
+// Opens the end-of-run file, created anew.  Null, with the reason written
+// to g_ostrm at level 1, when it cannot be opened or when the name holds a
+// file that appeared or changed since bqReserveEndFile: that file is kept.
+// A path that was not reserved opens as bqOpenOutputFile does.
+FILE* bqOpenEndFile(bqString const& path);

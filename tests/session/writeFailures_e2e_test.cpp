@@ -117,12 +117,21 @@ TEST_F(WriteFailures, TwoOutputsOnOneFileAreRefused)
 {
     // perf.csv by -r and by -u; the log appended to by -O and -R; the files
     // written only at the end, the end-of-run file and the INI write-back,
-    // on the log and on a table.
-    for (const char* files : {"-rperf -uperf.csv", "-Olog.txt -Rlog.txt", "-olog -rperf -ulog.txt",
-             "-olog -glog.txt", "-rperf -Iperf.csv", "-rperf -gend -Iend.end"}) {
+    // on the log and on a table.  The INI file of -I is read first, so a
+    // table on a file that is there already would replace an input.
+    const std::string twice = "is named twice in this run\n";
+    struct Case {
+        const char* files;
+        std::string refusal;
+    };
+    const Case cases[] = {{"-rperf -uperf.csv", twice}, {"-Olog.txt -Rlog.txt", twice},
+        {"-olog -rperf -ulog.txt", twice}, {"-olog -glog.txt", twice},
+        {"-rperf -Iperf.csv", "perf.csv of -r is an input of this run (-I)\n"}, {"-rperf -gend -Iend.end", twice}};
+    for (const Case& c : cases) {
+        const char* const files = c.files;
         m_out.clear();
         EXPECT_EQ(run(std::string("-dMethod=Manual -dNumLoops=1 ") + files), 2) << files;
-        EXPECT_EQ(occurrences(m_out, "is named twice in this run\n"), 1) << files << "\n" << m_out;
+        EXPECT_EQ(occurrences(m_out, c.refusal), 1) << files << "\n" << m_out;
         EXPECT_EQ(occurrences(m_out, "FATAL ERROR: can't open output file for writing\n"), 1) << m_out;
         EXPECT_EQ(occurrences(m_out, "Function  :"), 0) << m_out;
         EXPECT_EQ(occurrences(m_out, "Lost file"), 0) << m_out;
