@@ -29,7 +29,6 @@ bool bqSession::readCfgFile(bqString& line, bqString& path)
 {
     // Looked for in the current directory, then beside the program; the
     // input directory plays no part.  A missing file is no error.
-    path = m_exePath.getFileTitle() + ".cfg";
     bqString const role = m_exePath.getFileTitle() + ".cfg";
     path = role;
     i_stream first(path, IO_READ | IO_PATH_AS_GIVEN, false);
