@@ -34,14 +34,6 @@ int readInt(const char* name, int def, const char* prompt = "")
     return parm.value();
 }
 
-// A count of loops: fewer than one would measure nothing.
-int readLoops(const char* name, int def)
-{
-    DefaultAtLeast parm(1, def, name);
-    parm.fromIStream(g_istrm);
-    return parm.value();
-}
-
 bool readYesNo(bqMapDefault<bool>& parm)
 {
     parm.fromIStream(g_istrm);
@@ -112,7 +104,8 @@ int bqSession::readTimingMethod()
     case BQ_TIMING_MANUAL: {
         int loops = 10;
         preset.getMethodLoop(loops);
-        g_tool.setMethodLoop(readLoops("NumLoops", loops));
+        // Taken as written: the setter makes a count below 1 one loop.
+        g_tool.setMethodLoop(readInt("NumLoops", loops));
         break;
     }
     case BQ_TIMING_STATISTIC: {
@@ -134,8 +127,10 @@ int bqSession::readTimingMethod()
         long long clocks = 10000;
         bqTool::getAutoParameters(start, stop, clocks);
         preset.getMethodBest(start, stop, clocks);
-        int startLoops = readLoops("StartNumLoops", start);
-        int stopLoops = readLoops("StopNumLoops", stop);
+        // Taken as written: the setter makes a start below 1 one loop, and
+        // with a stop below 1 as well only the first measurement is made.
+        int startLoops = readInt("StartNumLoops", start);
+        int stopLoops = readInt("StopNumLoops", stop);
         int minClocks = readInt("MinCpuClocks", int(clocks));
         g_tool.setMethodBest(startLoops, stopLoops, minClocks);
         break;

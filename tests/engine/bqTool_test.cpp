@@ -243,6 +243,8 @@ TEST_F(ToolTest, SettersApplyTheirBounds)
         {4, 40, 4, 40},
         {0, 5, 1, 5},
         {-2, 3, 1, 3},
+        {0, 0, 1, 0},
+        {INT_MIN, INT_MIN, 1, INT_MIN},  // 8 x min must not wrap
         {1, 8, 1, 8},
         {INT_MAX, 0, INT_MAX, bqTool::kMaxLoopCount},
     };
@@ -583,6 +585,35 @@ TEST_F(ToolTest, IterativeReportsMissedAccuracy)
     const std::string want = "nLps=8 acc=" + std::string(bqTool::getAccuracyStr(tool.m_accuracy).c_str());
     EXPECT_STREQ(tool.m_methodText.c_str(), want.c_str());
     EXPECT_DOUBLE_EQ(tool.m_funcClocks, 1000.0);
+}
+
+// A maximum below 1 leaves the prior measurement alone: the run ends on it,
+// with the accuracy that nothing confirmed, instead of iterating.
+TEST_F(ToolTest, IterativeMaximumBelowOneEndsAfterThePriorPass)
+{
+    struct {
+        int min, max;
+        double perCall;
+        std::vector<long long> counts;
+        const char* text;
+        bqResult result;
+    } cases[] = {
+        {0, 0, 1000.0, {1}, "nLps=1 acc=100.0%", BQ_RES_ACCURWRN},
+        {-5, -1, 1000.0, {1}, "nLps=1 acc=100.0%", BQ_RES_ACCURWRN},
+        {INT_MIN, INT_MIN, 1000.0, {1}, "nLps=1 acc=100.0%", BQ_RES_ACCURWRN},
+        // Below the clock minimum the prior pass still scales: 200 / 10 gives 32.
+        {0, 0, 10.0, {1, 32}, "nLps=32 acc=100.0%", BQ_RES_ACCURWRN},
+        {0, 0, 0.0, {1, 1, 10, 10}, "", BQ_RES_ACCURFAIL},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + "," + std::to_string(c.max) + " at " + std::to_string(c.perCall));
+        g_s = Script();
+        g_s.perCall = {c.perCall};
+        tool.setMethodBest(c.min, c.max, 100);
+        EXPECT_EQ(tool.timing(&scriptedLoop, nullptr, nullptr, nullptr), c.result);
+        EXPECT_EQ(g_s.counts, c.counts);
+        EXPECT_STREQ(tool.m_methodText.c_str(), c.text);
+    }
 }
 
 TEST_F(ToolTest, AutoZeroClocksIsAnAccuracyError)

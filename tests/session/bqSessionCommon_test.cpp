@@ -131,10 +131,15 @@ TEST_F(CommonSettings, TimingMethodAndItsNumbers)
     EXPECT_EQ(g_tool.m_minLoops, 4);
     EXPECT_EQ(g_tool.m_maxLoops, 32);
     EXPECT_EQ(g_tool.m_minClocks, 777);
+    // Counts below 1 reach the setter as read: one loop and no doubling.
+    read({"Method=Iterative", "StartNumLoops=0", "StopNumLoops=0"});
+    EXPECT_EQ(g_tool.m_minLoops, 1);
+    EXPECT_EQ(g_tool.m_maxLoops, 0);
 }
 
-// A number with anything after it, or a loop count that measures nothing,
-// is refused: the error line, then the value kept, which the tool gets.
+// A number with anything after it, or beyond an int, is refused: the error
+// line, then the value kept, which the tool gets.  A loop count below 1 is
+// a number like any other: echoed as written, and one loop for the tool.
 TEST_F(CommonSettings, NumbersAreTakenAsWrittenOrRefused)
 {
     struct Case {
@@ -144,18 +149,24 @@ TEST_F(CommonSettings, NumbersAreTakenAsWrittenOrRefused)
         double accuracy;
     };
     const Case cases[] = {
-        {{"Method=Manual", "NumLoops=0"}, "-Invalid value of NumLoops = 0\n NumLoops = 10\n", 10, 0.123},
-        {{"Method=Manual", "NumLoops=-1"}, "-Invalid value of NumLoops = -1\n NumLoops = 10\n", 10, 0.123},
-        {{"Method=Manual", "NumLoops=0xFFFFFFFF"},
-            "-Invalid value of NumLoops = 0xFFFFFFFF\n NumLoops = 10\n", 10, 0.123},
+        {{"Method=Manual", "NumLoops=0"}, " NumLoops = 0\n", 1, 0.123},
+        {{"Method=Manual", "NumLoops=-1"}, " NumLoops = -1\n", 1, 0.123},
+        {{"Method=Manual", "NumLoops=-2147483648"}, " NumLoops = -2147483648\n", 1, 0.123},
+        {{"Method=Manual", "NumLoops=-2147483649"},
+            "-Invalid value of NumLoops = -2147483649\n NumLoops = 10\n", 10, 0.123},
+        // The 32-bit form of -1, as every int setting reads it.
+        {{"Method=Manual", "NumLoops=0xFFFFFFFF"}, " NumLoops = -1\n", 1, 0.123},
         {{"Method=Manual", "NumLoops=1e3"}, "-Invalid value of NumLoops = 1e3\n NumLoops = 10\n", 10, 0.123},
         {{"Method=Manual", "NumLoops=5.9"}, "-Invalid value of NumLoops = 5.9\n NumLoops = 10\n", 10, 0.123},
         {{"Method=Manual", "NumLoops="}, "-Invalid value of NumLoops = \n NumLoops = 10\n", 10, 0.123},
         {{"Method=Manual", "NumLoops= 0x20 "}, " NumLoops = 32\n", 32, 0.123},
-        {{"Method=Iterative", "StartNumLoops=0"}, "-Invalid value of StartNumLoops = 0\n StartNumLoops = 1\n",
+        {{"Method=Iterative", "StartNumLoops=0", "StopNumLoops=0"}, " StartNumLoops = 0\n StopNumLoops = 0\n",
             1, 0.05},
-        {{"Method=Iterative", "StopNumLoops=-8"},
-            "-Invalid value of StopNumLoops = -8\n StopNumLoops = 2048\n", 1, 0.05},
+        {{"Method=Iterative", "StopNumLoops=-8"}, " StartNumLoops = 1\n StopNumLoops = -8\n", 1, 0.05},
+        {{"Method=Iterative", "StartNumLoops=5abc", "StopNumLoops=7.5"},
+            "-Invalid value of StartNumLoops = 5abc\n StartNumLoops = 1\n"
+            "-Invalid value of StopNumLoops = 7.5\n StopNumLoops = 2048\n",
+            1, 0.05},
         {{"Method=Auto", "Accuracy=1e400"}, "-Invalid value of Accuracy = 1e400\n Accuracy = 5\n", 0, 0.05},
         {{"Method=Auto", "Accuracy=2%"}, "-Invalid value of Accuracy = 2%\n Accuracy = 5\n", 0, 0.05},
         {{"Method=Auto", "MutualVectorShift="},

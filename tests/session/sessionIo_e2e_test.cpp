@@ -560,8 +560,8 @@ TEST_F(SessionIo, NumbersAreTakenAsWrittenOrRefused)
     };
     const std::string lengths = " length = 3; 4; 5; 6; 10; 20; 80; 160\n";
     const Case cases[] = {
-        {"-dMethod=Manual -dNumLoops=0 -f=tvkmAdd_vv_32f",
-            "-Invalid value of NumLoops = 0\n NumLoops = 10\n"},
+        {"-dMethod=Manual -dNumLoops=1e3 -f=tvkmAdd_vv_32f",
+            "-Invalid value of NumLoops = 1e3\n NumLoops = 10\n"},
         {"-dMethod=Manual -dNumLoops=1 -dlength=0 -f=tvkmAdd_vv_32f",
             "-Invalid value of length = 0\n" + lengths},
         {"-dMethod=Manual -dNumLoops=1 -dlength=5abc -f=tvkmAdd_vv_32f",
@@ -577,13 +577,59 @@ TEST_F(SessionIo, NumbersAreTakenAsWrittenOrRefused)
         EXPECT_TRUE(contains(r.out, "| .Successes       : 1 ")) << c.args << "\n" << r.out;
     }
 
-    ProgramOutput w = run("-B -I -dMethod=Manual -dNumLoops=-1 -dlength=0 -f=tvkmAdd_vv_32f");
+    ProgramOutput w = run("-B -I -dMethod=Manual -dNumLoops=5.9 -dlength=0 -f=tvkmAdd_vv_32f");
     EXPECT_EQ(w.status, 0) << w.out;
     const std::string ini = file("bin/lumetra.ini");
     EXPECT_TRUE(contains(ini, "\nNumLoops=10\n")) << ini;
     EXPECT_TRUE(contains(ini, "\nlength=3; 4; 5; 6; 10; 20; 80; 160\n")) << ini;
-    EXPECT_FALSE(contains(ini, "NumLoops=-1")) << ini;
+    EXPECT_FALSE(contains(ini, "NumLoops=5")) << ini;
     EXPECT_FALSE(contains(ini, "length=0")) << ini;
+}
+
+// A loop count below 1 is one loop, and the row says so.  Start and stop 0
+// of the iterative method leave the first measurement alone (with no clock
+// minimum it is one loop on any machine); as nothing confirms it, the
+// missed accuracy is warned about and marks the row.  The count is kept as
+// written, on the console and in the INI file written back.
+TEST_F(SessionIo, LoopCountsBelowOneMeasureOneLoop)
+{
+    const std::string fn = "tvkmIdentity_m4_32f";
+    write("one.ini", "[Lumetra]\nMethod=Iterative\nStartNumLoops=0\nStopNumLoops=0\nMinCpuClocks=0\n");
+    struct Case {
+        std::string args;
+        std::string echo;
+        std::string comment;
+        std::string warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"-dMethod=Manual -dNumLoops=0", " NumLoops = 0\n", "nLps=1", ""},
+        {"-dMethod=Manual -dNumLoops=-1", " NumLoops = -1\n", "nLps=1", ""},
+        {"-i" + m_dir + "/one.ini -LWARN -dAccuracy=1", " StartNumLoops = 0\n StopNumLoops = 0\n",
+            "nLps=1 acc=100.0%", "-- wrong measure accuracy on test parameters:\nwidthHeight=4 \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramOutput r = run("-B -f=" + fn + " -r " + c.args);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(contains(r.out, c.echo)) << r.out;
+        EXPECT_FALSE(contains(r.out, "Invalid value")) << r.out;
+        const auto rows = functionRows(file("bin/lumetra.csv"), fn);
+        ASSERT_EQ(rows.size(), 1u) << file("bin/lumetra.csv");
+        ASSERT_GT(rows[0].size(), 9u);
+        EXPECT_EQ(rows[0][9], c.comment);
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(contains(testBlock(r.out, fn), c.warning)) << r.out;
+            EXPECT_EQ(resultWord(r.out, fn), "ACCURWRN") << r.out;
+        }
+    }
+
+    ProgramOutput w = run("-B -I -dMethod=Iterative -dStartNumLoops=0 -dStopNumLoops=-3 -f=" + fn);
+    EXPECT_EQ(w.status, 0) << w.out;
+    EXPECT_TRUE(contains(file("bin/lumetra.ini"), "\nStartNumLoops=0\nStopNumLoops=-3\n"))
+        << file("bin/lumetra.ini");
+    ProgramOutput m = run("-B -I -dMethod=Manual -dNumLoops=-1 -f=" + fn);
+    EXPECT_EQ(m.status, 0) << m.out;
+    EXPECT_TRUE(contains(file("bin/lumetra.ini"), "\nNumLoops=-1\n")) << file("bin/lumetra.ini");
 }
 
 TEST_F(SessionIo, UnreadableIniFileEndsTheRunBeforeAnyTest)
