@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "support/bqCStream.h"
+#include "support/bqIStream.h"
 
 namespace {
 
@@ -46,6 +47,25 @@ unsigned zqmStrideItr::validItem(bqString text)
     if ((v != 0 && v < static_cast<unsigned>(m_itemSize)) || v > static_cast<unsigned>(INT_MAX))
         bqRefuseValue(m_name, text);
     return v;
+}
+
+bqIStream& zqmStrideItr::fromIStream(bqIStream& in)
+{
+    if (!m_input || m_name.isEmpty())
+        return bqIterator<unsigned>::fromIStream(in);
+    m_readName = m_name;
+    m_readDefault = defaultString();
+    bqIterator<unsigned>::fromIStream(in);
+    int const source = in.valueSource();
+    m_readFromItem = source == bqIStream::FromDataItem || source == bqIStream::FromIniFile;
+    return in;
+}
+
+void zqmStrideItr::dropReadItem()
+{
+    if (m_readFromItem && !m_readDefault.isEmpty())
+        translate(m_readDefault);
+    m_readFromItem = false;
 }
 
 int gm_width = 0;

@@ -26,12 +26,25 @@ public:
 // Element strides in bytes.  A stride below the element size would lay
 // elements over each other, so such a value is refused like any value that
 // does not convert; 0 stands for the element size itself.
+//
+// A test iterates it under a name of its own layout ("stride0", "stride2"),
+// and the common read takes it under whatever name the last test gave it.
+// Values that an item of that name (-d or INI) gave belong to that name
+// only, so the read notes where they came from: a test that names the
+// stride otherwise starts from the values offered without the item.
 class zqmStrideItr : public bqIterator<unsigned> {
 public:
     explicit zqmStrideItr(int itemSize) : m_itemSize(itemSize) { }
     unsigned validItem(bqString text) override;
+    bqIStream& fromIStream(bqIStream& in) override;
+
+    // Back to the values that the last read offered, were there no item.
+    void dropReadItem();
 
     int m_itemSize;
+    bqString m_readName;          // the name the last read looked up
+    bool m_readFromItem = false;  // an item of that name gave its values
+    bqString m_readDefault;       // the values it offered without one
 };
 
 // Matrices per array: a count below 1 leaves nothing to lay out, in a list

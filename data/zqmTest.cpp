@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 #include "support/bqCpu.h"
 #include "support/bqIStream.h"
@@ -151,12 +152,17 @@ void zqmTest::restoreParms()
 
 template <class P> void zqmTest::useShared(P& parm)
 {
-    m_sharedInUse.push_back({&parm, [](zqmTest& test, bqParameter& p) { test.keep(static_cast<P&>(p)); }});
+    zqmStrideItr* stride = nullptr;
+    if constexpr (std::is_same_v<P, zqmStrideItr>)
+        stride = &parm;
+    m_sharedInUse.push_back(
+        {&parm, stride, [](zqmTest& test, bqParameter& p) { test.keep(static_cast<P&>(p)); }});
 }
 
 void zqmTest::parmsFromIstrm()
 {
     bool const writeBack = g_istrm.getIniFile() != nullptr && g_istrm.isIniWrite();
+    std::vector<bqString> commonServes;
     for (SharedInUse const& shared : m_sharedInUse) {
         bqParameter& parm = *shared.parm;
         // Still read by the test itself (no common read), or narrowed.
@@ -165,11 +171,29 @@ void zqmTest::parmsFromIstrm()
         zqmKeptParm const* k = kept(parm);
         if (k != nullptr && k->m_narrowed)
             continue;
-        if (!writeBack && !g_istrm.hasSectionValue(parm.m_name))
+        bqString const name = parm.m_name;
+        // The common read took a stride under the name of the test that
+        // happened to set it last: the items of this test's own name were
+        // not looked at, and the other name's item does not hold here.
+        bool const otherName = shared.stride != nullptr && !(shared.stride->m_readName == name);
+        bool const otherItem = otherName && shared.stride->m_readFromItem;
+        bool const readAgain = writeBack || g_istrm.hasSectionValue(name)
+            || (otherName && (g_istrm.hasDataItem(name) || g_istrm.hasCommonValue(name)));
+        if (!readAgain && !otherItem)
             continue;
         shared.keep(*this, parm);
+        if (otherItem)
+            shared.stride->dropReadItem();
+        if (!readAgain)
+            continue;
         parm.m_input = true;
+        if (otherName)
+            commonServes.push_back(name);
     }
+    struct ServedOnlyHere {
+        ~ServedOnlyHere() { g_istrm.setSharedNames({}); }
+    } const servedOnlyHere;
+    g_istrm.setSharedNames(commonServes);
     zqTest::parmsFromIstrm();
 }
 

@@ -16,8 +16,8 @@
 // Keeps one shared parameter for the length of one test: saves its whole
 // state (values, current value, position, name) when made and puts it back
 // when it ends.  A narrowed parameter holds a single value that no input may
-// change; a parameter that the test's own INI section sets is kept the same
-// way, so that the next test finds the shared value again.
+// change; a parameter that the test reads again for itself (parmsFromIstrm)
+// is kept the same way, so that the next test finds the shared value again.
 class zqmKeptParm {
 public:
     virtual ~zqmKeptParm() = default;
@@ -94,7 +94,10 @@ public:
     // The shared parameters are read once for all tests; a key of this
     // test's own INI section reads such a parameter again for this test
     // alone (a -d item still wins), and an INI write-back records in the
-    // section the values this test uses.
+    // section the values this test uses.  A stride, whose name depends on
+    // the test, is read again under this test's name wherever the common
+    // read looked under another one: from a -d item, the test's section or
+    // the common section, in that order.
     void parmsFromIstrm() override;
 
 private:
@@ -108,6 +111,7 @@ private:
 
     struct SharedInUse {
         bqParameter* parm;
+        zqmStrideItr* stride;  // parm, when it is a stride; else null
         void (*keep)(zqmTest&, bqParameter&);
     };
 

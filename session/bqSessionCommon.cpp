@@ -63,7 +63,7 @@ bqString bqSession::getEnterTitle(bqString text)
 void bqSession::readCommonData()
 {
     // The common settings live in the common section, whatever a test left.
-    g_istrm.setIniSection("Lumetra");
+    g_istrm.setIniSection(BQ_COMMON_SECTION);
     int asked = readTimingMethod();
     asked += readTestParameters();
     asked += readDataOffset();
@@ -150,7 +150,8 @@ int bqSession::readTestParameters()
     int asked = askGroup(m_askMode, 2, "Specify common test parameters, please");
     for (bqParameter* parm : *g_pParmList) {
         parm->fromIStream(g_istrm);
-        // The tests that share it take the value as read here.
+        // The tests that share it take the value as read here, unless one
+        // reads it again for itself.
         parm->m_input = false;
     }
     return asked;

@@ -1,5 +1,6 @@
 #include "support/bqIStream.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/bqException.h"
@@ -63,7 +64,7 @@ bool bqDataList::set(bqString text)
 }
 
 bqIStream::bqIStream()
-        : m_input(nullptr), m_ini(nullptr), m_section("Lumetra"), m_iniWrite(false),
+        : m_input(nullptr), m_ini(nullptr), m_section(BQ_COMMON_SECTION), m_iniWrite(false),
           m_valueSource(NoLookupYet)
 {
 }
@@ -124,6 +125,16 @@ bool bqIStream::hasSectionValue(bqString name) const
     return m_ini != nullptr && m_ini->valueExist(m_section, name);
 }
 
+bool bqIStream::hasCommonValue(bqString name) const
+{
+    return m_ini != nullptr && m_ini->valueExist(BQ_COMMON_SECTION, name);
+}
+
+bool bqIStream::hasDataItem(bqString name) const
+{
+    return m_data.find(name) != m_data.endMarker();
+}
+
 bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, bqString comment)
 {
     bqString result;
@@ -136,6 +147,10 @@ bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, b
     } else {
         if (m_ini != nullptr) {
             result = m_ini->read(m_section, name, "");
+            bool const shared
+                = std::find(m_sharedNames.begin(), m_sharedNames.end(), name) != m_sharedNames.end();
+            if (result.isEmpty() && shared)
+                result = m_ini->read(BQ_COMMON_SECTION, name, "");
             if (!result.isEmpty())
                 m_valueSource = FromIniFile;
         }

@@ -6,11 +6,15 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "support/bqIniFile.h"
 #include "support/bqList.h"
 #include "support/bqOStream.h"
 #include "support/bqString.h"
+
+// The INI section of the settings and parameters common to every test.
+inline constexpr const char* BQ_COMMON_SECTION = "Lumetra";
 
 struct bqData {
     bqString name;
@@ -75,6 +79,14 @@ public:
     const bqString& getIniSection() const { return m_section; }
     // True when the INI file has a key of this name in the current section.
     bool hasSectionValue(bqString name) const;
+    // True when the INI file has a key of this name in the common section.
+    bool hasCommonValue(bqString name) const;
+    // True when a "-d" item of this name was given.
+    bool hasDataItem(bqString name) const;
+    // Names of shared parameters that a test reads for itself: a lookup of
+    // one of them that the current section does not answer goes on to the
+    // common section.  Set around that read only; empty for none.
+    void setSharedNames(std::vector<bqString> names) { m_sharedNames = std::move(names); }
 
     bqDataList& dataList() { return m_data; }
     const bqDataList& dataList() const { return m_data; }
@@ -103,6 +115,7 @@ private:
     bqString m_section;
     bool m_iniWrite;
     int m_valueSource;
+    std::vector<bqString> m_sharedNames;
 };
 
 extern bqIStream g_istrm;  // defined in support/bqGlobals.cpp

@@ -105,6 +105,28 @@ TEST_F(IStreamTest, OnlyTheCurrentSectionIsSearched)
     EXPECT_EQ(in.valueSource(), bqIStream::FromIniFile);
 }
 
+// The common section serves the shared names of a test's read, below the
+// test's own section and a -d item.  Other names stay unseen there, and
+// nothing is served once the names are cleared.
+TEST_F(IStreamTest, SharedNamesFallBackToTheCommonSection)
+{
+    ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
+    in.setIniSection("tvkmMul_mm_32f");
+    in.setSharedNames({"size", "count"});
+    EXPECT_STREQ(in.getItemValue("size", "4", "", "").c_str(), "16");
+    EXPECT_EQ(in.valueSource(), bqIStream::FromIniFile);
+    EXPECT_STREQ(in.getItemValue("count", "1", "", "").c_str(), "3");
+    EXPECT_STREQ(in.getItemValue("method", "manual", "", "").c_str(), "manual");
+    in.dataList().set("size=8");
+    EXPECT_STREQ(in.getItemValue("size", "4", "", "").c_str(), "8");
+    EXPECT_EQ(in.valueSource(), bqIStream::FromDataItem);
+    in.dataList().clear();
+    in.setSharedNames({});
+    EXPECT_STREQ(in.getItemValue("size", "4", "", "").c_str(), "4");
+    EXPECT_TRUE(in.hasCommonValue("size"));
+    EXPECT_FALSE(in.hasCommonValue("count"));
+}
+
 TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs)
 {
     StreamCapture<bqOStream> log(g_ostrm);
