@@ -9,6 +9,7 @@
 #include "engine/bqTest.h"
 #include "support/bqMalloc.h"
 #include "support/bqOStream.h"
+#include "support/bqRunSignals.h"
 
 using namespace zqElem;
 
@@ -167,7 +168,9 @@ bool zqVector::allocateVector(int bytes, int align, void* owner)
     m_pData = bqTest::allocate(bytes, align, owner ? owner : self);
     if (!m_pData)
         return false;
-    std::memset(m_pData, 0, (size_t)bytes);
+    char* const data = static_cast<char*>(m_pData);
+    bqStoppablePieces(
+        bytes, [&](long long from, long long to) { std::memset(data + from, 0, size_t(to - from)); });
     setAliases(m_pData);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "data/zqElement.h"
 #include "data/zqVector.h"
+#include "support/bqRunSignals.h"
 
 using namespace zqElem;
 
@@ -93,17 +94,19 @@ template <class Put> void uniform(int count, double a, double b, Put put)
     uint32_t x2 = x1 * 69069u + 1013904243u;
     uint32_t c = 1131199209u;
     uint32_t borrow = 1;
-    for (int k = 0; k < count; ++k) {
-        c = c * 69069u + 1013904243u;
-        int32_t g = (int32_t)(x1 - x2 - borrow);
-        borrow = g < 0 ? 1 : 0;
-        uint32_t h = g < 0 ? (uint32_t)g - 18u : (uint32_t)g;
-        x2 = x1;
-        x1 = s;
-        s = h;
-        int32_t r = (int32_t)(h + c);
-        put(k, (double)r * scale + mid);
-    }
+    bqStoppablePieces(count, [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            c = c * 69069u + 1013904243u;
+            int32_t g = (int32_t)(x1 - x2 - borrow);
+            borrow = g < 0 ? 1 : 0;
+            uint32_t h = g < 0 ? (uint32_t)g - 18u : (uint32_t)g;
+            x2 = x1;
+            x1 = s;
+            s = h;
+            int32_t r = (int32_t)(h + c);
+            put(k, (double)r * scale + mid);
+        }
+    });
     zqVector::m_seed = s;
 }
 
@@ -151,11 +154,13 @@ void zqVector::setDataConst(void* p, int n, double re, double im) const
         return;
     withElement(m_elemType, [&]<class T>(T*, int parts) {
         T r = fromDouble<T>(re), i = fromDouble<T>(im);
-        for (int k = 0; k < n; ++k) {
-            store<T>(p, k * parts, r);
-            if (parts == 2)
-                store<T>(p, 2 * k + 1, i);
-        }
+        bqStoppablePieces(n, [&](int from, int to) {
+            for (int k = from; k < to; ++k) {
+                store<T>(p, k * parts, r);
+                if (parts == 2)
+                    store<T>(p, 2 * k + 1, i);
+            }
+        });
     });
 }
 
@@ -165,11 +170,13 @@ void zqVector::setDataConst_64s(void* p, int n, long long re, long long im) cons
         return;
     withElement(m_elemType, [&]<class T>(T*, int parts) {
         T r = (T)re, i = (T)im;
-        for (int k = 0; k < n; ++k) {
-            store<T>(p, k * parts, r);
-            if (parts == 2)
-                store<T>(p, 2 * k + 1, i);
-        }
+        bqStoppablePieces(n, [&](int from, int to) {
+            for (int k = from; k < to; ++k) {
+                store<T>(p, k * parts, r);
+                if (parts == 2)
+                    store<T>(p, 2 * k + 1, i);
+            }
+        });
     });
 }
 
@@ -192,17 +199,19 @@ void zqVector::setDataSequence(void* p, int n, double first, double last, double
     last = clampToType(m_elemType, last);
     withElement(m_elemType, [&]<class T>(T*, int parts) {
         double v = first;
-        for (int k = 0; k < n; ++k) {
-            T x = fromDouble<T>(v);
-            store<T>(p, k * parts, x);
-            if (parts == 2)
-                store<T>(p, 2 * k + 1, x);
-            double next = v + step;
-            if (next > last)
-                v = wrap != 0.0 ? first : last;
-            else
-                v = next;
-        }
+        bqStoppablePieces(n, [&](int from, int to) {
+            for (int k = from; k < to; ++k) {
+                T x = fromDouble<T>(v);
+                store<T>(p, k * parts, x);
+                if (parts == 2)
+                    store<T>(p, 2 * k + 1, x);
+                double next = v + step;
+                if (next > last)
+                    v = wrap != 0.0 ? first : last;
+                else
+                    v = next;
+            }
+        });
     });
 }
 
@@ -225,13 +234,15 @@ void zqVector::setVectorJaehne(void* p, int n, double magnitude) const
         return;
     const double k = 1.5707963267948966 / n;
     withElement(m_elemType, [&]<class T>(T*, int parts) {
-        for (int i = 0; i < n; ++i) {
-            double x = (k * i) * i;
-            T v = fromDouble<T>(std::sin(x) * magnitude + offset);
-            store<T>(p, i * parts, v);
-            if (parts == 2)
-                store<T>(p, 2 * i + 1, v);
-        }
+        bqStoppablePieces(n, [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                double x = (k * i) * i;
+                T v = fromDouble<T>(std::sin(x) * magnitude + offset);
+                store<T>(p, i * parts, v);
+                if (parts == 2)
+                    store<T>(p, 2 * i + 1, v);
+            }
+        });
     });
 }
 

@@ -7,6 +7,7 @@
 #include "support/bqCpu.h"
 #include "support/bqIStream.h"
 #include "support/bqOStream.h"
+#include "support/bqRunSignals.h"
 #include "support/bqTrace.h"
 #include "session/bqReg.h"
 #include "data/zqmGrammar.h"
@@ -326,6 +327,10 @@ bool zqmTest::initData()
         return 0;
     });
     bool created = traced("createMatrices", [&] { return createMatrices(); });
+    // A stop request may have cut the fills short: nothing further is built
+    // on that data, and it is not measured.
+    if (bqInterruptSignal() != 0)
+        return false;
     if (created)
         traced("setStrides", [&] {
             setStrides();

@@ -451,7 +451,7 @@ void bqTest::loopData()
             }
         }
         releaseData();
-        if (m_currentResult > BQ_RES_WARNING)
+        if (m_interrupted || m_currentResult > BQ_RES_WARNING)
             break;
     }
 
@@ -483,7 +483,14 @@ bqTest::Combination bqTest::nextCombination()
     if (bqInterruptSignal() != 0)
         return Combination::Interrupted;
     m_dataActive = true;
-    return tracedResult<bool>("initData", [&] { return initData(); }) ? Combination::Built : Combination::NoData;
+    const bool built = tracedResult<bool>("initData", [&] { return initData(); });
+    // Told to stop while the data was built (a large fill may have been cut
+    // short): the combination is not measured.
+    if (bqInterruptSignal() != 0) {
+        releaseData();
+        return Combination::Interrupted;
+    }
+    return built ? Combination::Built : Combination::NoData;
 }
 
 void bqTest::finishSteps()
@@ -498,7 +505,20 @@ void bqTest::measureCombination()
     initCtrlStatus();
     if (OldOutLevel == 3)
         g_ostrm.setOutLevel(7);
-    bqResult r = tracedResult<bqResult>("runTiming", [&] { return runTiming(); });
+    int const msgDepth = g_ostrm.levelDepth();
+    int const traceDepth = g_trace.count();
+    bqResult r;
+    try {
+        r = tracedResult<bqResult>("runTiming", [&] { return runTiming(); });
+    } catch (bqStopRequest&) {
+        // The run was told to stop inside the measurement: the combination
+        // ends without a row, as one that never started.
+        g_ostrm.setOutLevel(OldOutLevel);
+        closeOpenMessages(msgDepth);
+        closeOpenTraceSteps(traceDepth);
+        m_interrupted = true;
+        return;
+    }
     g_ostrm.setOutLevel(OldOutLevel);
 
     if (r != BQ_RES_UNDEFINED) {

@@ -20,6 +20,7 @@
 #include "support/bqFloatCtrl.h"
 #include "support/bqHost.h"
 #include "support/bqOStream.h"
+#include "support/bqRunSignals.h"
 #include "support/bqTrace.h"
 #include "support/tsSignal.h"
 
@@ -303,17 +304,34 @@ void recoverFromSignal(bqTool& tool)
     g_ssx.init();
 }
 
-// Runs body inside a signal guard of its own; a signal becomes bqException
-// after the recovery above.
+// Runs body inside a signal guard and a stop point of its own; after the
+// recovery above a fault becomes bqException and a stop request
+// bqStopRequest.
 template <class F> bqResult guardedRun(bqTool& tool, F&& body)
 {
     tsSignalGuard guard;
+    bqStopPoint stop;
     if (sigsetjmp(guard.point(), 1) != 0) {
+        stop.disarm();
         recoverFromSignal(tool);
         guard.raise();
     }
+    if (sigsetjmp(stop.point(), 1) != 0) {
+        recoverFromSignal(tool);
+        throw bqStopRequest();
+    }
     guard.arm();
+    stop.arm();
     return body();
+}
+
+// The tool's own loops over the call entry point open the stop window,
+// unless they call an init entry point too: that is untimed code of any
+// kind, and a stop then waits for the loop's end.
+void openStopWindowUnless(funcInit init)
+{
+    if (!init)
+        bqOpenStopWindow();
 }
 
 // n timed calls of the call entry point between two counter readings.  The
@@ -463,8 +481,10 @@ bqResult bqTool::timCall_Loop(int n, long long* clocks, bool reset, int* made)
     }
     if (init)
         init();
+    openStopWindowUnless(init);
     int status = call();  // warm-up
     if (status < 0) {
+        bqCloseStopWindow();
         *clocks = 0;
         return checkCallStatus(status);
     }
@@ -475,6 +495,7 @@ bqResult bqTool::timCall_Loop(int n, long long* clocks, bool reset, int* made)
     else
         diff = reset ? callLoop<false, true>(n, call, init, status, done)
                      : callLoop<false, false>(n, call, init, status, done);
+    bqCloseStopWindow();
     *clocks = static_cast<long long>(diff) * bqCpuTicker::getClockFactor();
     if (made)
         *made = done;
@@ -494,8 +515,10 @@ bqResult bqTool::timCall_Stat(int* count, long long* clocks, bool reset)
     const long long factor = bqCpuTicker::getClockFactor();
     if (init)
         init();
+    openStopWindowUnless(init);
     int status = call();  // warm-up
     if (status < 0) {
+        bqCloseStopWindow();
         *count = 0;
         *clocks = 0;
         return checkCallStatus(status);
@@ -519,6 +542,7 @@ bqResult bqTool::timCall_Stat(int* count, long long* clocks, bool reset)
         }
         status = s2 != 0 ? s2 : s1;
     }
+    bqCloseStopWindow();
     *count = i;
     *clocks = factor * static_cast<long long>(sum);
     return checkCallStatus(status);

@@ -43,6 +43,7 @@
 #include "session/bqReg.h"
 #include "support/bqCpu.h"
 #include "support/bqCpuTicker.h"
+#include "support/bqRunSignals.h"
 #include "support/bqString.h"
 #include "tvkcore.h"
 #include "tvkm.h"
@@ -88,6 +89,9 @@
 //   again (engine/bqStatCalls.h).  On return *pCount is the number of timed
 //   calls (-1 when the warm-up call failed or no call was made) and
 //   *pClocks their clocks.
+// The two timing wrappers hold their calls in a stop window
+// (support/bqRunSignals.h), outside the counter readings; the status check
+// writes and allocates, so it comes after the window.
 #define ZQ_SUITE_WRAPPERS(fn, ...)                                                    \
     [[maybe_unused]] static int tcall_##fn()                                          \
     {                                                                                 \
@@ -95,20 +99,24 @@
     }                                                                                 \
     [[maybe_unused]] static bqResult tim_##fn##_loop(int n, long long* pClocks)       \
     {                                                                                 \
+        bqOpenStopWindow();                                                           \
         TvkStatus status = fn(__VA_ARGS__);                                           \
         const uint64_t t0 = ZQ_COUNTER();                                             \
         for (int i = 0; i < n; ++i)                                                   \
             status = fn(__VA_ARGS__);                                                 \
         const uint64_t t1 = ZQ_COUNTER();                                             \
+        bqCloseStopWindow();                                                          \
         *pClocks = ZQ_CLOCKS(t1 - t0);                                                \
         return zqTest::checkStatus(status, bqString(#fn));                            \
     }                                                                                 \
     [[maybe_unused]] static bqResult tim_##fn##_stat(int* pCount, long long* pClocks) \
     {                                                                                 \
+        bqOpenStopWindow();                                                           \
         const bqStatTally run = bqTimeCalls(                                          \
             *pCount, *pClocks, bqCpuTicker::getClockFactor(),                         \
             []() __attribute__((always_inline)) { return ZQ_COUNTER(); },             \
             [&]() __attribute__((always_inline)) { return fn(__VA_ARGS__); });        \
+        bqCloseStopWindow();                                                          \
         *pCount = run.count;                                                          \
         *pClocks = ZQ_CLOCKS(run.ticks);                                              \
         return zqTest::checkStatus(run.status, bqString(#fn));                        \

@@ -2,16 +2,44 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 volatile sig_atomic_t s_interrupt = 0;
 
+// The armed stop point, the thread that armed it, and whether its window
+// is open.  The point is cleared first and set last, so that the handler
+// never pairs it with a stale thread.
+sigjmp_buf* volatile s_point = nullptr;
+volatile pid_t s_thread = 0;
+volatile sig_atomic_t s_window = 0;
+
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Leaves the open window for the armed point; returns when there is none.
+void leaveWindow()
+{
+    sigjmp_buf* const point = s_point;
+    if (point == nullptr || s_window == 0)
+        return;
+    s_window = 0;
+    s_point = nullptr;
+    siglongjmp(*point, 1);
+}
 
 void noteInterrupt(int signal)
 {
     if (s_interrupt == 0)
         s_interrupt = signal;
+    // The next one of this kind ends the process at once.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    // On another thread (the library may run threads of its own) a jump
+    // would land on the wrong stack; the run then stops at its next window.
+    if (s_thread == gettid())
+        leaveWindow();
 }
 
 }  // namespace
@@ -23,10 +51,14 @@ void bqInstallRunSignals()
     sigaction(SIGPIPE, &ignore, nullptr);
 
     // No SA_RESTART: a console question waiting for its answer returns, so
-    // that an interrupt there takes effect at once.
+    // that an interrupt there takes effect at once.  The three block each
+    // other while one is handled, so that none jumps out of another's
+    // handler.
     struct sigaction note = {};
     note.sa_handler = noteInterrupt;
     sigemptyset(&note.sa_mask);
+    for (int signal : kInterrupts)
+        sigaddset(&note.sa_mask, signal);
     for (int signal : kInterrupts) {
         struct sigaction old;
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
@@ -54,4 +86,33 @@ void bqEndByInterrupt()
 void bqSetInterruptSignal(int signal)
 {
     s_interrupt = signal;
+}
+
+void bqStopPoint::arm() noexcept
+{
+    s_window = 0;
+    s_thread = gettid();
+    s_point = &m_point;
+}
+
+void bqStopPoint::disarm() noexcept
+{
+    if (s_point != &m_point)
+        return;
+    s_point = nullptr;
+    s_window = 0;
+}
+
+void bqOpenStopWindow() noexcept
+{
+    // Opened before the noted signal is read: a signal in between finds the
+    // window open and jumps itself.
+    s_window = 1;
+    if (s_interrupt != 0)
+        leaveWindow();
+}
+
+void bqCloseStopWindow() noexcept
+{
+    s_window = 0;
 }

@@ -2,11 +2,15 @@
 // exceptions and caught signals.
 #include <sys/mman.h>
 
+#include <csignal>
+
 #include <fstream>
 
 #include "bqRunTestSupport.h"
+#include "support/bqCpu.h"
 #include "support/bqException.h"
 #include "support/bqMalloc.h"
+#include "support/bqRunSignals.h"
 #include "tests/common/tempDir.h"
 
 namespace {
@@ -322,6 +326,60 @@ TEST_F(TestRun, X87DivideByZeroInATimedCallEndsTheTestWithAnException)
             "tvkmNext,3,4,nLps=10,1000, ,1,-\n"
             "tvkmNext,3,5,nLps=10,1000, ,1,-\n");
     }
+}
+
+// The second measurement is told to stop inside its window: by a signal
+// that comes there, or by one noted before the window opened.  The entry
+// point has changed the x87 rounding by then.
+bool g_signalInside = true;
+int g_stopCalls = 0;
+bqResult loopStoppedAtTheSecondCombination(int n, long long* clocks)
+{
+    if (++g_stopCalls == 2) {
+        if (!g_signalInside)
+            raise(SIGTERM);
+        unsigned short cw;
+        __asm__ volatile("fnstcw %0" : "=m"(cw));
+        cw = static_cast<unsigned short>(cw | 0xC00);
+        __asm__ volatile("fldcw %0" : : "m"(cw));
+        bqOpenStopWindow();
+        if (g_signalInside)
+            raise(SIGTERM);
+        bqCloseStopWindow();
+    }
+    *clocks = 1000LL * n;
+    return BQ_RES_OK;
+}
+
+TEST_F(TestRun, AStopInsideAMeasurementEndsTheTestWithoutItsRow)
+{
+    struct sigaction saved;
+    sigaction(SIGTERM, nullptr, &saved);
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "signal inside the window" : "signal before the window");
+        bqSetInterruptSignal(0);
+        bqInstallRunSignals();
+        g_signalInside = inside;
+        g_stopCalls = 0;
+        const int traceDepth = g_trace.count();
+        const int msgDepth = g_ostrm.levelDepth();
+        TwoParmTest stopped("tvkmStop", {1}, {10, 20, 30}, loopStoppedAtTheSecondCombination);
+        StreamCapture<bqOStream> out(g_ostrm);
+        StreamCapture<bqCStream> csv(g_cstrm);
+        EXPECT_EQ(stopped.run(), BQ_RES_UNDEFINED);
+        EXPECT_EQ(stopped.m_result, BQ_RES_OK);
+        EXPECT_EQ(stopped.m_combinations, (Combos{{1, 10}, {1, 20}}));
+        EXPECT_EQ(stopped.m_dataReleased, 2);
+        EXPECT_EQ(stopped.m_flushStarts, 1);
+        EXPECT_EQ(csv.text(), "tvkmStop,1,10,nLps=10,1000, ,1,-\n");
+        EXPECT_NE(out.text().find("-- tvkmStop interrupted: no result\n"), std::string::npos) << out.text();
+        EXPECT_EQ(out.text().find("Signal"), std::string::npos) << out.text();
+        EXPECT_EQ(g_trace.count(), traceDepth);
+        EXPECT_EQ(g_ostrm.levelDepth(), msgDepth);
+        EXPECT_EQ(bq_get_cw_fpu() & 0xF3F, 0x23Bu);
+    }
+    bqSetInterruptSignal(0);
+    sigaction(SIGTERM, &saved, nullptr);
 }
 
 TEST_F(TestRun, OutputLevelIsPutBackAfterAnExceptionDuringTiming)

@@ -198,3 +198,41 @@ TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
         EXPECT_TRUE(contains(file("lumetra.txt"), "-- Interrupted by signal 15: no more tests\n"));
     }
 }
+
+// One second into a measurement that would run for hours (ten million
+// calls on a million elements), a stop request ends the run within two
+// seconds: the combination in progress leaves no row, the finished one
+// keeps its row, and every file is closed well formed.
+TEST_F(RunEnds, StopInsideALongMeasurementEndsTheRunWithinSeconds)
+{
+    const std::vector<std::string> longRun = {LUMETRA_BINARY_DIR "/lumetra", "-B", "-f=tvkmAdd_vv_32f",
+        "-dMethod=Manual", "-dNumLoops=10000000", "-dlength=1;1000000", "-dstride2=4", "-LINFO", "-o", "-r",
+        "-u", "-l" + m_out, "-g" + m_out + "/flag.end"};
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        ChildRun run(m_dir, longRun);
+        ASSERT_TRUE(run.started());
+        // The result of the one-element combination: the long one has begun.
+        ASSERT_TRUE(run.waitFor("perf=")) << run.text();
+        sleep(1);
+        run.sendSignal(sig);
+        ASSERT_EQ(run.finish(2), 128 + sig) << run.text();
+
+        const std::string log = file("lumetra.txt");
+        EXPECT_TRUE(contains(log, "-- tvkmAdd_vv_32f interrupted: no result\n")) << log;
+        EXPECT_TRUE(contains(log, "-- Interrupted by signal " + std::to_string(sig) + ": no more tests\n"))
+            << log;
+        EXPECT_TRUE(contains(log, "| .Number of tests : 0")) << log;
+        EXPECT_TRUE(contains(log, "| .Total time")) << log;
+        const std::string table = file("lumetra.csv");
+        EXPECT_TRUE(contains(table, "\ntvkmAdd_vv,32f,-,1,-,4,")) << table;
+        EXPECT_FALSE(contains(table, ",1000000,")) << table;
+        const std::string summary = file("lumetra_sum.csv");
+        EXPECT_FALSE(contains(summary, "\ntvkmAdd_vv_32f,")) << summary;
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests,0\n")) << summary;
+        ASSERT_FALSE(summary.empty());
+        EXPECT_EQ(summary.back(), '\n') << summary;
+        EXPECT_FALSE(file("flag.end").empty());
+        (void)!system(("rm -f '" + m_out + "'/*").c_str());
+    }
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Inspects the generated code of every timing wrapper of a program: each
 # tim_<fn>_loop and tim_<fn>_stat may call only <fn> itself (directly, by
-# name), the counter read, and the bookkeeping after the last reading (the
+# name), the counter read, the stop window opened before the first reading
+# and closed after the last, and the bookkeeping after the last reading (the
 # status check, the name text, the clock factor); sanitizer builds add
 # their report hooks on cold paths.  Any indirect call or other callee
 # fails.  Usage: wrapperCode.sh <program> [<function to print>]
@@ -37,7 +38,7 @@ name != "" {
     # a function of the program itself shows as "(anonymous namespace)::f()"
     plain = target; sub(/^\(anonymous namespace\)::/, "", plain); sub(/\(\)$/, "", plain)
     if (plain == fn) { libcalls++; next }
-    if (target ~ /^(tvk_get_cpu_counter|zqTest::checkStatus|bqString::bqString|bqString::~bqString|bqCpuTicker::getClockFactor)\(/) next
+    if (target ~ /^(tvk_get_cpu_counter|bqOpenStopWindow|bqCloseStopWindow|zqTest::checkStatus|bqString::bqString|bqString::~bqString|bqCpuTicker::getClockFactor)\(/) next
     if (target ~ /^__(asan|ubsan|sanitizer)_/ || target ~ /^(_Unwind_Resume|__stack_chk_fail)$/) next
     printf "FAIL %s: calls %s\n", name, target; bad++
 }
