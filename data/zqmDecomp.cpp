@@ -4,6 +4,7 @@
 #include "data/zqTest.h"
 #include "data/zqmGrammar.h"
 #include "data/zqmMatrice.h"
+#include "support/bqRunSignals.h"
 #include "tvkm.h"
 
 bqString zqmGetDecompName(bqString name)
@@ -53,6 +54,10 @@ bool zqmSetDecompMatrice(zqmMatrice& m)
         return false;
     t.setData(SET_ZERO, 0, 0);
     for (int k = 0; k < count; ++k) {
+        // Out-of-cache arrays hold millions of matrices: a stop request
+        // leaves them part-made, and the combination is not measured.
+        if (bqInterruptSignal() != 0)
+            return true;
         double v = 1;
         for (int r = 0; r < n; ++r)
             for (int c = 0; c <= r; ++c)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/zqTest.h"
+#include "support/bqRunSignals.h"
 #include "tvkm.h"
 
 namespace {
@@ -31,6 +32,13 @@ int drawIndex(Draw& draw, int n)
 {
     int i = (int)draw(0, n);
     return std::clamp(i, 0, n - 1);
+}
+
+// Millions of matrices of out-of-cache data take long to make: a stop
+// request leaves them part-made, and the combination is not measured.
+bool stopRequested()
+{
+    return bqInterruptSignal() != 0;
 }
 
 bool isSquare(const zqmMatrice& m)
@@ -126,6 +134,8 @@ bool setOrthogonalMatrice(zqmMatrice& m)
     if (!index.ok() || !angle.ok())
         return false;
     for (int k = 0; k < m.m_count; ++k) {
+        if (stopRequested())
+            break;
         setDiagonal(m, k, n, 1);
         if (n > 1) {
             int p = drawIndex(index, n - 1);
@@ -154,6 +164,8 @@ bool setGeneralOrthogonalMatrice(zqmMatrice& m)
     p.setData(SET_ZERO, 0, 0);
     q.setData(SET_ZERO, 0, 0);
     for (int k = 0; k < m.m_count; ++k) {
+        if (stopRequested())
+            break;
         for (int r = 0; r < rotations; ++r) {
             setDiagonal(g, r, n, 1);
             if (n > 1)
@@ -191,6 +203,8 @@ bool setCondDiagonalMatrice(zqmMatrice& m, double a, double b, double det)
         return false;
     bool scaled = true;
     for (int k = 0; k < m.m_count; ++k) {
+        if (stopRequested())
+            break;
         for (int j = 0; j < n; ++j) {
             double d = v1(a, b);
             if (std::fmod(std::trunc(d), 2.0) == 0)
@@ -240,6 +254,8 @@ bool setConditionalMatrice(zqmMatrice& m, double a, double b, double det, zqmDat
     else
         zqmTransposeInto(v, v);
     for (int k = 0; k < count; ++k) {
+        if (stopRequested())
+            break;
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c) {
                 double sum = 0;

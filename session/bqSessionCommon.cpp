@@ -127,8 +127,9 @@ int bqSession::readTimingMethod()
         long long clocks = 10000;
         bqTool::getAutoParameters(start, stop, clocks);
         preset.getMethodBest(start, stop, clocks);
-        // Taken as written: the setter makes a start below 1 one loop, and
-        // with a stop below 1 as well only the first measurement is made.
+        // Taken as written: the setter makes a start below 1 one loop, and a
+        // stop below 1 leaves only the prior measurement (scaled up once
+        // when one loop falls short of the minimum clocks).
         int startLoops = readInt("StartNumLoops", start);
         int stopLoops = readInt("StopNumLoops", stop);
         int minClocks = readInt("MinCpuClocks", int(clocks));

@@ -101,6 +101,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     delete pCmdList;
     pCmdList = new bqCommandList;
     bqForgetRunInputs();
+    bqForgetEndFile();
 
     bqString line;
     bqString path;

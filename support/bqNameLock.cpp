@@ -12,7 +12,8 @@
 namespace {
 
 struct HeldName {
-    dev_t device;  // of the directory
+    int fd;  // the directory, which carries the lock
+    dev_t device;
     ino_t inode;
     std::string name;
 };
@@ -90,7 +91,7 @@ bool bqHoldName(bqString const& path)
         close(fd);
         return false;
     }
-    heldNames().append(HeldName{info.st_dev, info.st_ino, name});
+    heldNames().append(HeldName{fd, info.st_dev, info.st_ino, name});
     return true;  // fd stays open, and the lock with it
 }
 
@@ -117,4 +118,11 @@ bool bqNameHeldHere(bqString const& path)
         if (held.device == info.st_dev && held.inode == info.st_ino && held.name == name)
             return true;
     return false;
+}
+
+void bqReleaseNames()
+{
+    for (HeldName const& held : heldNames())
+        close(held.fd);
+    heldNames().clear();
 }

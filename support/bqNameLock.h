@@ -11,7 +11,7 @@
 #include "support/bqString.h"
 
 // Reserves the last component of path in its directory until the process
-// ends.  False when another process holds the name.  True, with nothing
+// ends or bqReleaseNames.  False when another process holds the name.  True, with nothing
 // reserved, where the directory cannot be opened or locked: the file's own
 // checks then decide.
 bool bqHoldName(bqString const& path);
@@ -22,3 +22,7 @@ bool bqNameHeldElsewhere(bqString const& path);
 // Whether this process holds the name of path (through any spelling of its
 // directory).
 bool bqNameHeldHere(bqString const& path);
+
+// Gives up every name this process holds: a new run begins in the same
+// process (the command line parsed again).
+void bqReleaseNames();

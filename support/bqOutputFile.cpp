@@ -250,3 +250,10 @@ FILE* bqOpenEndFile(bqString const& path)
         failOpen(fd, path);
     return file;
 }
+
+void bqForgetEndFile()
+{
+    bqReleaseNames();
+    delete endFile();
+    endFile() = nullptr;
+}

@@ -36,8 +36,12 @@ bool bqReserveOutputFile(bqString const& path, bool hold);
 // takes it as any of its outputs; notes what the name holds now.
 bool bqReserveEndFile(bqString const& path);
 
-// Opens the end-of-run file, created anew.  Null, with the reason written
+// Opens the end-of-run file, created anew or emptied.  Null, with the reason written
 // to g_ostrm at level 1, when it cannot be opened or when the name holds a
 // file that appeared or changed since bqReserveEndFile: that file is kept.
 // A path that was not reserved opens as bqOpenOutputFile does.
 FILE* bqOpenEndFile(bqString const& path);
+
+// Gives up the reservation of bqReserveEndFile: the command line is parsed
+// again for a new run in the same process.
+void bqForgetEndFile();

@@ -41,13 +41,13 @@ void bqNoteRunInput(bqString const& path, bqString const& role)
         note(info, role);
 }
 
-bqString bqRunInputNamedBy(bqString const& path, bqString const& except)
+bqString bqRunInputNamedBy(bqString const& path)
 {
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return bqString();
     for (RunInput const& input : runInputs())
-        if (input.device == info.st_dev && input.inode == info.st_ino && !(input.role == except))
+        if (input.device == info.st_dev && input.inode == info.st_ino)
             return input.role;
     return bqString();
 }

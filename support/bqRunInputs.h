@@ -14,9 +14,8 @@ void bqNoteRunInput(FILE* file, bqString const& role);
 // Notes the file at path, when there is one.
 void bqNoteRunInput(bqString const& path, bqString const& role);
 
-// The role of the input that path names, or empty; inputs noted under the
-// role except are left out.
-bqString bqRunInputNamedBy(bqString const& path, bqString const& except = bqString());
+// The role of the input that path names, or empty.
+bqString bqRunInputNamedBy(bqString const& path);
 
 // Forgets every input: a new parse of the command line begins.
 void bqForgetRunInputs();

@@ -8,9 +8,10 @@
 // A single measured run can take minutes, so a stop request must not wait
 // for its end.  The timing tool arms a stop point around every measured
 // run, and the timed loops open the stop window around nothing but the
-// library calls and the counter readings: code that holds no lock, no
-// allocation and no half-written output, and so can be left at any
-// instruction.  A stop request inside the window, or one already noted when
+// library calls and the counter readings (and, when set-up and use are
+// timed together, the copies that put the data back between calls): code
+// that holds no lock, no allocation and no half-written output, and so can
+// be left at any instruction.  A stop request inside the window, or one already noted when
 // the window opens, jumps to the armed point; outside the window it is only
 // noted and read between measurements.
 #pragma once

@@ -293,6 +293,25 @@ TEST(SessionParse, UnopenableFileFailsAfterEveryKeyIsApplied)
     EXPECT_NE(echo.find("FATAL ERROR: can't open output file for writing\n"), std::string::npos);
 }
 
+// A new parse is a new run: the end-of-run file that the last one reserved
+// is its own again, not "named twice" (the fuzz targets parse the same
+// options twice in one process).
+TEST(SessionParse, ParsedAgainTheEndFileIsReservedAgain)
+{
+    setTvkEnvironment();
+    TempDir dir{"lumetra_parse"};
+    ASSERT_FALSE(dir.path().empty());
+    const std::string end = "-g" + dir.path() + "/again.end";
+    for (int round = 0; round < 2; ++round) {
+        bqSession session;
+        session.initSession();
+        bool ok = false;
+        const std::string echo = parse(session, {"-B", end}, &ok);
+        EXPECT_TRUE(ok) << round << "\n" << echo;
+        EXPECT_EQ(std::string(session.getSglName().c_str()), dir.path() + "/again.end");
+    }
+}
+
 TEST(SessionPaths, DirectoriesAndFileNames)
 {
     setTvkEnvironment();
