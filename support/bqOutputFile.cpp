@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "support/bqList.h"
 #include "support/bqNameLock.h"
@@ -84,13 +85,12 @@ bool nameFree(bqString const& path)
 struct EndFile {
     bqString path;
     bool existed;
-    bool regular;
-    struct stat info;
+    struct stat info;  // when it existed
 };
 
-EndFile*& endFile()
+std::optional<EndFile>& endFile()
 {
-    static EndFile* file = nullptr;
+    static std::optional<EndFile> file;
     return file;
 }
 
@@ -131,7 +131,7 @@ int openEndFile(EndFile const& end)
         failOpen(fd, end.path);
         return -1;
     }
-    if (!created && end.regular && !sameContents(now, end.info)) {
+    if (!created && S_ISREG(end.info.st_mode) && !sameContents(now, end.info)) {
         close(fd);
         reportForeign(end.path);
         return -1;
@@ -227,20 +227,16 @@ bool bqReserveEndFile(bqString const& path)
         refuse(path, " is in use by another run");
         return false;
     }
-    EndFile* end = new EndFile{path, false, false, {}};
-    if (stat(path.c_str(), &end->info) == 0) {
-        end->existed = true;
-        end->regular = S_ISREG(end->info.st_mode);
-    }
-    delete endFile();
+    EndFile end{path, false, {}};
+    end.existed = stat(path.c_str(), &end.info) == 0;
     endFile() = end;
     return true;
 }
 
 FILE* bqOpenEndFile(bqString const& path)
 {
-    EndFile const* end = endFile();
-    if (end == nullptr || !(end->path == path))
+    std::optional<EndFile> const& end = endFile();
+    if (!end || !(end->path == path))
         return bqOpenOutputFile(path, false);
     int const fd = openEndFile(*end);
     if (fd < 0)
@@ -254,6 +250,5 @@ FILE* bqOpenEndFile(bqString const& path)
 void bqForgetEndFile()
 {
     bqReleaseNames();
-    delete endFile();
-    endFile() = nullptr;
+    endFile().reset();
 }
