@@ -114,10 +114,10 @@ void addPatternCondition(char key, bqString arg, bqSession* session)
         session->addCondition(condition);
 }
 
-// One more output file of key for targets; an input of the run is never one.
+// One more output file of key for targets.
 void addFile(bqTargetList& targets, char key, bqString const& path, bool append, bqSession* session)
 {
-    if (!bqSession::outputSparesInputs(key, path) || !targets.addStream(path, append))
+    if (!targets.addStream(path, append, key))
         session->unopenedFile();
 }
 

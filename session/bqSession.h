@@ -51,9 +51,14 @@ public:
     static bool isExit(int n) { return m_exitLevel >= n; }
     bool readCfgFile(bqString& line, bqString& path);
     // Notes the INI file that the last -i or -I names as an input, before
-    // any output file is opened; false (reported) when -I names another
-    // input of the run.
+    // any output file is opened, and reserves the backup that the
+    // write-back of -I may keep; false (reported) when the output gate
+    // refuses either.
     bool noteIniInput();
+    // Reserves the end-of-run file of -g for the whole run (it is written
+    // however the run ends from now on); false, reported, and no end-of-run
+    // file at all, when the file is refused.
+    bool takeEndFile();
 
     // ---- mode setters used by the options ----
     void addAskMode(int mode) { m_askMode |= mode; }
@@ -66,9 +71,6 @@ public:
     void addCondition(RunCondition* condition);
     void setIniMode(bqString path, bool write);
     void setSglName(bqString name);
-    // False, with a FATAL line that names both options, when the output
-    // file of key is one this run reads its options or settings from.
-    static bool outputSparesInputs(char key, bqString const& path);
 
     // ---- paths of input and output files ----
     // (They only read the static directories and title, so the option

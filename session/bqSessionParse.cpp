@@ -1,12 +1,15 @@
 // Where the options come from and how they are applied.
 
 #include <cstdio>
+#include <cstring>
 
 #include "session/bqSession.h"
 
 #include "session/bqCommandList.h"
 #include "session/bqReg.h"
 #include "support/bqIStream.h"
+#include "support/bqFileId.h"
+#include "support/bqFileReplace.h"
 #include "support/bqIniFile.h"
 #include "support/bqOutputFile.h"
 #include "support/bqRunInputs.h"
@@ -21,6 +24,12 @@ bool readFirstLine(i_stream& file, bqString& line)
         buffer[0] = 0;
     line = buffer;
     return true;
+}
+
+// The keys whose argument names a file that the run reads or writes.
+bool namesFile(char key)
+{
+    return std::strchr("iIoOrRquUg", key) != nullptr;
 }
 
 }  // namespace
@@ -45,17 +54,6 @@ bool bqSession::readCfgFile(bqString& line, bqString& path)
     return false;
 }
 
-bool bqSession::outputSparesInputs(char key, bqString const& path)
-{
-    bqString const input = bqRunInputNamedBy(path);
-    if (input.isEmpty())
-        return true;
-    g_ostrm << msgError << "FATAL ERROR: output file " << path << " of -" << key << " is an input of this run ("
-            << input << ")\n"
-            << msgEnd;
-    return false;
-}
-
 bool bqSession::noteIniInput()
 {
     char key = 0;
@@ -69,11 +67,27 @@ bool bqSession::noteIniInput()
     if (key == 0)
         return true;
     bqString const path = genInPath(arg, ".ini");
-    // The write-back replaces its own input on purpose, and no other.
-    if (key == 'I' && !outputSparesInputs(key, path))
+    // Checked before any output is opened: the write-back replaces its own
+    // input on purpose, and no other.
+    if (key == 'I' && !bqOutputAdmitted(path, 'I'))
         return false;
-    bqNoteRunInput(path, key == 'i' ? "-i" : "-I");
-    return true;
+    // A missing file of -i is still what the run would read (and is refused
+    // as unreadable later); a missing one of -I is made by the write-back.
+    bool const exists = bqFileIdOf(path).exists;
+    if (key == 'i' || exists)
+        bqNoteRunInput(path, key == 'i' ? "-i" : "-I");
+    // The backup that the write-back may keep of an old file is this run's
+    // from now on, before any output takes its name.
+    return key == 'i' || !exists || bqReserveLateFile(bqBackupPath(path), 'I');
+}
+
+bool bqSession::takeEndFile()
+{
+    if (m_sglName.isEmpty() || bqReserveEndFile(m_sglName))
+        return true;
+    // A refused one is not written at all.
+    m_sglName = "";
+    return false;
 }
 
 bool bqSession::parseCommandLine(int argc, char** argv)
@@ -102,6 +116,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     pCmdList = new bqCommandList;
     bqForgetRunInputs();
     bqForgetEndFile();
+    bqNoteProgramFiles();
 
     bqString line;
     bqString path;
@@ -153,15 +168,21 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         responsesRead = pCmdList->insertFromFile(file, next) && responsesRead;
         it = next;
     }
+    // Help and the banner read no INI file: -i and -I are ignored then.
+    bool const iniNoted = isExit(2) || noteIniInput();
     // A run without the options its user named would measure something
-    // else; nothing is applied, so no output file is touched.
-    if (!responsesRead) {
-        g_ostrm << msgPerformance << "FATAL ERROR: can't open response file for reading\n" << msgEnd;
+    // else; nothing is applied, so no output file is touched but the
+    // end-of-run file, which is written however the run ends from here on.
+    if (!responsesRead || !iniNoted) {
+        if (!responsesRead)
+            g_ostrm << msgPerformance << "FATAL ERROR: can't open response file for reading\n" << msgEnd;
+        for (bqCommandKey const& entry : *pCmdList)
+            if (entry.m_key == 'g')
+                setSglName(entry.m_arg);
+        takeEndFile();
         return false;
     }
 
-    if (!noteIniInput())
-        return false;
     for (auto it = pCmdList->head(); it != pCmdList->endMarker(); it = it->next)
         applyOption(it->value.m_key, it->value.m_arg);
 
@@ -169,11 +190,8 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     m_cmdEcho = "";
 
     // The end-of-run file is written however the run ends from here on, so
-    // it is checked first: against this run's inputs and other files, and
-    // against other runs' files.  A refused one is not written at all.
-    bool const endFree = m_sglName.isEmpty() || (outputSparesInputs('g', m_sglName) && bqReserveEndFile(m_sglName));
-    if (!endFree)
-        m_sglName = "";
+    // it is taken first.
+    bool const endFree = takeEndFile();
     if (m_unopenedFile || !endFree) {
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;
@@ -181,7 +199,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     if (!m_iniPath.isEmpty()) {
         // Opening for the write-back makes a missing file: not under a name
         // that is taken.
-        if (m_iniWrite && !bqReserveOutputFile(m_iniPath, false)) {
+        if (m_iniWrite && !bqReserveOutputFile(m_iniPath, false, 'I')) {
             g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
             return false;
         }
@@ -205,7 +223,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     // The write-back is held from now on, before any test, so that no other
     // run takes the file.
     bqIniFile* const ini = g_istrm.getIniFile();
-    if (m_iniWrite && ini != nullptr && !bqReserveOutputFile(ini->path(), true)) {
+    if (m_iniWrite && ini != nullptr && !bqReserveOutputFile(ini->path(), true, 'I')) {
         ini->dropWriteMode();
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;
@@ -227,6 +245,10 @@ void bqSession::applyOption(char key, bqString arg)
         m_cmdEcho << "ignored: nested response file\n";
         return;
     }
-    m_cmdEcho << option->m_info(arg) << "\n";
+    bqString const info = option->m_info(arg);
+    m_cmdEcho << info << "\n";
+    // Help and the banner open no file that they make the run ignore.
+    if (isExit(2) && namesFile(key) && info == getExitInfo())
+        return;
     option->m_apply(arg, this);
 }

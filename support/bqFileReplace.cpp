@@ -140,10 +140,18 @@ bool bqReplaceFile(bqString const& path, bqString const& text, bool backup)
     }
     if (backup) {
         std::string old;
-        if (readWhole(target, old) && !replaceWith(target + ".bak", old.data(), old.size()))
+        if (readWhole(target, old) && !replaceWith(bqBackupPath(path).c_str(), old.data(), old.size()))
             return false;
     }
     return replaceWith(target, text.c_str(), static_cast<size_t>(text.length()));
+}
+
+bqString bqBackupPath(bqString const& path)
+{
+    std::string target;
+    if (!writeTarget(path.c_str(), target))
+        target = path.c_str();
+    return bqString((target + ".bak").c_str());
 }
 
 bool bqCanReplaceFile(bqString const& path)

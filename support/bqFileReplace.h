@@ -13,6 +13,9 @@
 // file's contents are first kept as "<path>.bak" the same way.
 bool bqReplaceFile(bqString const& path, bqString const& text, bool backup);
 
+// Where bqReplaceFile keeps the backup of the file at path.
+bqString bqBackupPath(bqString const& path);
+
 // Whether a file can be created in the directory of path.
 bool bqCanReplaceFile(bqString const& path);
 

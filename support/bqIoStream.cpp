@@ -163,9 +163,9 @@ bqString errorText(int error)
     return error == 0 ? bqString() : bqString(std::strerror(error));
 }
 
-o_stream* createOStream(bqString path, bool append)
+o_stream* createOStream(bqString path, bool append, char key)
 {
-    FILE* file = bqOpenOutputFile(path, append);
+    FILE* file = bqOpenOutputFile(path, append, key);
     return file ? new o_stream(file, path) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/bqFileId.h"
 #include "support/bqList.h"
 
 namespace {
@@ -23,16 +24,6 @@ bqList<HeldName>& heldNames()
 {
     static bqList<HeldName>* const names = new bqList<HeldName>;
     return *names;
-}
-
-// The directory and last component of a path; false when the path names a
-// directory itself.
-bool splitPath(std::string const& path, std::string& dir, std::string& name)
-{
-    std::string::size_type const slash = path.rfind('/');
-    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return !name.empty() && name != "." && name != "..";
 }
 
 // The lock offset of a name: FNV-1a, kept below the largest file offset.
@@ -72,13 +63,13 @@ int openDir(std::string const& dir)
 
 bool bqHoldName(bqString const& path)
 {
-    std::string dir, name;
-    if (!splitPath(path.c_str(), dir, name))
+    bqFileId const id = bqFileIdOf(path);
+    if (!id.placed)
         return true;
-    int const fd = openDir(dir);
+    int const fd = openDir(id.dir);
     if (fd < 0)
         return true;
-    off_t const slot = slotOf(name);
+    off_t const slot = slotOf(id.name);
     struct flock lock = slotLock(F_RDLCK, slot);
     struct stat info;
     if (fstat(fd, &info) != 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0) {
@@ -91,31 +82,28 @@ bool bqHoldName(bqString const& path)
         close(fd);
         return false;
     }
-    heldNames().append(HeldName{fd, info.st_dev, info.st_ino, name});
+    heldNames().append(HeldName{fd, info.st_dev, info.st_ino, id.name});
     return true;  // fd stays open, and the lock with it
 }
 
 bool bqNameHeldElsewhere(bqString const& path)
 {
-    std::string dir, name;
-    if (!splitPath(path.c_str(), dir, name) || bqNameHeldHere(path))
+    bqFileId const id = bqFileIdOf(path);
+    if (!id.placed || bqNameHeldHere(path))
         return false;
-    int const fd = openDir(dir);
+    int const fd = openDir(id.dir);
     if (fd < 0)
         return false;
-    bool const taken = slotTakenBeyond(fd, slotOf(name));
+    bool const taken = slotTakenBeyond(fd, slotOf(id.name));
     close(fd);
     return taken;
 }
 
 bool bqNameHeldHere(bqString const& path)
 {
-    std::string dir, name;
-    struct stat info;
-    if (!splitPath(path.c_str(), dir, name) || stat(dir.c_str(), &info) != 0)
-        return false;
+    bqFileId const id = bqFileIdOf(path);
     for (HeldName const& held : heldNames())
-        if (held.device == info.st_dev && held.inode == info.st_ino && held.name == name)
+        if (bqSamePlace(id, held.device, held.inode, held.name))
             return true;
     return false;
 }

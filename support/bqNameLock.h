@@ -10,8 +10,8 @@
 
 #include "support/bqString.h"
 
-// Reserves the last component of path in its directory until the process
-// ends or bqReleaseNames.  False when another process holds the name.  True, with nothing
+// Reserves the place of path (its last name in its directory, links
+// followed, bqFileId.h) until the process ends or bqReleaseNames.  False when another process holds the name.  True, with nothing
 // reserved, where the directory cannot be opened or locked: the file's own
 // checks then decide.
 bool bqHoldName(bqString const& path);
@@ -20,7 +20,7 @@ bool bqHoldName(bqString const& path);
 bool bqNameHeldElsewhere(bqString const& path);
 
 // Whether this process holds the name of path (through any spelling of its
-// directory).
+// directory, or a link to it).
 bool bqNameHeldHere(bqString const& path);
 
 // Gives up every name this process holds: a new run begins in the same

@@ -75,9 +75,9 @@ void bqTargetList::close()
         target->closeFile();
 }
 
-bool bqTargetList::addStream(bqString path, bool append)
+bool bqTargetList::addStream(bqString path, bool append, char key)
 {
-    o_stream* out = createOStream(path, append);
+    o_stream* out = createOStream(path, append, key);
     if (!out)
         return false;
     this->append(out);

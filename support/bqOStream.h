@@ -122,8 +122,9 @@ bqString errorText(int error);
 
 // A new text file for writing (appending when append is set), locked for
 // the whole run, or null when it did not open (the reason has been
-// reported).
-o_stream* createOStream(bqString path, bool append);
+// reported).  key is the option that names the file, for the messages of
+// the output gate (bqOutputFile.h).
+o_stream* createOStream(bqString path, bool append, char key = 0);
 
 // Writes "-- Can't write file <path>: <reason>" to g_ostrm at level 1; no
 // reason when the error number is 0.
@@ -140,8 +141,9 @@ public:
     void flush();
     // Closes every target's file; standard output is flushed, never closed.
     void close();
-    // Attaches a new text file, the path used as given.
-    bool addStream(bqString path, bool append);
+    // Attaches a new text file, the path used as given; key as for
+    // createOStream.
+    bool addStream(bqString path, bool append, char key = 0);
     // Flushes the files made by addStream and reports each one whose writing
     // failed; false when any did.
     bool checkWrites() const { return checkWrittenFiles(m_created); }

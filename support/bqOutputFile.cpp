@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
+#include "support/bqFileId.h"
 #include "support/bqList.h"
 #include "support/bqNameLock.h"
 #include "support/bqOStream.h"
+#include "support/bqRunInputs.h"
 
 namespace {
 
@@ -28,18 +31,21 @@ bqList<HeldFile>& heldFiles()
     return *files;
 }
 
-bool heldAlready(struct stat const& info)
+bool heldAlready(dev_t device, ino_t inode)
 {
     for (HeldFile const& held : heldFiles())
-        if (held.device == info.st_dev && held.inode == info.st_ino)
+        if (held.device == device && held.inode == inode)
             return true;
     return false;
 }
 
-void refuse(bqString const& path, char const* reason)
+void refuse(bqString const& path, bqString const& reason)
 {
     g_ostrm << msgError << "FATAL ERROR: output file " << path << reason << "\n" << msgEnd;
 }
+
+char const* const kTwice = " is named twice in this run";
+char const* const kInUse = " is in use by another run";
 
 // Closes a descriptor that failed a step and reports that step's error.
 FILE* failOpen(int fd, bqString const& path)
@@ -51,15 +57,15 @@ FILE* failOpen(int fd, bqString const& path)
     return nullptr;
 }
 
-// Takes a regular file for this run: refused (and fd closed) when this run
-// already holds it or another run has it locked.
+// Takes an open regular file for this run: refused (and fd closed) when this
+// run already holds it or another run has it locked.
 bool claim(int fd, struct stat const& info, bqString const& path)
 {
     char const* reason = nullptr;
-    if (heldAlready(info))
-        reason = " is named twice in this run";
+    if (heldAlready(info.st_dev, info.st_ino))
+        reason = kTwice;
     else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        reason = " is in use by another run";
+        reason = kInUse;
     if (reason == nullptr)
         return true;
     close(fd);
@@ -67,23 +73,59 @@ bool claim(int fd, struct stat const& info, bqString const& path)
     return false;
 }
 
-// A name reserved for a file that does not exist yet counts as that file.
-bool nameFree(bqString const& path)
+// Why the file at id cannot be made or written, or empty: asked without
+// making anything, for a file that is made only later.
+bqString whyNotMade(bqFileId const& id)
 {
-    char const* reason = nullptr;
-    if (bqNameHeldHere(path))
-        reason = " is named twice in this run";
-    else if (bqNameHeldElsewhere(path))
-        reason = " is in use by another run";
-    if (reason == nullptr)
+    if (id.exists) {
+        if (S_ISDIR(id.mode))
+            return std::strerror(EISDIR);
+        // Opening a FIFO waits for a reader; a socket does not open at all.
+        if (S_ISFIFO(id.mode) || S_ISSOCK(id.mode))
+            return "not a regular file";
+        if (faccessat(AT_FDCWD, id.target.c_str(), W_OK, AT_EACCESS) != 0)
+            return std::strerror(errno);
+        return bqString();
+    }
+    if (!id.placed) {
+        struct stat dir;
+        std::string::size_type const slash = id.target.rfind('/');
+        std::string const parent = slash == std::string::npos ? "." : id.target.substr(0, slash + 1);
+        return std::strerror(stat(parent.c_str(), &dir) != 0 ? errno : S_ISDIR(dir.st_mode) ? EISDIR : ENOTDIR);
+    }
+    if (faccessat(AT_FDCWD, id.dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return std::strerror(errno);
+    return bqString();
+}
+
+// The file that path names, when there is one, stays locked by this run
+// (hold) or is only checked for another run's lock.
+bool claimExisting(bqString const& path, bool hold)
+{
+    // Read only and without waiting: nothing is created or truncated here.
+    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return true;
-    refuse(path, reason);
-    return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return true;
+    }
+    if (!claim(fd, info, path))
+        return false;
+    if (!hold) {
+        close(fd);  // and with it the lock
+        return true;
+    }
+    // The descriptor stays open, and the lock with it, until the process ends.
+    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino});
+    return true;
 }
 
 // What the end-of-run file's name held when it was reserved.
 struct EndFile {
-    bqString path;
+    bqString path;    // as the option gave it, for messages
+    bqString target;  // where it is made
     bool existed;
     struct stat info;  // when it existed
 };
@@ -113,11 +155,12 @@ int openEndFile(EndFile const& end)
 {
     int const create = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     bool created = !end.existed;
-    int fd = created ? open(end.path.c_str(), create, 0666) : open(end.path.c_str(), O_WRONLY | O_CLOEXEC);
+    char const* const target = end.target.c_str();
+    int fd = created ? open(target, create, 0666) : open(target, O_WRONLY | O_CLOEXEC);
     // Deleted during the run: the name is free again, and only for this run.
     if (fd < 0 && !created && errno == ENOENT) {
         created = true;
-        fd = open(end.path.c_str(), create, 0666);
+        fd = open(target, create, 0666);
     }
     if (fd < 0) {
         if (errno == EEXIST)
@@ -145,9 +188,34 @@ int openEndFile(EndFile const& end)
 
 }  // namespace
 
-FILE* bqOpenOutputFile(bqString const& path, bool append)
+bool bqOutputAdmitted(bqString const& path, char key)
 {
-    if (!nameFree(path))
+    bqFileId const id = bqFileIdOf(path);
+    bqString const input = bqRunInputNamedBy(id);
+    // The write-back replaces its own INI file on purpose, and no other input.
+    bool const writeBack = key == 'I' && (input == bqString("-i") || input == bqString("-I"));
+    if (!input.isEmpty() && !writeBack) {
+        bqString reason;
+        if (key != 0)
+            reason << " of -" << key;
+        reason << " is an input of this run (" << input << ")";
+        refuse(path, reason);
+        return false;
+    }
+    char const* reason = nullptr;
+    if ((id.exists && heldAlready(id.device, id.inode)) || bqNameHeldHere(path))
+        reason = kTwice;
+    else if (bqNameHeldElsewhere(path))
+        reason = kInUse;
+    if (reason == nullptr)
+        return true;
+    refuse(path, reason);
+    return false;
+}
+
+FILE* bqOpenOutputFile(bqString const& path, bool append, char key)
+{
+    if (!bqOutputAdmitted(path, key))
         return nullptr;
     // Never O_TRUNC here: the file may belong to another run or to another
     // option of this one.
@@ -195,40 +263,35 @@ bool bqOutputFileLost(FILE* file, bqString const& path)
     return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
 }
 
-bool bqReserveOutputFile(bqString const& path, bool hold)
+bool bqReserveOutputFile(bqString const& path, bool hold, char key)
 {
-    if (!nameFree(path))
+    return bqOutputAdmitted(path, key) && claimExisting(path, hold);
+}
+
+bool bqReserveLateFile(bqString const& path, char key)
+{
+    if (!bqOutputAdmitted(path, key))
         return false;
-    // Read only and without waiting: nothing is created or truncated here.
-    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return true;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return true;
-    }
-    if (!claim(fd, info, path))
+    bqString const cannot = whyNotMade(bqFileIdOf(path));
+    if (!cannot.isEmpty()) {
+        refuse(path, " can't be written: " + cannot);
         return false;
-    if (!hold) {
-        close(fd);  // and with it the lock
-        return true;
     }
-    // The descriptor stays open, and the lock with it, until the process ends.
-    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino});
+    if (!claimExisting(path, true))
+        return false;
+    if (!bqHoldName(path)) {
+        refuse(path, kInUse);
+        return false;
+    }
     return true;
 }
 
 bool bqReserveEndFile(bqString const& path)
 {
-    if (!bqReserveOutputFile(path, true))
+    if (!bqReserveLateFile(path, 'g'))
         return false;
-    if (!bqHoldName(path)) {
-        refuse(path, " is in use by another run");
-        return false;
-    }
-    EndFile end{path, false, {}};
-    end.existed = stat(path.c_str(), &end.info) == 0;
+    EndFile end{path, bqFileIdOf(path).target.c_str(), false, {}};
+    end.existed = stat(end.target.c_str(), &end.info) == 0;
     endFile() = end;
     return true;
 }
@@ -237,7 +300,7 @@ FILE* bqOpenEndFile(bqString const& path)
 {
     std::optional<EndFile> const& end = endFile();
     if (!end || !(end->path == path))
-        return bqOpenOutputFile(path, false);
+        return bqOpenOutputFile(path, false, 'g');
     int const fd = openEndFile(*end);
     if (fd < 0)
         return nullptr;

@@ -586,7 +586,7 @@ TEST(SessionParse, EffectsOfTheKeys)
 
     bqSession session;
     session.initSession();
-    parse(session,
+    const std::string echo = parse(session,
         {"-P", "-FtvkmAdd_mm_32f", "-YLOW", "-Ylow", "-H", "-S", "-C", "-LWARN", "-LTRACE", "-gdone", "-e+",
             "-hq"});
     EXPECT_TRUE(bqTest::m_pressing);
@@ -596,7 +596,11 @@ TEST(SessionParse, EffectsOfTheKeys)
     EXPECT_TRUE(g_tool.m_setAndUse);
     EXPECT_TRUE(bqTest::m_cache);
     EXPECT_EQ(session.getLevelMode(), 1 | 3 | 23);
-    EXPECT_STREQ(session.getSglName().c_str(), "/opt/lumetra/bin/done.end");
+    // Named beside the program, whose directory is not there: no run could
+    // make the end-of-run file, so none is written.
+    EXPECT_NE(echo.find("FATAL ERROR: output file /opt/lumetra/bin/done.end can't be written: "), std::string::npos)
+        << echo;
+    EXPECT_STREQ(session.getSglName().c_str(), "");
     EXPECT_EQ(session.getEnumMode(), 1);
     EXPECT_EQ(s_hintArg, 'q');
     EXPECT_TRUE(s_hintHide);

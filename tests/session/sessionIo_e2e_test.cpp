@@ -105,7 +105,11 @@ TEST_F(SessionIo, EchoOfEveryOptionLine)
     }
     ProgramOutput r = run(args);
     EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_TRUE(contains(r.out, expected + "FATAL ERROR: can't open output file for writing\n")) << r.out;
+    // The end-of-run file is refused before the run too: its directory is missing.
+    EXPECT_TRUE(contains(r.out, expected + "FATAL ERROR: output file " + out
+                                     + "run.end can't be written: No such file or directory\n"
+                                       "FATAL ERROR: can't open output file for writing\n"))
+        << r.out;
     // Each unopenable file was reported when its key was applied.
     EXPECT_TRUE(contains(r.out, "-- Can't open file " + out + "run.txt to write")) << r.out;
     EXPECT_FALSE(contains(r.out, "Sorting functions"));

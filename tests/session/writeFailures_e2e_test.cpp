@@ -82,8 +82,10 @@ TEST_F(WriteFailures, EndOfRunFileThatCannotBeWrittenFailsTheRun)
     };
     const Case cases[] = {
         {"/dev/full", kLost},
+        // Refused before any test.
         {"/nonexistent_lumetra_dir/run.end",
-            "-- Can't open file /nonexistent_lumetra_dir/run.end to write: No such file or directory\n"},
+            "FATAL ERROR: output file /nonexistent_lumetra_dir/run.end can't be written: No such file or "
+            "directory\n"},
     };
     for (const Case& c : cases) {
         m_out.clear();

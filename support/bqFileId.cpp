@@ -1,0 +1,88 @@
+#include "support/bqFileId.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// As many links as the kernel itself follows.
+constexpr int kMaxLinks = 40;
+
+std::string directoryOf(std::string const& path)
+{
+    std::string::size_type const slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string lastNameOf(std::string const& path)
+{
+    std::string::size_type const slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path with its last component's links followed, as far as they lead.
+std::string followLinks(std::string path)
+{
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat link;
+        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            break;
+        char buffer[PATH_MAX];
+        ssize_t const n = readlink(path.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || n >= ssize_t(sizeof buffer))
+            break;
+        std::string const to(buffer, size_t(n));
+        path = to[0] == '/' ? to : directoryOf(path) + "/" + to;
+    }
+    return path;
+}
+
+}  // namespace
+
+bqFileId bqFileIdOf(bqString const& path)
+{
+    bqFileId id;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        id.exists = true;
+        id.device = info.st_dev;
+        id.inode = info.st_ino;
+        id.mode = info.st_mode;
+    }
+    std::string const end = followLinks(path.c_str());
+    id.name = lastNameOf(end);
+    // A name that is a directory's own ("x/", "x/.") has no place of its own.
+    if (id.name.empty() || id.name == "." || id.name == "..") {
+        id.target = end;
+        return id;
+    }
+    char resolved[PATH_MAX];
+    struct stat dir;
+    if (realpath(directoryOf(end).c_str(), resolved) == nullptr || stat(resolved, &dir) != 0) {
+        id.target = end;
+        return id;
+    }
+    id.placed = true;
+    id.dirDevice = dir.st_dev;
+    id.dirInode = dir.st_ino;
+    id.dir = resolved;
+    id.target = (id.dir == "/" ? "" : id.dir) + "/" + id.name;
+    return id;
+}
+
+bool bqSamePlace(bqFileId const& id, dev_t dirDevice, ino_t dirInode, std::string const& name)
+{
+    return id.placed && id.dirDevice == dirDevice && id.dirInode == dirInode && id.name == name;
+}
+
+bool bqSameFile(bqFileId const& a, bqFileId const& b)
+{
+    if (a.exists && b.exists && a.device == b.device && a.inode == b.inode)
+        return true;
+    return b.placed && bqSamePlace(a, b.dirDevice, b.dirInode, b.name);
+}

@@ -1,0 +1,35 @@
+// What a path names, told apart by what the file is rather than how it is
+// spelt: the file itself (device and inode) when there is one, and in any
+// case the place where a write to the path lands, that is its directory
+// (device and inode, after following links) and its last name after
+// following links, so that a name not made yet is one place too, however a
+// link or a relative name reaches it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "support/bqString.h"
+
+struct bqFileId {
+    bool exists = false;  // the path leads to a file now
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    bool placed = false;  // the directory of the place was found
+    dev_t dirDevice = 0;
+    ino_t dirInode = 0;
+    std::string dir;     // that directory, links resolved
+    std::string name;    // the last name, after following links
+    std::string target;  // where a write to the path lands: dir + "/" + name
+};
+
+// Follows the links of path to the end, a link to a missing file included.
+bqFileId bqFileIdOf(bqString const& path);
+
+// Whether two ids name one file: the same file now, or the same place.
+bool bqSameFile(bqFileId const& a, bqFileId const& b);
+
+// Whether the place of id is name in the directory given by device and inode.
+bool bqSamePlace(bqFileId const& id, dev_t dirDevice, ino_t dirInode, std::string const& name);
