@@ -1,13 +1,19 @@
 // Files that a run does not own stay whole: the end-of-run file is the
-// run's from its start, though written only at its end, and no output of a
-// run replaces a file that the same run reads its options or settings from.
+// run's from its start, though written only at its end, and no file that a
+// run writes (any output, the end-of-run file, the INI write-back and its
+// backup), by whatever name or link it reaches it, replaces a file that the
+// same run reads its options or settings from or is made of, or one that
+// another run holds.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,10 +35,18 @@ protected:
         LinkedProgramTest::SetUp();
         m_end = m_bin + "flag.end";
     }
-    // A run held at its console question, its end-of-run file in bin/.
-    std::vector<std::string> heldRun()
+    // A run held at its console question, its end-of-run file in bin/ (or
+    // the file option given).
+    std::vector<std::string> heldRun(const std::string& file = "")
     {
-        return {m_bin + "lumetra", "-AT", "-f=tvkmIdentity_m4_32f", "-g" + m_end};
+        return {m_bin + "lumetra", "-AT", "-f=tvkmIdentity_m4_32f", file.empty() ? "-g" + m_end : file};
+    }
+    // Lets a held run go on to its end.
+    static int release(ChildRun& run)
+    {
+        run.write(kAnswer);
+        run.closeInput();
+        return run.finish();
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(m_dir + "/" + name) << text; }
     std::set<std::string> binFiles()
@@ -177,4 +191,237 @@ TEST_F(RunFiles, OutputNamingAnInputOfTheSameRunIsRefusedBeforeAnyTest)
     const ProgramOutput back = runLinked(std::string(kQuickRun) + "-iinput.txt -Iinput.txt");
     EXPECT_EQ(back.status, 0) << back.out;
     EXPECT_TRUE(contains(file("bin/input.txt"), "Method=Manual")) << file("bin/input.txt");
+}
+
+// The write-back keeps the old INI file as "<file>.bak" when it would drop a
+// line of it; that rename used to replace whatever was at the name.  Each
+// case is refused before any test and leaves both files as they were.
+TEST_F(RunFiles, BackupOfTheWriteBackIsRefusedWhereItWouldReplaceAFileTheRunDoesNotOwn)
+{
+    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string bak = m_bin + "c.ini.bak";
+    struct Case {
+        const char* name;
+        std::string held;  // the option of a run held meanwhile, or empty
+        const char* atBak;  // what is at c.ini.bak before, nullptr: nothing
+        std::string args;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"another run's log", "-o" + bak, nullptr, std::string(kQuickRun) + "-Ic.ini", bak + " is in use by another run\n"},
+        {"another run's end-of-run name", "-g" + bak, nullptr, std::string(kQuickRun) + "-Ic.ini",
+            bak + " is in use by another run\n"},
+        {"this run's response file", "", "-Ic.ini -B -f=tvkmIdentity_m4_32f\n", "-@c.ini.bak",
+            bak + " of -I is an input of this run (-@)\n"},
+        {"this run's log", "", "old\n", std::string(kQuickRun) + "-Ic.ini -oc.ini.bak",
+            bak + " is named twice in this run\n"},
+    };
+    for (const Case& c : cases) {
+        unlink(bak.c_str());
+        write("bin/c.ini", ini);
+        if (c.atBak)
+            write("bin/c.ini.bak", c.atBak);
+        std::unique_ptr<ChildRun> held;
+        if (!c.held.empty()) {
+            held = std::make_unique<ChildRun>(m_dir, heldRun(c.held));
+            ASSERT_TRUE(held->waitFor(kQuestion)) << held->text();
+        }
+        const bool hadBak = exists("bin/c.ini.bak");
+        const std::string before = hadBak ? file("bin/c.ini.bak") : "";
+        const ProgramOutput run = runLinked(c.args);
+        EXPECT_EQ(run.status, 2) << c.name << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out, "FATAL ERROR: output file " + c.refusal)) << c.name << "\n" << run.out;
+        EXPECT_FALSE(contains(run.out, "Function  :")) << run.out;
+        EXPECT_EQ(file("bin/c.ini"), ini) << c.name;
+        EXPECT_EQ(exists("bin/c.ini.bak"), hadBak) << c.name;
+        if (hadBak) {
+            EXPECT_EQ(file("bin/c.ini.bak"), before) << c.name;
+        }
+        if (held) {
+            EXPECT_EQ(release(*held), 0) << c.name << "\n" << held->text();
+            EXPECT_FALSE(contains(held->text(), "Lost file")) << held->text();
+        }
+    }
+
+    // A backup that an earlier write-back left is replaced.
+    write("bin/c.ini", ini);
+    write("bin/c.ini.bak", "an older backup\n");
+    const ProgramOutput again = runLinked(std::string(kQuickRun) + "-Ic.ini");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(file("bin/c.ini.bak"), ini);
+}
+
+// A link to a name that another run reserved for its end-of-run file used
+// to pass, the second run's output then taking the first run's file.
+TEST_F(RunFiles, LinkToANameAnotherRunReservedIsRefusedUnderEveryOption)
+{
+    ASSERT_EQ(symlink("flag.end", (m_bin + "lnk").c_str()), 0);
+    ChildRun first(m_dir, heldRun());
+    ASSERT_TRUE(first.waitFor(kQuestion)) << first.text();
+    for (const char* key : {"-o", "-O", "-r", "-R", "-u", "-U", "-q", "-g", "-I"}) {
+        const ProgramOutput second = runLinked(std::string(kQuickRun) + key + m_bin + "lnk");
+        EXPECT_EQ(second.status, 2) << key << "\n" << second.out;
+        EXPECT_TRUE(contains(second.out, "FATAL ERROR: output file " + m_bin + "lnk is in use by another run\n"))
+            << key << "\n"
+            << second.out;
+        EXPECT_FALSE(contains(second.out, "Function  :")) << second.out;
+        EXPECT_FALSE(exists("bin/flag.end")) << key;
+    }
+    EXPECT_EQ(release(first), 0) << first.text();
+    EXPECT_TRUE(isEndText(file("bin/flag.end"))) << file("bin/flag.end");
+}
+
+// The end-of-run file named through a link to a file not made yet used to
+// be reported as a foreign file at the end of every run.
+TEST_F(RunFiles, EndFileThroughALinkToAFileNotMadeYetIsMadeWhereTheLinkLeads)
+{
+    ASSERT_EQ(mkdir((m_bin + "sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("sub/flag.end", (m_bin + "lnk").c_str()), 0);
+    const ProgramOutput run = runLinked(std::string(kQuickRun) + "-g" + m_bin + "lnk");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(contains(run.out, "Kept file")) << run.out;
+    EXPECT_TRUE(isEndText(file("bin/sub/flag.end"))) << file("bin/sub/flag.end");
+    struct stat link;
+    ASSERT_EQ(lstat((m_bin + "lnk").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+}
+
+// Relative names resolve against the program's directory, so a table named
+// "tvk/libtvkm.so" used to truncate the library the program runs on (and
+// the program died of SIGBUS).
+TEST_F(RunFiles, OutputNamingAFileOfTheRunningProgramIsRefused)
+{
+    namespace fs = std::filesystem;
+    const std::string inst = m_dir + "/inst/";
+    fs::create_directories(inst + "tvk");
+    fs::copy_file(LUMETRA_BINARY_DIR "/lumetra", inst + "lumetra");
+    for (const char* lib : {"libtvkm.so", "libtvkcore.so"})
+        fs::copy_file(std::string(LUMETRA_BINARY_DIR "/tvk/") + lib, inst + "tvk/" + lib);
+    const std::string library = readWholeFile(inst + "tvk/libtvkm.so");
+    const std::string program = readWholeFile(inst + "lumetra");
+    ASSERT_FALSE(library.empty());
+    struct Case {
+        std::string option;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"-rtvk/libtvkm.so", inst + "tvk/libtvkm.so of -r"},
+        {"-O" + inst + "tvk/libtvkm.so", inst + "tvk/libtvkm.so of -O"},
+        {"-o" + inst + "lumetra", inst + "lumetra of -o"},
+    };
+    for (const Case& c : cases) {
+        ProgramCall call;
+        call.program = inst + "lumetra";
+        call.args = std::string(kQuickRun) + c.option;
+        call.dir = m_dir;
+        call.ownFiles = false;
+        const ProgramOutput run = runProgram(call);
+        EXPECT_EQ(run.status, 2) << c.option << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out, "FATAL ERROR: output file " + c.named + " is an input of this run (program)\n"))
+            << run.out;
+        EXPECT_FALSE(contains(run.out, "Function  :")) << run.out;
+        EXPECT_TRUE(readWholeFile(inst + "tvk/libtvkm.so") == library) << c.option;
+        EXPECT_TRUE(readWholeFile(inst + "lumetra") == program) << c.option;
+    }
+}
+
+// "-i miss.ini -o miss.ini" used to run on its own log as its settings.
+TEST_F(RunFiles, AnInputNotMadeYetIsStillAnInputOfTheRun)
+{
+    for (const char* key : {"-o", "-r", "-g"}) {
+        const ProgramOutput run = runLinked(std::string(kQuickRun) + "-imiss.ini " + key + "miss.ini");
+        EXPECT_EQ(run.status, 2) << key << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out,
+            "FATAL ERROR: output file " + m_bin + "miss.ini of " + key + " is an input of this run (-i)\n"))
+            << run.out;
+        EXPECT_FALSE(contains(run.out, "Function  :")) << run.out;
+        EXPECT_FALSE(exists("bin/miss.ini")) << key;
+    }
+}
+
+// An end-of-run file that no run could make used to be found only after
+// every test (and a FIFO blocked the end of the run).
+TEST_F(RunFiles, EndFileThatCannotBeMadeIsRefusedBeforeAnyTest)
+{
+    ASSERT_EQ(mkdir((m_bin + "dir").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((m_bin + "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"none/flag.end", "No such file or directory"},
+        {"dir", "Is a directory"},
+        {"fifo", "not a regular file"},
+    };
+    // Permissions bind everybody but root.
+    if (geteuid() != 0) {
+        ASSERT_EQ(mkdir((m_bin + "ro").c_str(), 0500), 0);
+        cases.push_back({"ro/flag.end", "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        ProgramCall call;
+        call.timeout = 60;
+        const ProgramOutput run = runLinked(std::string(kQuickRun) + "-g" + m_bin + c.name, call);
+        EXPECT_EQ(run.status, 2) << c.name << "\n" << run.out;
+        EXPECT_TRUE(contains(
+            run.out, "FATAL ERROR: output file " + m_bin + c.name + " can't be written: " + c.reason + "\n"))
+            << run.out;
+        EXPECT_FALSE(contains(run.out, "Function  :")) << run.out;
+    }
+}
+
+// A parse that failed before any option was applied used to leave no
+// end-of-run file, so that a script waiting for it waited for ever; one
+// whose own name is refused is not written.
+TEST_F(RunFiles, EndFileIsWrittenWhenTheRunCannotStart)
+{
+    struct Case {
+        const char* name;
+        std::string rsp;  // text of bin/r.rsp, or empty: none
+        std::string args;
+        bool written;
+    };
+    const Case cases[] = {
+        {"response file missing", "", "-g" + m_end + " -@missing.rsp", true},
+        {"-g in a response file that was read, -I on it", "-Ir.rsp -g" + m_end + "\n", "-@r.rsp", true},
+        {"-g on the response file", "-B -gr.rsp\n", "-@r.rsp -@missing.rsp", false},
+    };
+    for (const Case& c : cases) {
+        unlink(m_end.c_str());
+        unlink((m_bin + "r.rsp").c_str());
+        if (!c.rsp.empty())
+            write("bin/r.rsp", c.rsp);
+        const ProgramOutput run = runLinked(c.args);
+        EXPECT_EQ(run.status, 2) << c.name << "\n" << run.out;
+        EXPECT_FALSE(contains(run.out, "Function  :")) << run.out;
+        if (c.written) {
+            EXPECT_TRUE(isEndText(file("bin/flag.end"))) << c.name << "\n" << run.out;
+        } else {
+            EXPECT_EQ(file("bin/r.rsp"), c.rsp) << c.name;
+        }
+    }
+}
+
+// "-h -i missing.ini" used to fail on the INI file that -h makes the run
+// ignore, without help.
+TEST_F(RunFiles, HelpAndBannerOpenNoFileTheyMakeTheRunIgnore)
+{
+    struct Case {
+        const char* args;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"-h -imissing.ini", "QUICK HELP"},
+        {"-v -Inew.ini -unew", "Lumetra version "},
+        {"-hh -qnew -Unew", "EXTENDED HELP"},
+    };
+    for (const Case& c : cases) {
+        const ProgramOutput run = runLinked(c.args);
+        EXPECT_EQ(run.status, 0) << c.args << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out, c.shown)) << run.out;
+        EXPECT_FALSE(contains(run.out, "FATAL")) << run.out;
+        for (const char* made : {"bin/new.ini", "bin/new_sum.csv", "bin/new_name.csv"})
+            EXPECT_FALSE(exists(made)) << c.args << ": " << made;
+    }
 }
