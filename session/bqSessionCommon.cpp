@@ -8,6 +8,7 @@
 #include "session/bqReg.h"
 #include "support/bqIStream.h"
 #include "support/bqMalloc.h"
+#include "support/bqRunSignals.h"
 #include "engine/bqDefault.h"
 #include "engine/bqParameter.h"
 #include "engine/bqTool.h"
@@ -15,10 +16,11 @@
 namespace {
 
 // Attaches the console when the ask mode has the bit, with the group's box;
-// otherwise the group is read without questions.  Returns the bit used.
+// otherwise, or once the run was told to stop, the group is read without
+// questions.  Returns the bit used.
 int askGroup(int askMode, int bit, const char* title)
 {
-    if (!(askMode & bit)) {
+    if (!(askMode & bit) || bqInterruptSignal() != 0) {
         g_istrm.setIStream(nullptr);
         return 0;
     }

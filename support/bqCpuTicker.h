@@ -1,5 +1,5 @@
 // Clock factor from time-stamp counter ticks to clocks, and the processor
-// frequency, estimated once on first use.
+// frequency, estimated on first use and kept once measured.
 #pragma once
 
 class bqCpuTicker {
@@ -11,7 +11,7 @@ public:
 };
 
 // Measures the frequency in MHz against the wall clock (blocks about three
-// seconds).
+// seconds); 0 when a stop request cut it short.
 int estimateCpuFreqMHz();
 // Snaps an estimate in MHz to the nearest nominal frequency when it lies
 // within 3 % of it; otherwise returns the estimate.

@@ -5,6 +5,7 @@
 
 #include "support/bqException.h"
 #include "support/bqPaths.h"
+#include "support/bqRunSignals.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ bqString bqIStream::getItemValue(bqString name, bqString def, bqString prompt, b
     bqString result;
     if (prompt.isEmpty())
         prompt = name;
-    m_valueSource = m_input ? FromConsole : FromDefault;
+    // A run told to stop asks nothing more: the answer would only hold up
+    // its end.
+    m_valueSource = m_input && bqInterruptSignal() == 0 ? FromConsole : FromDefault;
 
     if (m_data.get(name, result)) {
         m_valueSource = FromDataItem;

@@ -1,8 +1,9 @@
 #pragma once
 // The parameter input: every test parameter and common setting gets its text
 // from g_istrm, looking in falling priority at the "-d" data items, the INI
-// file's current section, a console answer and the parameter's default.  In
-// INI write mode every value handed out is recorded in the INI model.
+// file's current section, a console answer (none once a stop request was
+// noted) and the parameter's default.  In INI write mode every value handed
+// out is recorded in the INI model.
 
 #include <string>
 #include <unordered_map>

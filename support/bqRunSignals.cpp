@@ -1,7 +1,9 @@
 #include "support/bqRunSignals.h"
 
+#include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +19,9 @@ volatile sig_atomic_t s_window = 0;
 
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
+// /dev/null, put in place of standard input on a stop request.
+int s_noInput = -1;
+
 // Leaves the open window for the armed point; returns when there is none.
 void leaveWindow()
 {
@@ -30,8 +35,15 @@ void leaveWindow()
 
 void noteInterrupt(int signal)
 {
+    int const savedErrno = errno;
     if (s_interrupt == 0)
         s_interrupt = signal;
+    // A console question reads no more once a stop is noted, but one whose
+    // read had not begun when the signal came would still wait for an
+    // answer: its input ends instead.
+    if (s_noInput >= 0)
+        dup2(s_noInput, STDIN_FILENO);
+    errno = savedErrno;
     // The next one of this kind ends the process at once.
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
@@ -49,6 +61,8 @@ void bqInstallRunSignals()
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr);
+    if (s_noInput < 0)
+        s_noInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
 
     // No SA_RESTART: a console question waiting for its answer returns, so
     // that an interrupt there takes effect at once.  The three block each

@@ -2,6 +2,7 @@
 // signal: the run finishes no more tests, keeps what it measured and then
 // ends by the same signal, so that its caller sees the usual status (130,
 // 143, 129).  A second signal of the same kind ends the process at once.
+// Standard input ends with the first: no console question waits on.
 // SIGPIPE is ignored: a closed console is a write error of the console
 // alone, not the end of the files.
 //

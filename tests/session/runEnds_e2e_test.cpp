@@ -76,6 +76,50 @@ TEST_F(RunEnds, InterruptKeepsTheFilesAndEndsWithTheSignalsStatus)
     }
 }
 
+// As above, but the console stays open: once the signal is noted nothing
+// more is asked, however many questions were still to come, and the run
+// ends at once with its files and its end-of-run file.  The signal comes at
+// the first question or, after two answers, at the common parameters with
+// the alignment group still to come.
+TEST_F(RunEnds, StopAtAnOpenConsoleAsksNothingMoreAndEndsAtOnce)
+{
+    struct Case {
+        int sig;
+        const char* ask;
+        const char* answers;
+        const char* question;
+    };
+    const Case cases[] = {
+        {SIGTERM, "-AT", "", kQuestion},
+        {SIGINT, "-AT", "", kQuestion},
+        {SIGTERM, "-A", "", kQuestion},
+        {SIGINT, "-A", kAnswer, " widthHeight [3; 4; 5; 6; 10; 20] = "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ask) + " " + std::to_string(c.sig) + " at" + c.question);
+        ChildRun run(m_dir, args({c.ask, "-g" + m_out + "/flag.end"}));
+        ASSERT_TRUE(run.waitFor(kQuestion)) << run.text();
+        run.write(c.answers);
+        ASSERT_TRUE(run.waitFor(c.question)) << run.text();
+        const size_t asked = run.text().size();
+        run.sendSignal(c.sig);
+        ASSERT_EQ(run.finish(2), 128 + c.sig) << run.text();
+
+        const std::string after = run.text().substr(asked);
+        EXPECT_FALSE(contains(after, "] = ")) << after;
+        EXPECT_FALSE(contains(after, ", please")) << after;
+        const std::string log = file("lumetra.txt");
+        EXPECT_TRUE(contains(log, "-- Interrupted by signal " + std::to_string(c.sig) + ": no more tests\n"))
+            << log;
+        EXPECT_TRUE(contains(log, "| .Number of tests : 0")) << log;
+        EXPECT_TRUE(contains(file("lumetra.csv"), "\nfunction,Parm1,"));
+        const std::string summary = file("lumetra_sum.csv");
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests,0\n")) << summary;
+        EXPECT_FALSE(file("flag.end").empty());
+        (void)!system(("rm -f '" + m_out + "'/*").c_str());
+    }
+}
+
 TEST_F(RunEnds, ClosedConsoleFailsTheRunButNotTheFiles)
 {
     ChildRun run(m_dir, args());
@@ -196,6 +240,31 @@ TEST_F(RunEnds, StoppedBetweenTestsKeepsEveryFinishedTestAndNoHalfRow)
         EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests," + std::to_string(rows) + "\n"))
             << summary;
         EXPECT_TRUE(contains(file("lumetra.txt"), "-- Interrupted by signal 15: no more tests\n"));
+    }
+}
+
+// A stop request while the run starts (the report's header measures the
+// processor's clock over seconds) ends it within two seconds too: at the
+// first line of output, and a moment later.
+TEST_F(RunEnds, StopAtStartUpEndsTheRunWithinSeconds)
+{
+    const std::vector<std::string> batch = {LUMETRA_BINARY_DIR "/lumetra", "-B", "-f=tvkmIdentity_m4_32f",
+        "-dMethod=Manual", "-dNumLoops=1", "-o", "-r", "-u", "-l" + m_out, "-g" + m_out + "/flag.end"};
+    for (int delayMs : {0, 200}) {
+        SCOPED_TRACE(delayMs);
+        ChildRun run(m_dir, batch);
+        ASSERT_TRUE(run.waitFor("Command line options:")) << run.text();
+        usleep(delayMs * 1000);
+        run.sendSignal(SIGTERM);
+        ASSERT_EQ(run.finish(2), 128 + SIGTERM) << run.text();
+
+        const std::string log = file("lumetra.txt");
+        EXPECT_TRUE(contains(log, "-- Interrupted by signal 15: no more tests\n")) << log;
+        EXPECT_TRUE(contains(log, "| .Number of tests : 0")) << log;
+        const std::string summary = file("lumetra_sum.csv");
+        EXPECT_TRUE(contains(summary, "\nEND_DATA\n.Number of tests,0\n")) << summary;
+        EXPECT_FALSE(file("flag.end").empty());
+        (void)!system(("rm -f '" + m_out + "'/*").c_str());
     }
 }
 

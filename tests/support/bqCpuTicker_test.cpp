@@ -1,6 +1,8 @@
 // Frequency snapping, host facts and the priority switch.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/utsname.h>
@@ -9,6 +11,7 @@
 
 #include "support/bqCpuTicker.h"
 #include "support/bqHost.h"
+#include "support/bqRunSignals.h"
 
 TEST(CpuTicker, SnapsToNominalWithinThreePercent)
 {
@@ -42,6 +45,23 @@ TEST(CpuTicker, CachedFrequencyIsNotMeasuredAgain)
     int saved = bqCpuTicker::m_freqMHz;
     bqCpuTicker::m_freqMHz = 1234;
     EXPECT_EQ(bqCpuTicker::getFreq(), 1234);  // would block for seconds if measured
+    bqCpuTicker::m_freqMHz = saved;
+}
+
+// Once a stop is noted the estimate, seconds long otherwise, ends at once,
+// and the figure it gives is not kept for later calls.
+TEST(CpuTicker, StopRequestEndsTheEstimateAndKeepsNoFigure)
+{
+    int saved = bqCpuTicker::m_freqMHz;
+    bqCpuTicker::m_freqMHz = 0;
+    bqSetInterruptSignal(SIGTERM);
+    auto const start = std::chrono::steady_clock::now();
+    int const freq = bqCpuTicker::getFreq();
+    auto const took = std::chrono::steady_clock::now() - start;
+    bqSetInterruptSignal(0);
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    EXPECT_EQ(freq, 0);
+    EXPECT_EQ(bqCpuTicker::m_freqMHz, 0);
     bqCpuTicker::m_freqMHz = saved;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "support/bqException.h"
 #include "support/bqIStream.h"
 #include "support/bqPaths.h"
+#include "support/bqRunSignals.h"
 #include "inputTestSupport.h"
 #include "tests/common/streamCapture.h"
 
@@ -135,6 +137,29 @@ TEST_F(IStreamTest, ConsoleQuestionNeverReachesTheLogs)
     EXPECT_STREQ(in.getItemValue("size", "8", "Matrix size", "").c_str(), "5");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n Matrix size [8] = ");
     EXPECT_EQ(log.text(), "");
+}
+
+// Once a stop is noted the console, though it holds an answer, is not
+// asked: the default is taken without a question, while a -d item and the
+// INI file still answer.
+TEST_F(IStreamTest, StopRequestAsksTheConsoleNothingMore)
+{
+    ASSERT_TRUE(in.setIniFile(iniPath.c_str(), false));
+    in.setIStream(pipedConsole("7\n"));
+    in.dataList().set("count=2");
+    bqSetInterruptSignal(SIGTERM);
+    testing::internal::CaptureStdout();
+    const std::string loops = in.getItemValue("loops", "100", "", "").c_str();
+    const int source = in.valueSource();
+    const std::string count = in.getItemValue("count", "1", "", "").c_str();
+    const std::string size = in.getItemValue("size", "1", "", "").c_str();
+    const std::string asked = testing::internal::GetCapturedStdout();
+    bqSetInterruptSignal(0);
+    EXPECT_EQ(loops, "100");
+    EXPECT_EQ(source, bqIStream::FromDefault);
+    EXPECT_EQ(count, "2");
+    EXPECT_EQ(size, "16");
+    EXPECT_EQ(asked, "");
 }
 
 TEST_F(IStreamTest, WriteModeRecordsEveryAcceptedValue)

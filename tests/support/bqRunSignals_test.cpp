@@ -3,14 +3,16 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "support/bqRunSignals.h"
 
 namespace {
 
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The run's handlers for one test; the runner's dispositions and a clear
-// note afterwards.
+// The run's handlers for one test; the runner's dispositions, its standard
+// input (a stop ends it) and a clear note afterwards.
 class RunSignals : public ::testing::Test {
 protected:
     void SetUp() override
@@ -18,6 +20,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             sigaction(kInterrupts[i], nullptr, &m_saved[i]);
         sigaction(SIGPIPE, nullptr, &m_savedPipe);
+        m_savedInput = dup(STDIN_FILENO);
         fresh();
     }
     // As at the start of a run: nothing noted, every handler installed.
@@ -31,11 +34,16 @@ protected:
         for (int i = 0; i < 3; ++i)
             sigaction(kInterrupts[i], &m_saved[i], nullptr);
         sigaction(SIGPIPE, &m_savedPipe, nullptr);
+        if (m_savedInput >= 0) {
+            dup2(m_savedInput, STDIN_FILENO);
+            close(m_savedInput);
+        }
         bqSetInterruptSignal(0);
     }
 
     struct sigaction m_saved[3];
     struct sigaction m_savedPipe;
+    int m_savedInput = -1;
 };
 
 // Where a stop landed: 0 the body ran to its end, 1 the stop point.
@@ -73,6 +81,24 @@ TEST_F(RunSignals, ASignalOfAnotherKindIsOnlyNoted)
     raise(SIGINT);
     raise(SIGHUP);
     EXPECT_EQ(bqInterruptSignal(), SIGTERM);
+}
+
+// A console read that begins only after the signal finds its input at the
+// end instead of waiting for an answer.  The writing end stays open, so the
+// read would wait for ever: the alarm ends that wait as a failure.
+TEST_F(RunSignals, AStopEndsStandardInput)
+{
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (pipe(fds) != 0 || dup2(fds[0], STDIN_FILENO) < 0)
+                std::_Exit(2);
+            alarm(5);
+            raise(SIGTERM);
+            char c;
+            std::_Exit(read(STDIN_FILENO, &c, 1) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunSignals, AStopLeavesTheOpenWindowOnly)
