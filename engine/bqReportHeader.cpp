@@ -25,7 +25,10 @@ bqString bqCpuLine(bqString name, int processors, int freqMHz, int cacheBytes)
     line << ", ";
     if (processors > 1)
         line << processors << "x";
-    if (freqMHz > 999)
+    // A stop request during the estimate leaves the frequency unknown.
+    if (freqMHz <= 0)
+        line << "? MHz";
+    else if (freqMHz > 999)
         line << freqMHz / 1000.0 << " GHz";
     else
         line << freqMHz << " MHz";

@@ -18,9 +18,10 @@
 namespace {
 
 struct HeldFile {
-    FILE* file;
+    FILE* file;  // null for a file reserved for later
     dev_t device;
     ino_t inode;
+    int reserved;  // the descriptor that holds a reserved file's lock, else -1
 };
 
 // The output files this process holds open.  Never destroyed: the global
@@ -87,6 +88,11 @@ bqString whyNotMade(bqFileId const& id)
             return std::strerror(errno);
         return bqString();
     }
+    // A name that leads nowhere (a loop of links, a file where a directory
+    // should be) is no place to make a file either.
+    struct stat at;
+    if (stat(id.target.c_str(), &at) != 0 && errno != ENOENT)
+        return std::strerror(errno);
     if (!id.placed) {
         struct stat dir;
         std::string::size_type const slash = id.target.rfind('/');
@@ -117,8 +123,8 @@ bool claimExisting(bqString const& path, bool hold)
         close(fd);  // and with it the lock
         return true;
     }
-    // The descriptor stays open, and the lock with it, until the process ends.
-    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino});
+    // The descriptor stays open, and the lock with it, until the run ends.
+    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino, fd});
     return true;
 }
 
@@ -193,7 +199,7 @@ bool bqOutputAdmitted(bqString const& path, char key)
     bqFileId const id = bqFileIdOf(path);
     bqString const input = bqRunInputNamedBy(id);
     // The write-back replaces its own INI file on purpose, and no other input.
-    bool const writeBack = key == 'I' && (input == bqString("-i") || input == bqString("-I"));
+    bool const writeBack = key == 'I' && input == bqString("-I");
     if (!input.isEmpty() && !writeBack) {
         bqString reason;
         if (key != 0)
@@ -202,6 +208,9 @@ bool bqOutputAdmitted(bqString const& path, char key)
         refuse(path, reason);
         return false;
     }
+    // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
+    if (id.exists && !S_ISREG(id.mode))
+        return true;
     char const* reason = nullptr;
     if ((id.exists && heldAlready(id.device, id.inode)) || bqNameHeldHere(path))
         reason = kTwice;
@@ -237,7 +246,7 @@ FILE* bqOpenOutputFile(bqString const& path, bool append, char key)
     if (!file)
         return failOpen(fd, path);
     if (regular)
-        heldFiles().append(HeldFile{file, info.st_dev, info.st_ino});
+        heldFiles().append(HeldFile{file, info.st_dev, info.st_ino, -1});
     return file;
 }
 
@@ -270,16 +279,11 @@ bool bqReserveOutputFile(bqString const& path, bool hold, char key)
 
 bool bqReserveLateFile(bqString const& path, char key)
 {
-    if (!bqOutputAdmitted(path, key))
+    if (!bqOutputAdmitted(path, key) || !claimExisting(path, true))
         return false;
-    bqString const cannot = whyNotMade(bqFileIdOf(path));
-    if (!cannot.isEmpty()) {
-        refuse(path, " can't be written: " + cannot);
-        return false;
-    }
-    if (!claimExisting(path, true))
-        return false;
-    if (!bqHoldName(path)) {
+    // A device keeps its name for everybody.
+    bqFileId const id = bqFileIdOf(path);
+    if ((!id.exists || S_ISREG(id.mode)) && !bqHoldName(path)) {
         refuse(path, kInUse);
         return false;
     }
@@ -288,6 +292,13 @@ bool bqReserveLateFile(bqString const& path, char key)
 
 bool bqReserveEndFile(bqString const& path)
 {
+    // Written only when the run is over: one that no run could make is
+    // found now, not after every test.
+    bqString const cannot = whyNotMade(bqFileIdOf(path));
+    if (!cannot.isEmpty()) {
+        refuse(path, " can't be written: " + cannot);
+        return false;
+    }
     if (!bqReserveLateFile(path, 'g'))
         return false;
     EndFile end{path, bqFileIdOf(path).target.c_str(), false, {}};
@@ -314,4 +325,13 @@ void bqForgetEndFile()
 {
     bqReleaseNames();
     endFile().reset();
+    bqList<HeldFile>& files = heldFiles();
+    for (auto it = files.head(); it != files.endMarker();) {
+        if (it->value.reserved < 0) {
+            it = it->next;
+            continue;
+        }
+        close(it->value.reserved);
+        it = files.erase(it);
+    }
 }

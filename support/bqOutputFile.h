@@ -40,14 +40,14 @@ bool bqOutputFileLost(FILE* file, bqString const& path);
 bool bqReserveOutputFile(bqString const& path, bool hold, char key);
 
 // Reserves a file that the run makes or replaces only later (the backup of
-// the INI write-back) for the whole run: the gate, then a check that it can
-// be made at all (its directory there and writable, no directory or FIFO at
-// the name), then the file held as bqReserveOutputFile does and its name
-// too, so that no other run takes it as any of its outputs.
+// the INI write-back) for the whole run: the gate, then the file held as
+// bqReserveOutputFile does and its name too, so that no other run takes it
+// as any of its outputs.
 bool bqReserveLateFile(bqString const& path, char key);
 
-// Reserves the end-of-run file as bqReserveLateFile does and notes what its
-// name holds now.
+// Reserves the end-of-run file as bqReserveLateFile does, after a check that
+// it can be made at all (its directory there and writable, no directory or
+// FIFO at the name, no loop of links), and notes what its name holds now.
 bool bqReserveEndFile(bqString const& path);
 
 // Opens the end-of-run file, created anew or emptied where its name led
@@ -58,6 +58,6 @@ bool bqReserveEndFile(bqString const& path);
 // as bqOpenOutputFile does.
 FILE* bqOpenEndFile(bqString const& path);
 
-// Gives up the reservations of this run: the command line is parsed again
-// for a new run in the same process.
+// Gives up the reservations of this run (names and reserved files): the
+// command line is parsed again for a new run in the same process.
 void bqForgetEndFile();

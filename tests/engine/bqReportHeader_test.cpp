@@ -92,6 +92,8 @@ TEST(CpuLine, CountFrequencyAndCache)
         {2, 1000, 0, "P, 2x1 GHz, "},
         {1, 2400, 1000, "P, 2.4 GHz, Max cache size 0 K"},
         {8, 3000, 6 * 1024 * 1024 + 1023, "P, 8x3 GHz, Max cache size 6144 K"},
+        // The estimate was cut short by a stop request.
+        {8, 0, 0, "P, 8x? MHz, "},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -249,6 +249,26 @@ TEST_F(RunFiles, BackupOfTheWriteBackIsRefusedWhereItWouldReplaceAFileTheRunDoes
     const ProgramOutput again = runLinked(std::string(kQuickRun) + "-Ic.ini");
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(file("bin/c.ini.bak"), ini);
+    // A write-back that drops nothing makes no backup, so whatever is at its
+    // name does not stop the run.
+    unlink(bak.c_str());
+    ASSERT_EQ(mkdir(bak.c_str(), 0700), 0);
+    write("bin/c.ini", "[Lumetra]\n");
+    const ProgramOutput keeps = runLinked(std::string(kQuickRun) + "-Ic.ini");
+    EXPECT_EQ(keeps.status, 0) << keeps.out;
+}
+
+// Devices are everybody's: one run's end-of-run file on /dev/null takes it
+// from no other run.
+TEST_F(RunFiles, DeviceAsTheEndFileIsNoReservation)
+{
+    ChildRun first(m_dir, heldRun("-g/dev/null"));
+    ASSERT_TRUE(first.waitFor(kQuestion)) << first.text();
+    for (const char* key : {"-o", "-g"}) {
+        const ProgramOutput second = runLinked(std::string(kQuickRun) + key + "/dev/null");
+        EXPECT_EQ(second.status, 0) << key << "\n" << second.out;
+    }
+    EXPECT_EQ(release(first), 0) << first.text();
 }
 
 // A link to a name that another run reserved for its end-of-run file used
@@ -353,7 +373,9 @@ TEST_F(RunFiles, EndFileThatCannotBeMadeIsRefusedBeforeAnyTest)
         {"none/flag.end", "No such file or directory"},
         {"dir", "Is a directory"},
         {"fifo", "not a regular file"},
+        {"loop", "Too many levels of symbolic links"},
     };
+    ASSERT_EQ(symlink("loop", (m_bin + "loop").c_str()), 0);
     // Permissions bind everybody but root.
     if (geteuid() != 0) {
         ASSERT_EQ(mkdir((m_bin + "ro").c_str(), 0500), 0);

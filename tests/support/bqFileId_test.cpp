@@ -31,9 +31,11 @@ protected:
         ASSERT_EQ(symlink("sub/missing", (m_dir + "/dangling").c_str()), 0);
         ASSERT_EQ(symlink("dangling", (m_dir + "/chain").c_str()), 0);
         ASSERT_EQ(symlink("sub", (m_dir + "/toDir").c_str()), 0);
+        ASSERT_NE(getcwd(resolved, sizeof resolved), nullptr);
+        m_home = resolved;
         ASSERT_EQ(chdir(m_dir.c_str()), 0);
     }
-    void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+    void TearDown() override { ASSERT_EQ(chdir(m_home.c_str()), 0); }
     bool same(const std::string& a, const std::string& b)
     {
         return bqSameFile(bqFileIdOf(a.c_str()), bqFileIdOf(b.c_str()));
@@ -41,6 +43,7 @@ protected:
 
     TempDir m_tmp{"lumetra_fileid"};
     std::string m_dir;
+    std::string m_home;  // the working directory before the test
 };
 
 }  // namespace
