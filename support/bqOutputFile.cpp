@@ -192,11 +192,16 @@ int openEndFile(EndFile const& end)
     return fd;
 }
 
-}  // namespace
-
-bool bqOutputAdmitted(bqString const& path, char key)
+// Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature:
+// nobody holds them or their names.
+bool sharedByNature(bqFileId const& id)
 {
-    bqFileId const id = bqFileIdOf(path);
+    return id.exists && !S_ISREG(id.mode);
+}
+
+// The gate for the file that path names, id being what it names now.
+bool admit(bqString const& path, bqFileId const& id, char key)
+{
     bqString const input = bqRunInputNamedBy(id);
     // The write-back replaces its own INI file on purpose, and no other input.
     bool const writeBack = key == 'I' && input == bqString("-I");
@@ -208,8 +213,7 @@ bool bqOutputAdmitted(bqString const& path, char key)
         refuse(path, reason);
         return false;
     }
-    // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
-    if (id.exists && !S_ISREG(id.mode))
+    if (sharedByNature(id))
         return true;
     char const* reason = nullptr;
     if ((id.exists && heldAlready(id.device, id.inode)) || bqNameHeldHere(path))
@@ -220,6 +224,24 @@ bool bqOutputAdmitted(bqString const& path, char key)
         return true;
     refuse(path, reason);
     return false;
+}
+
+bool reserveLate(bqString const& path, bqFileId const& id, char key)
+{
+    if (!admit(path, id, key) || !claimExisting(path, true))
+        return false;
+    if (!sharedByNature(id) && !bqHoldName(path)) {
+        refuse(path, kInUse);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool bqOutputAdmitted(bqString const& path, char key)
+{
+    return admit(path, bqFileIdOf(path), key);
 }
 
 FILE* bqOpenOutputFile(bqString const& path, bool append, char key)
@@ -279,29 +301,22 @@ bool bqReserveOutputFile(bqString const& path, bool hold, char key)
 
 bool bqReserveLateFile(bqString const& path, char key)
 {
-    if (!bqOutputAdmitted(path, key) || !claimExisting(path, true))
-        return false;
-    // A device keeps its name for everybody.
-    bqFileId const id = bqFileIdOf(path);
-    if ((!id.exists || S_ISREG(id.mode)) && !bqHoldName(path)) {
-        refuse(path, kInUse);
-        return false;
-    }
-    return true;
+    return reserveLate(path, bqFileIdOf(path), key);
 }
 
 bool bqReserveEndFile(bqString const& path)
 {
     // Written only when the run is over: one that no run could make is
     // found now, not after every test.
-    bqString const cannot = whyNotMade(bqFileIdOf(path));
+    bqFileId const id = bqFileIdOf(path);
+    bqString const cannot = whyNotMade(id);
     if (!cannot.isEmpty()) {
         refuse(path, " can't be written: " + cannot);
         return false;
     }
-    if (!bqReserveLateFile(path, 'g'))
+    if (!reserveLate(path, id, 'g'))
         return false;
-    EndFile end{path, bqFileIdOf(path).target.c_str(), false, {}};
+    EndFile end{path, id.target.c_str(), false, {}};
     end.existed = stat(end.target.c_str(), &end.info) == 0;
     endFile() = end;
     return true;
