@@ -78,7 +78,7 @@ bool bqSession::noteIniInput()
         bqNoteRunInput(path, key == 'i' ? "-i" : "-I");
     // The backup that the write-back may keep of an old file is this run's
     // from now on, before any output takes its name.
-    return key == 'i' || !exists || bqReserveLateFile(bqBackupPath(path), 'I');
+    return key == 'i' || !exists || bqReserveBackupFile(bqBackupPath(path), path);
 }
 
 bool bqSession::takeEndFile()
@@ -199,7 +199,7 @@ bool bqSession::parseCommandLine(int argc, char** argv)
     if (!m_iniPath.isEmpty()) {
         // Opening for the write-back makes a missing file: not under a name
         // that is taken.
-        if (m_iniWrite && !bqReserveOutputFile(m_iniPath, false, 'I')) {
+        if (m_iniWrite && !bqReserveOutputFile(m_iniPath, 'I')) {
             g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
             return false;
         }
@@ -221,9 +221,9 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         }
     }
     // The write-back is held from now on, before any test, so that no other
-    // run takes the file.
+    // run takes the file: the very file that was read.
     bqIniFile* const ini = g_istrm.getIniFile();
-    if (m_iniWrite && ini != nullptr && !bqReserveOutputFile(ini->path(), true, 'I')) {
+    if (m_iniWrite && ini != nullptr && !bqHoldOpenedFile(ini->readFd(), ini->path(), 'I')) {
         ini->dropWriteMode();
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;

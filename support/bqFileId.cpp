@@ -1,8 +1,10 @@
 #include "support/bqFileId.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -42,37 +44,84 @@ std::string followLinks(std::string path)
     return path;
 }
 
+// Where the last name of end lies: its directory, links resolved.
+void place(bqFileId& id, std::string const& end)
+{
+    id.name = lastNameOf(end);
+    id.target = end;
+    // A name that is a directory's own ("x/", "x/.") has no place of its own.
+    if (id.name.empty() || id.name == "." || id.name == "..")
+        return;
+    char resolved[PATH_MAX];
+    struct stat dir;
+    if (realpath(directoryOf(end).c_str(), resolved) == nullptr || stat(resolved, &dir) != 0)
+        return;
+    id.placed = true;
+    id.dirDevice = dir.st_dev;
+    id.dirInode = dir.st_ino;
+    id.dir = resolved;
+    id.target = (id.dir == "/" ? "" : id.dir) + "/" + id.name;
+}
+
+void identify(bqFileId& id, struct stat const& info)
+{
+    id.exists = true;
+    id.device = info.st_dev;
+    id.inode = info.st_ino;
+    id.mode = info.st_mode;
+}
+
 }  // namespace
 
 bqFileId bqFileIdOf(bqString const& path)
 {
     bqFileId id;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        id.exists = true;
-        id.device = info.st_dev;
-        id.inode = info.st_ino;
-        id.mode = info.st_mode;
+    if (stat(path.c_str(), &info) == 0)
+        identify(id, info);
+    place(id, followLinks(path.c_str()));
+    return id;
+}
+
+bqFileId bqEntryIdOf(bqString const& path)
+{
+    bqFileId id;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+        identify(id, info);
+    place(id, path.c_str());
+    return id;
+}
+
+bqFileId bqFileIdOfOpen(int fd)
+{
+    bqFileId id;
+    struct stat info;
+    if (fstat(fd, &info) == 0)
+        identify(id, info);
+    return id;
+}
+
+int bqOpenPlaceDir(bqFileId& id)
+{
+    if (!id.placed) {
+        errno = ENOENT;
+        return -1;
     }
-    std::string const end = followLinks(path.c_str());
-    id.name = lastNameOf(end);
-    // A name that is a directory's own ("x/", "x/.") has no place of its own.
-    if (id.name.empty() || id.name == "." || id.name == "..") {
-        id.target = end;
-        return id;
-    }
-    char resolved[PATH_MAX];
+    int fd = open(id.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = open(id.dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     struct stat dir;
-    if (realpath(directoryOf(end).c_str(), resolved) == nullptr || stat(resolved, &dir) != 0) {
-        id.target = end;
-        return id;
+    if (fd < 0 || fstat(fd, &dir) != 0) {
+        int const error = errno;
+        if (fd >= 0)
+            close(fd);
+        errno = error;
+        return -1;
     }
-    id.placed = true;
     id.dirDevice = dir.st_dev;
     id.dirInode = dir.st_ino;
-    id.dir = resolved;
-    id.target = (id.dir == "/" ? "" : id.dir) + "/" + id.name;
-    return id;
+    return fd;
 }
 
 bool bqSamePlace(bqFileId const& id, dev_t dirDevice, ino_t dirInode, std::string const& name)

@@ -28,6 +28,22 @@ struct bqFileId {
 // Follows the links of path to the end, a link to a missing file included.
 bqFileId bqFileIdOf(bqString const& path);
 
+// The entry at path itself, its last name not followed: what a rename onto
+// path replaces.  Only a regular file or a directory there counts as a file;
+// anything else (a link, a device, a FIFO) is a name that the rename takes
+// over, and leaves whatever it leads to alone.
+bqFileId bqEntryIdOf(bqString const& path);
+
+// What an open descriptor is: the file alone, without a place.
+bqFileId bqFileIdOfOpen(int fd);
+
+// Opens the directory of id's place, so that the file is made or replaced in
+// the directory that was checked however its path changes meanwhile; id's
+// directory fields are then those of what was opened.  Readable when it can
+// be (name locks need that), else a path descriptor; -1 without a place or
+// when it cannot be opened (errno tells why).
+int bqOpenPlaceDir(bqFileId& id);
+
 // Whether two ids name one file: the same file now, or the same place.
 bool bqSameFile(bqFileId const& a, bqFileId const& b);
 

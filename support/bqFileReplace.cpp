@@ -6,21 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "support/bqFileId.h"
+#include "support/bqFileSeam.h"
 
-std::string directoryOf(std::string const& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+namespace {
 
 // A file size limit (ulimit -f) must come back as a failed write, not as a
 // signal that ends the run with the file half written.
@@ -47,30 +42,21 @@ bool writeAll(int fd, char const* data, size_t size)
     return true;
 }
 
-// Mode of the new file: that of the file it replaces, else what a newly
-// created file gets.
-mode_t modeFor(std::string const& path)
+bool readAll(int fd, std::string& contents)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t const mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool readWhole(std::string const& path, std::string& contents)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     char buffer[1 << 16];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.append(buffer, n);
-    bool const ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    off_t at = 0;
+    for (;;) {
+        ssize_t const n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        contents.append(buffer, size_t(n));
+        at += n;
+    }
 }
 
 // The file that a write to path changes: a symbolic link's target, so that
@@ -90,21 +76,132 @@ bool writeTarget(std::string const& path, std::string& target)
     return true;
 }
 
-// Removes the temporary file and keeps the error of the step that failed.
-bool failWith(std::string const& temp, int error)
+// A name for a temporary file that nobody else picks at the same moment.
+std::string temporaryName(std::string const& base, unsigned attempt)
 {
-    ::unlink(temp.c_str());
+    static char const digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long seed = static_cast<unsigned long long>(now.tv_nsec) * 2654435761u;
+    seed ^= static_cast<unsigned long long>(getpid()) << 20;
+    seed ^= attempt;
+    std::string name = base + ".";
+    for (int i = 0; i < 6; ++i, seed /= 36)
+        name += digits[seed % 36];
+    return name;
+}
+
+bool keepError(int error)
+{
     errno = error;
     return false;
 }
 
-bool replaceWith(std::string const& path, char const* data, size_t size)
+// Whether a file system cannot swap or guard names in a rename.
+bool cannotRenameSo(int error)
 {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
+
+}  // namespace
+
+bqRewritableFile::~bqRewritableFile()
+{
+    close();
+}
+
+bool bqRewritableFile::open(bqString const& path)
+{
+    close();
+    m_path = path;
+    bqFileId id = bqFileIdOf(path);
+    m_dir = bqOpenPlaceDir(id);
+    if (m_dir < 0)
+        return false;
+    m_name = id.name;
+    // The name's links were followed already: one put there now is not.
+    for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+        m_fd = ::openat(m_dir, m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (m_fd >= 0 || errno != ENOENT)
+            break;
+        m_fd = ::openat(m_dir, m_name.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        m_made = m_fd >= 0;
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0 || ::fstat(m_fd, &m_read) != 0) {
+        int const error = errno;
+        close();
+        return keepError(error);
+    }
+    if (!S_ISREG(m_read.st_mode)) {
+        close();
+        return keepError(EINVAL);
+    }
+    return true;
+}
+
+bool bqRewritableFile::canRewrite(bool& opened) const
+{
+    int const fd = ::openat(m_dir, m_name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    opened = fd >= 0;
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, modeFor(path)) == 0;
+    ::close(fd);
+    std::string temp;
+    if (!writeTemporary("", 0, temp))
+        return false;
+    ::unlinkat(m_dir, temp.c_str(), 0);
+    return true;
+}
+
+void bqRewritableFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_dir >= 0)
+        ::close(m_dir);
+    m_fd = -1;
+    m_dir = -1;
+    m_made = false;
+}
+
+bool bqRewritableFile::sameAsRead(struct stat const& info) const
+{
+    return info.st_dev == m_read.st_dev && info.st_ino == m_read.st_ino && info.st_size == m_read.st_size &&
+           info.st_mtim.tv_sec == m_read.st_mtim.tv_sec && info.st_mtim.tv_nsec == m_read.st_mtim.tv_nsec;
+}
+
+bqRewritableFile::State bqRewritableFile::now() const
+{
+    // Both the name as given and the place read from must lead to the file
+    // read: a link or another file put at either is not that file.
+    struct stat named;
+    struct stat placed;
+    bool const nameThere = ::stat(m_path.c_str(), &named) == 0;
+    bool const nameGone = !nameThere && errno == ENOENT;
+    bool const placeThere = ::fstatat(m_dir, m_name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0;
+    bool const placeGone = !placeThere && errno == ENOENT;
+    if (nameGone && placeGone)
+        return State::gone;
+    if (nameThere && placeThere && sameAsRead(named) && sameAsRead(placed))
+        return State::same;
+    return State::changed;
+}
+
+bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string& temp) const
+{
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = temporaryName(m_name, attempt);
+        fd = ::openat(m_dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    // The mode of the file it replaces.
+    bool ok = ::fchmod(fd, m_read.st_mode & 07777) == 0;
     {
         IgnoreFileSizeSignal quiet;
         ok = ok && writeAll(fd, data, size) && ::fsync(fd) == 0;
@@ -114,36 +211,118 @@ bool replaceWith(std::string const& path, char const* data, size_t size)
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
+    if (ok)
+        return true;
+    ::unlinkat(m_dir, temp.c_str(), 0);
+    return keepError(error);
+}
+
+bqRewritableFile::Outcome bqRewritableFile::replace(bqString const& text, bool backup)
+{
+    State const state = now();
+    if (state == State::changed)
+        return Outcome::changed;
+    std::string temp;
+    if (!writeTemporary(text.c_str(), static_cast<size_t>(text.length()), temp))
+        return Outcome::failed;
+    bqAtFileSeam(m_path);
+    Outcome const outcome = state == State::gone ? putInPlace(temp) : swapIn(temp, backup);
+    if (outcome == Outcome::written)
+        syncDirectory();
+    return outcome;
+}
+
+bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool backup)
+{
+    char const* const name = m_name.c_str();
+    if (::renameat2(m_dir, temp.c_str(), m_dir, name, RENAME_EXCHANGE) == 0) {
+        // What the swap took out must be the file read; anything else goes
+        // back where it was.
+        struct stat out;
+        if (::fstatat(m_dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 || !sameAsRead(out)) {
+            ::renameat2(m_dir, temp.c_str(), m_dir, name, RENAME_EXCHANGE);
+            ::unlinkat(m_dir, temp.c_str(), 0);
+            return Outcome::changed;
+        }
+        return keepOld(temp, backup);
     }
-    if (!ok)
-        return failWith(temp, error);
-    // The rename itself reaches the disk with the directory.
-    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    int const error = errno;
+    if (!cannotRenameSo(error) || now() != State::same) {
+        ::unlinkat(m_dir, temp.c_str(), 0);
+        keepError(error);
+        return cannotRenameSo(error) ? Outcome::changed : Outcome::failed;
+    }
+    // A file system that cannot swap two names: the file was looked at once
+    // more just now, the backup is copied, then the new text renamed over it.
+    std::string old;
+    std::string copy;
+    bool const kept = !backup || (readAll(m_fd, old) && writeTemporary(old.data(), old.size(), copy) &&
+                                     ::renameat(m_dir, copy.c_str(), m_dir, (m_name + ".bak").c_str()) == 0);
+    if (kept && ::renameat(m_dir, temp.c_str(), m_dir, name) == 0)
+        return Outcome::written;
+    int const failure = errno;
+    if (!kept && !copy.empty())
+        ::unlinkat(m_dir, copy.c_str(), 0);
+    ::unlinkat(m_dir, temp.c_str(), 0);
+    keepError(failure);
+    return Outcome::failed;
+}
+
+bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool backup)
+{
+    std::string const backupName = m_name + ".bak";
+    struct stat at;
+    // The old file itself becomes the backup, unless it is that already (a
+    // hard link at the backup's name).
+    bool const there = ::fstatat(m_dir, backupName.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       at.st_dev == m_read.st_dev && at.st_ino == m_read.st_ino;
+    if (!backup || there) {
+        ::unlinkat(m_dir, old.c_str(), 0);
+        return Outcome::written;
+    }
+    if (::renameat(m_dir, old.c_str(), m_dir, backupName.c_str()) == 0)
+        return Outcome::written;
+    // Without its backup the old file is not given up: it goes back.
+    int const error = errno;
+    ::renameat2(m_dir, old.c_str(), m_dir, m_name.c_str(), RENAME_EXCHANGE);
+    ::unlinkat(m_dir, old.c_str(), 0);
+    keepError(error);
+    return Outcome::failed;
+}
+
+bqRewritableFile::Outcome bqRewritableFile::putInPlace(std::string const& temp)
+{
+    // Deleted during the run: made anew, but not over one that appeared.
+    char const* const name = m_name.c_str();
+    int result = ::renameat2(m_dir, temp.c_str(), m_dir, name, RENAME_NOREPLACE);
+    int error = errno;
+    if (result != 0 && cannotRenameSo(error)) {
+        error = EEXIST;
+        if (now() == State::gone) {
+            result = ::renameat(m_dir, temp.c_str(), m_dir, name);
+            error = errno;
+        }
+    }
+    if (result == 0)
+        return Outcome::written;
+    ::unlinkat(m_dir, temp.c_str(), 0);
+    if (error == EEXIST)
+        return Outcome::changed;
+    keepError(error);
+    return Outcome::failed;
+}
+
+void bqRewritableFile::syncDirectory() const
+{
+    // The rename itself reaches the disk with the directory; a directory
+    // open only as a path is synced through a descriptor of its own.
+    if (::fsync(m_dir) == 0)
+        return;
+    int const dir = ::openat(m_dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
-}
-
-}  // namespace
-
-bool bqReplaceFile(bqString const& path, bqString const& text, bool backup)
-{
-    std::string target;
-    if (!writeTarget(path.c_str(), target)) {
-        errno = ENOENT;
-        return false;
-    }
-    if (backup) {
-        std::string old;
-        if (readWhole(target, old) && !replaceWith(bqBackupPath(path).c_str(), old.data(), old.size()))
-            return false;
-    }
-    return replaceWith(target, text.c_str(), static_cast<size_t>(text.length()));
 }
 
 bqString bqBackupPath(bqString const& path)
@@ -152,22 +331,6 @@ bqString bqBackupPath(bqString const& path)
     if (!writeTarget(path.c_str(), target))
         target = path.c_str();
     return bqString((target + ".bak").c_str());
-}
-
-bool bqCanReplaceFile(bqString const& path)
-{
-    std::string target;
-    if (!writeTarget(path.c_str(), target)) {
-        errno = ENOENT;
-        return false;
-    }
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return true;
 }
 
 bqString bqWhyNotReplaceable(bqString const& path)

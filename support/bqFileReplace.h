@@ -1,23 +1,75 @@
 #pragma once
-// Replaces a file's contents as a whole, never part way: the new text goes
-// to a temporary file in the same directory, is flushed to the disk and only
-// then renamed over the old name.  A failure at any step leaves the old file
-// as it was.  A symbolic link stays: the file it points to is replaced, in
-// its own directory.
+// A file that the run reads when it starts and rewrites when it ends (the
+// INI file of the write-back), replaced as a whole and only while it is
+// still the file read.  Its directory stays open from the read on, so the
+// new text goes where the file was read, however its path changes; the new
+// text goes to a temporary file there, is flushed to the disk and only then
+// takes the file's name.  A symbolic link stays: the file it points to is
+// replaced, in its own directory.  A failure at any step leaves the old
+// file as it was.
+
+#include <sys/stat.h>
+
+#include <string>
 
 #include "support/bqString.h"
 
-// False when the text could not be written in full (errno tells why; a
-// link to a missing file is refused); the old file (if any) is untouched
-// and the temporary file removed.  When backup is set the old
-// file's contents are first kept as "<path>.bak" the same way.
-bool bqReplaceFile(bqString const& path, bqString const& text, bool backup);
+class bqRewritableFile {
+public:
+    enum class Outcome {
+        written,
+        changed,  // the name no longer leads to the file read as it was read
+        failed,   // errno tells why
+    };
 
-// Where bqReplaceFile keeps the backup of the file at path.
+    bqRewritableFile() = default;
+    ~bqRewritableFile();
+    bqRewritableFile(bqRewritableFile const&) = delete;
+    bqRewritableFile& operator=(bqRewritableFile const&) = delete;
+
+    // Opens the file at path (used as given, links followed) to read, and
+    // notes what it is.  A missing one is made empty, never over a file that
+    // appeared at the name meanwhile.  False when it can be neither opened
+    // nor made (errno tells why; made tells which).
+    bool open(bqString const& path);
+    // The file as read, open to read until close().
+    int fd() const { return m_fd; }
+    // Whether open made it.
+    bool made() const { return m_made; }
+    // Whether it can be rewritten: the file opens for writing and a new file
+    // can be made beside it.  False with errno; opened tells whether the
+    // file itself opened.
+    bool canRewrite(bool& opened) const;
+
+    // Replaces the contents with text when the name still leads to the file
+    // read, unchanged since (device, inode, size and modification time); a
+    // file deleted meanwhile is made anew.  With backup the old file is kept
+    // as bqBackupPath(path) beside it.  Nothing is written, backup included,
+    // when it is not written.
+    Outcome replace(bqString const& text, bool backup);
+
+    void close();
+
+private:
+    enum class State { same, gone, changed };
+    State now() const;
+    bool sameAsRead(struct stat const& info) const;
+    bool writeTemporary(char const* data, size_t size, std::string& temp) const;
+    Outcome swapIn(std::string const& temp, bool backup);
+    Outcome keepOld(std::string const& temp, bool backup);
+    Outcome putInPlace(std::string const& temp);
+    void syncDirectory() const;
+
+    bqString m_path;
+    int m_dir = -1;       // where the file lies
+    std::string m_name;   // its name there
+    int m_fd = -1;        // the file read
+    struct stat m_read {};  // the file as read
+    bool m_made = false;
+};
+
+// Where the rewrite keeps the backup of the file at path.
 bqString bqBackupPath(bqString const& path);
-
-// Whether a file can be created in the directory of path.
-bool bqCanReplaceFile(bqString const& path);
 
 // Why path cannot be replaced as a file, or empty: a directory, a device or
 // FIFO (opening one may wait for a reader), a link to a missing file (the

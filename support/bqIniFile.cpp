@@ -1,5 +1,8 @@
 #include "support/bqIniFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <unordered_set>
@@ -82,29 +85,57 @@ bool bqIniFile::open(bqString path, bool write)
         m_write = false;
         return false;
     }
-    i_stream in(path, IO_READ | IO_PATH_AS_GIVEN, !write);
-    if (!in.isOpen()) {
-        if (!write)
-            return false;
-        o_stream created(path, IO_WRITE | IO_PATH_AS_GIVEN, true);
-        if (created.isOpen())
-            return true;
+    if (write)
+        return openToRewrite();
+    i_stream in(path, IO_READ | IO_PATH_AS_GIVEN, true);
+    if (!in.isOpen())
+        return false;
+    return readFrom(in.getFile());
+}
+
+bool bqIniFile::openToRewrite()
+{
+    // Read from the file that the write-back may replace, and only that one.
+    if (!m_file.open(m_path)) {
+        reportOpenFailure(m_path, false);
         m_write = false;
         return false;
     }
-    // A file that reads but cannot be rewritten (read-only, a directory, a
-    // directory where no temporary file can be made) would only fail when
-    // the run is over; the probes find that now and leave the contents alone.
-    if (write) {
-        o_stream probe(path, IO_WRITE | IO_APPEND | IO_PATH_AS_GIVEN, true);
-        if (!probe.isOpen() || !bqCanReplaceFile(path)) {
-            if (probe.isOpen())
-                reportWriteFailure(path, errno);
-            m_write = false;
-            return false;
-        }
+    if (m_file.made())
+        return true;
+    // A file that reads but cannot be rewritten (read-only, a directory
+    // where no temporary file can be made) would only fail when the run is
+    // over; the probes find that now and leave the contents alone.
+    bool opened = false;
+    if (!m_file.canRewrite(opened)) {
+        if (opened)
+            reportWriteFailure(m_path, errno);
+        else
+            reportOpenFailure(m_path, false);
+        m_file.close();
+        m_write = false;
+        return false;
     }
-    if (readLines(in.getFile()))
+    int const fd = fcntl(m_file.fd(), F_DUPFD_CLOEXEC, 0);
+    FILE* const in = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (in == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
+        reportOpenFailure(m_path, true);
+        m_file.close();
+        m_write = false;
+        return false;
+    }
+    bool const read = readFrom(in);
+    std::fclose(in);
+    if (!read)
+        m_file.close();
+    return read;
+}
+
+bool bqIniFile::readFrom(FILE* file)
+{
+    if (readLines(file))
         return true;
     release();
     m_write = false;
@@ -323,17 +354,26 @@ bool bqIniFile::updateFile()
         for (const bqValueItem* item : *s->values)
             text << itemLine(*item) << "\n";
     }
-    if (!bqReplaceFile(m_path, text, dropsReadLines(text))) {
-        // The old file, if any, is untouched.
-        reportWriteFailure(m_path, errno);
+    // The old file, if any, is untouched unless written.
+    switch (m_file.replace(text, dropsReadLines(text))) {
+    case bqRewritableFile::Outcome::written:
+        return true;
+    case bqRewritableFile::Outcome::changed:
+        g_ostrm << msgError << "-- Kept file " << m_path
+                << ": it changed during the run, so it was not written back\n"
+                << msgEnd;
         return false;
+    case bqRewritableFile::Outcome::failed:
+        break;
     }
-    return true;
+    reportWriteFailure(m_path, errno);
+    return false;
 }
 
 bool bqIniFile::close()
 {
     const bool written = updateFile();
+    m_file.close();
     release();
     return written;
 }

@@ -15,14 +15,16 @@
 //
 // Sections and keys are found through hash indexes, so a file of any size
 // reads in linear time.  The rewrite replaces the file whole (a temporary
-// file renamed over it), keeps the old contents as "<file>.bak" when any of
-// its lines would be lost.
+// file renamed over it), and only when its name still leads to the file
+// read, unchanged; it keeps the old contents as "<file>.bak" when any of its
+// lines would be lost.
 
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "support/bqFileReplace.h"
 #include "support/bqList.h"
 #include "support/bqString.h"
 #include "support/bqTextLines.h"
@@ -116,11 +118,15 @@ public:
     bool close();
 
     const bqString& path() const { return m_path; }
+    // Write mode: the file as read, open until close(); -1 otherwise.
+    int readFd() const { return m_file.fd(); }
     bool isWriteMode() const { return m_write; }
     // The file is not to be rewritten after all (the run did not start).
     void dropWriteMode() { m_write = false; }
 
 private:
+    bool openToRewrite();
+    bool readFrom(FILE* file);
     bqSectionItem* addSection(bqString name);
     bool readLines(FILE* file);
     // A rewrite that drops a line of the file as read keeps a backup.
@@ -131,6 +137,9 @@ private:
     bqSections m_sections;
     bool m_write;
     bool m_refused;
+    // Write mode: the file read, which the write-back replaces only while it
+    // is still that file.
+    bqRewritableFile m_file;
     // Write mode: each line of the file as read, in the form the rewrite
     // would give it.
     std::vector<std::string> m_readLines;

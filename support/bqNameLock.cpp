@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "support/bqFileId.h"
 #include "support/bqList.h"
 
 namespace {
@@ -47,51 +46,58 @@ struct flock slotLock(short type, off_t slot)
     return lock;
 }
 
-// Whether a process other than the owner of fd holds the slot.
+// Whether an open directory other than fd holds the slot.
 bool slotTakenBeyond(int fd, off_t slot)
 {
     struct flock probe = slotLock(F_WRLCK, slot);
     return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
-int openDir(std::string const& dir)
+int openDir(bqFileId const& id)
 {
-    return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return id.placed ? open(id.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+}
+
+enum class Slot { taken, held, unheld };
+
+// Locks the slot of name on the directory fd.  Set first, then looked for:
+// of two runs reserving the same name at once, at least one sees the other.
+Slot holdSlot(int fd, std::string const& name)
+{
+    off_t const slot = slotOf(name);
+    struct flock lock = slotLock(F_RDLCK, slot);
+    if (fcntl(fd, F_OFD_SETLK, &lock) != 0)
+        return Slot::unheld;
+    if (!slotTakenBeyond(fd, slot))
+        return Slot::held;
+    lock.l_type = F_UNLCK;
+    fcntl(fd, F_OFD_SETLK, &lock);
+    return Slot::taken;
 }
 
 }  // namespace
 
-bool bqHoldName(bqString const& path)
+bool bqHoldName(bqFileId const& id, int dirFd)
 {
-    bqFileId const id = bqFileIdOf(path);
-    if (!id.placed)
-        return true;
-    int const fd = openDir(id.dir);
+    // A copy shares the open directory, and so its locks.
+    int const fd = dirFd >= 0 ? fcntl(dirFd, F_DUPFD_CLOEXEC, 0) : openDir(id);
     if (fd < 0)
         return true;
-    off_t const slot = slotOf(id.name);
-    struct flock lock = slotLock(F_RDLCK, slot);
     struct stat info;
-    if (fstat(fd, &info) != 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    Slot const slot = fstat(fd, &info) == 0 ? holdSlot(fd, id.name) : Slot::unheld;
+    if (slot != Slot::held) {
         close(fd);
-        return true;
-    }
-    // Set first, then looked for: of two runs reserving the same name at
-    // once, at least one sees the other.
-    if (slotTakenBeyond(fd, slot)) {
-        close(fd);
-        return false;
+        return slot != Slot::taken;
     }
     heldNames().append(HeldName{fd, info.st_dev, info.st_ino, id.name});
     return true;  // fd stays open, and the lock with it
 }
 
-bool bqNameHeldElsewhere(bqString const& path)
+bool bqNameHeldElsewhere(bqFileId const& id)
 {
-    bqFileId const id = bqFileIdOf(path);
-    if (!id.placed || bqNameHeldHere(path))
+    if (!id.placed || bqNameHeldHere(id))
         return false;
-    int const fd = openDir(id.dir);
+    int const fd = openDir(id);
     if (fd < 0)
         return false;
     bool const taken = slotTakenBeyond(fd, slotOf(id.name));
@@ -99,9 +105,8 @@ bool bqNameHeldElsewhere(bqString const& path)
     return taken;
 }
 
-bool bqNameHeldHere(bqString const& path)
+bool bqNameHeldHere(bqFileId const& id)
 {
-    bqFileId const id = bqFileIdOf(path);
     for (HeldName const& held : heldNames())
         if (bqSamePlace(id, held.device, held.inode, held.name))
             return true;
@@ -113,4 +118,20 @@ void bqReleaseNames()
     for (HeldName const& held : heldNames())
         close(held.fd);
     heldNames().clear();
+}
+
+bqNameHold::bqNameHold(int dirFd, bqFileId const& id) : m_fd(-1), m_slot(slotOf(id.name)), m_free(true)
+{
+    Slot const slot = id.placed ? holdSlot(dirFd, id.name) : Slot::unheld;
+    m_free = slot != Slot::taken;
+    if (slot == Slot::held)
+        m_fd = dirFd;
+}
+
+bqNameHold::~bqNameHold()
+{
+    if (m_fd < 0)
+        return;
+    struct flock lock = slotLock(F_UNLCK, off_t(m_slot));
+    fcntl(m_fd, F_OFD_SETLK, &lock);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "support/bqFileId.h"
+#include "support/bqFileSeam.h"
 #include "support/bqList.h"
 #include "support/bqNameLock.h"
 #include "support/bqOStream.h"
@@ -58,6 +59,47 @@ FILE* failOpen(int fd, bqString const& path)
     return nullptr;
 }
 
+// Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature:
+// nobody holds them or their names.
+bool sharedByNature(bqFileId const& id)
+{
+    return id.exists && !S_ISREG(id.mode);
+}
+
+// Why this run may not write the file that id names, or empty: an input of
+// the run, a file or name this run holds already, or (with askOthers) a name
+// that another run holds.  The write-back replaces its own INI file on
+// purpose, and no other input.
+bqString refusalOf(bqFileId const& id, char key, bool askOthers)
+{
+    bqString const input = bqRunInputNamedBy(id);
+    bool const writeBack = key == 'I' && input == bqString("-I");
+    if (!input.isEmpty() && !writeBack) {
+        bqString reason;
+        if (key != 0)
+            reason << " of -" << key;
+        reason << " is an input of this run (" << input << ")";
+        return reason;
+    }
+    if (sharedByNature(id))
+        return bqString();
+    if ((id.exists && heldAlready(id.device, id.inode)) || bqNameHeldHere(id))
+        return kTwice;
+    if (askOthers && bqNameHeldElsewhere(id))
+        return kInUse;
+    return bqString();
+}
+
+// The gate for the file that path names, id being what it names now.
+bool admit(bqString const& path, bqFileId const& id, char key)
+{
+    bqString const reason = refusalOf(id, key, true);
+    if (reason.isEmpty())
+        return true;
+    refuse(path, reason);
+    return false;
+}
+
 // Takes an open regular file for this run: refused (and fd closed) when this
 // run already holds it or another run has it locked.
 bool claim(int fd, struct stat const& info, bqString const& path)
@@ -69,6 +111,19 @@ bool claim(int fd, struct stat const& info, bqString const& path)
         reason = kInUse;
     if (reason == nullptr)
         return true;
+    close(fd);
+    refuse(path, reason);
+    return false;
+}
+
+// The gate again, on what fd is now that it is open: the name may have led
+// somewhere else by the time it was opened.  Refused (and fd closed) as by
+// admit and claim.
+bool claimOpened(int fd, struct stat const& info, bqString const& path, char key)
+{
+    bqString const reason = refusalOf(bqFileIdOfOpen(fd), key, false);
+    if (reason.isEmpty())
+        return claim(fd, info, path);
     close(fd);
     refuse(path, reason);
     return false;
@@ -104,12 +159,28 @@ bqString whyNotMade(bqFileId const& id)
     return bqString();
 }
 
+// Takes the open file fd, the one that was checked, for the whole run.
+bool hold(int fd, bqString const& path, char key)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return true;
+    }
+    if (!claimOpened(fd, info, path, key))
+        return false;
+    // The descriptor stays open, and the lock with it, until the run ends.
+    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino, fd});
+    return true;
+}
+
 // The file that path names, when there is one, stays locked by this run
-// (hold) or is only checked for another run's lock.
-bool claimExisting(bqString const& path, bool hold)
+// (hold) or is only checked for another run's lock.  With entry, the last
+// name is not followed: a link there is only a name.
+bool claimExisting(bqString const& path, bool keep, char key, bool entry = false)
 {
     // Read only and without waiting: nothing is created or truncated here.
-    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (entry ? O_NOFOLLOW : 0));
     if (fd < 0)
         return true;
     struct stat info;
@@ -117,21 +188,21 @@ bool claimExisting(bqString const& path, bool hold)
         close(fd);
         return true;
     }
-    if (!claim(fd, info, path))
-        return false;
-    if (!hold) {
-        close(fd);  // and with it the lock
-        return true;
+    if (!keep) {
+        bool const free = claimOpened(fd, info, path, key);
+        if (free)
+            close(fd);  // and with it the lock
+        return free;
     }
-    // The descriptor stays open, and the lock with it, until the run ends.
-    heldFiles().append(HeldFile{nullptr, info.st_dev, info.st_ino, fd});
-    return true;
+    return hold(fd, path, key);
 }
 
 // What the end-of-run file's name held when it was reserved.
 struct EndFile {
-    bqString path;    // as the option gave it, for messages
-    bqString target;  // where it is made
+    bqString path;  // as the option gave it, for messages
+    std::string target;  // where it is made
+    std::string name;    // its last name in dir
+    int dir;             // the directory it is made in, or -1: by target
     bool existed;
     struct stat info;  // when it existed
 };
@@ -140,6 +211,13 @@ std::optional<EndFile>& endFile()
 {
     static std::optional<EndFile> file;
     return file;
+}
+
+void forgetEndFile()
+{
+    if (endFile() && endFile()->dir >= 0)
+        close(endFile()->dir);
+    endFile().reset();
 }
 
 bool sameContents(struct stat const& a, struct stat const& b)
@@ -155,21 +233,29 @@ void reportForeign(bqString const& path)
             << msgEnd;
 }
 
+int openAt(EndFile const& end, int flags)
+{
+    // Made in the directory reserved, not wherever its path leads by now; a
+    // link put at the name is not followed.
+    if (end.dir >= 0)
+        return openat(end.dir, end.name.c_str(), flags | O_NOFOLLOW, 0666);
+    return open(end.target.c_str(), flags, 0666);
+}
+
 // Opens the reserved end-of-run file for writing; -1 (reported) when the
 // name now holds a file this run did not find there.
 int openEndFile(EndFile const& end)
 {
     int const create = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     bool created = !end.existed;
-    char const* const target = end.target.c_str();
-    int fd = created ? open(target, create, 0666) : open(target, O_WRONLY | O_CLOEXEC);
+    int fd = openAt(end, created ? create : O_WRONLY | O_CLOEXEC);
     // Deleted during the run: the name is free again, and only for this run.
     if (fd < 0 && !created && errno == ENOENT) {
         created = true;
-        fd = open(target, create, 0666);
+        fd = openAt(end, create);
     }
     if (fd < 0) {
-        if (errno == EEXIST)
+        if (errno == EEXIST || errno == ELOOP)
             reportForeign(end.path);
         else
             reportOpenFailure(end.path, false);
@@ -192,49 +278,106 @@ int openEndFile(EndFile const& end)
     return fd;
 }
 
-// Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature:
-// nobody holds them or their names.
-bool sharedByNature(bqFileId const& id)
+// The name of id for the whole run, held on dir when it is open.
+bool holdName(bqString const& path, bqFileId const& id, int dir)
 {
-    return id.exists && !S_ISREG(id.mode);
-}
-
-// The gate for the file that path names, id being what it names now.
-bool admit(bqString const& path, bqFileId const& id, char key)
-{
-    bqString const input = bqRunInputNamedBy(id);
-    // The write-back replaces its own INI file on purpose, and no other input.
-    bool const writeBack = key == 'I' && input == bqString("-I");
-    if (!input.isEmpty() && !writeBack) {
-        bqString reason;
-        if (key != 0)
-            reason << " of -" << key;
-        reason << " is an input of this run (" << input << ")";
-        refuse(path, reason);
-        return false;
-    }
-    if (sharedByNature(id))
+    if (sharedByNature(id) || bqHoldName(id, dir))
         return true;
-    char const* reason = nullptr;
-    if ((id.exists && heldAlready(id.device, id.inode)) || bqNameHeldHere(path))
-        reason = kTwice;
-    else if (bqNameHeldElsewhere(path))
-        reason = kInUse;
-    if (reason == nullptr)
-        return true;
-    refuse(path, reason);
+    refuse(path, kInUse);
     return false;
 }
 
-bool reserveLate(bqString const& path, bqFileId const& id, char key)
+// Makes the missing file at path's place, in the directory that was checked
+// and under a name held from its check to its making, so that no other run
+// takes the name in between.  Claimed for this run; -1 (reported) when
+// refused or not made, -2 when a file appeared at the name meanwhile.
+int makeAtPlace(bqString const& path, int flags, char key)
 {
-    if (!admit(path, id, key) || !claimExisting(path, true))
-        return false;
-    if (!sharedByNature(id) && !bqHoldName(path)) {
-        refuse(path, kInUse);
-        return false;
+    bqFileId id = bqFileIdOf(path);
+    int const dir = bqOpenPlaceDir(id);
+    if (dir < 0) {
+        reportOpenFailure(path, false);
+        return -1;
     }
-    return true;
+    int fd = -1;
+    int error = 0;
+    bqString reason;
+    {
+        bqNameHold const held(dir, id);
+        reason = held.free() ? refusalOf(id, key, false) : bqString(kInUse);
+        if (reason.isEmpty()) {
+            fd = openat(dir, id.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            error = errno;
+        }
+        struct stat info;
+        if (fd >= 0 && fstat(fd, &info) != 0) {
+            failOpen(fd, path);
+            fd = -3;
+        } else if (fd >= 0 && !claim(fd, info, path)) {
+            fd = -3;  // claim reported it
+        }
+    }
+    close(dir);
+    if (!reason.isEmpty()) {
+        refuse(path, reason);
+        return -1;
+    }
+    if (fd == -3)  // reported
+        return -1;
+    if (fd < 0 && error == EEXIST)
+        return -2;
+    if (fd < 0) {
+        errno = error;
+        reportOpenFailure(path, false);
+    }
+    return fd;
+}
+
+// Opens the file at path for writing as it is now, checked again as it was
+// opened; makes it when there is none.  -1 when refused or failed (reported).
+int openChecked(bqString const& path, bool append, char key)
+{
+    int const flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
+    // A file that appears while it is being made is opened as it is then;
+    // one that keeps coming and going is given up.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Never O_TRUNC here: the file may belong to another run, to another
+        // option of this one or be an input, which only shows once open.
+        int const fd = open(path.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            int const made = makeAtPlace(path, flags, key);
+            if (made == -2)
+                continue;
+            return made;
+        }
+        if (fd < 0) {
+            reportOpenFailure(path, false);
+            return -1;
+        }
+        struct stat info;
+        if (fstat(fd, &info) != 0) {
+            failOpen(fd, path);
+            return -1;
+        }
+        // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
+        if (!S_ISREG(info.st_mode))
+            return fd;
+        if (!claimOpened(fd, info, path, key))
+            return -1;
+        if (!append && ftruncate(fd, 0) != 0) {
+            failOpen(fd, path);
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    reportOpenFailure(path, false);
+    return -1;
+}
+
+bool reserveLate(bqString const& path, bqFileId const& id, char key, int dir = -1, bool entry = false)
+{
+    return admit(path, id, key) && claimExisting(path, true, key, entry) && holdName(path, id, dir);
 }
 
 }  // namespace
@@ -248,22 +391,12 @@ FILE* bqOpenOutputFile(bqString const& path, bool append, char key)
 {
     if (!bqOutputAdmitted(path, key))
         return nullptr;
-    // Never O_TRUNC here: the file may belong to another run or to another
-    // option of this one.
-    int const fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
-    if (fd < 0) {
-        reportOpenFailure(path, false);
+    bqAtFileSeam(path);
+    int const fd = openChecked(path, append, key);
+    if (fd < 0)
         return nullptr;
-    }
     struct stat info;
-    if (fstat(fd, &info) != 0)
-        return failOpen(fd, path);
-    // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
-    bool const regular = S_ISREG(info.st_mode);
-    if (regular && !claim(fd, info, path))
-        return nullptr;
-    if (regular && !append && ftruncate(fd, 0) != 0)
-        return failOpen(fd, path);
+    bool const regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     FILE* const file = fdopen(fd, append ? "a" : "w");
     if (!file)
         return failOpen(fd, path);
@@ -294,30 +427,57 @@ bool bqOutputFileLost(FILE* file, bqString const& path)
     return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
 }
 
-bool bqReserveOutputFile(bqString const& path, bool hold, char key)
+bool bqReserveOutputFile(bqString const& path, char key)
 {
-    return bqOutputAdmitted(path, key) && claimExisting(path, hold);
+    return bqOutputAdmitted(path, key) && claimExisting(path, false, key);
 }
 
-bool bqReserveLateFile(bqString const& path, char key)
+bool bqHoldOpenedFile(int fd, bqString const& path, char key)
 {
-    return reserveLate(path, bqFileIdOf(path), key);
+    if (!bqOutputAdmitted(path, key))
+        return false;
+    int const own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        reportOpenFailure(path, false);
+        return false;
+    }
+    return hold(own, path, key);
+}
+
+bool bqReserveBackupFile(bqString const& path, bqString const& iniPath)
+{
+    // What the rename replaces is the entry at the name: a link there is
+    // replaced, not what it leads to, and the INI file itself there (a hard
+    // link) is held by the write-back already.
+    bqFileId const id = bqEntryIdOf(path);
+    bqFileId const ini = bqFileIdOf(iniPath);
+    bool const iniItself = id.exists && ini.exists && id.device == ini.device && id.inode == ini.inode;
+    if (!admit(path, id, 'I'))
+        return false;
+    return (iniItself || claimExisting(path, true, 'I', true)) && holdName(path, id, -1);
 }
 
 bool bqReserveEndFile(bqString const& path)
 {
     // Written only when the run is over: one that no run could make is
     // found now, not after every test.
-    bqFileId const id = bqFileIdOf(path);
+    bqFileId id = bqFileIdOf(path);
     bqString const cannot = whyNotMade(id);
     if (!cannot.isEmpty()) {
         refuse(path, " can't be written: " + cannot);
         return false;
     }
-    if (!reserveLate(path, id, 'g'))
+    // The directory checked is the one it is made in.
+    int const dir = bqOpenPlaceDir(id);
+    if (!reserveLate(path, id, 'g', dir)) {
+        if (dir >= 0)
+            close(dir);
         return false;
-    EndFile end{path, id.target.c_str(), false, {}};
-    end.existed = stat(end.target.c_str(), &end.info) == 0;
+    }
+    EndFile end{path, id.target, id.name, dir, false, {}};
+    end.existed = dir >= 0 ? fstatat(dir, id.name.c_str(), &end.info, AT_SYMLINK_NOFOLLOW) == 0
+                           : stat(end.target.c_str(), &end.info) == 0;
+    forgetEndFile();
     endFile() = end;
     return true;
 }
@@ -339,7 +499,7 @@ FILE* bqOpenEndFile(bqString const& path)
 void bqForgetEndFile()
 {
     bqReleaseNames();
-    endFile().reset();
+    forgetEndFile();
     bqList<HeldFile>& files = heldFiles();
     for (auto it = files.head(); it != files.endMarker();) {
         if (it->value.reserved < 0) {

@@ -21,8 +21,11 @@
 bool bqOutputAdmitted(bqString const& path, char key);
 
 // Opens path for writing (appending when append is set), the path used as
-// given.  Null when the gate refuses it or it cannot be opened; the reason
-// has been written to g_ostrm at level 1.
+// given.  The gate checks the name, and then what was opened: a file is
+// opened without truncating it and checked again as it was opened before it
+// is emptied, and a missing one is made in the directory checked, its name
+// held from the check to its making.  Null when the gate refuses it or it
+// cannot be opened; the reason has been written to g_ostrm at level 1.
 FILE* bqOpenOutputFile(bqString const& path, bool append, char key = 0);
 
 // Forgets a file of bqOpenOutputFile before it is closed; other handles are
@@ -33,25 +36,33 @@ void bqReleaseOutputFile(FILE* file);
 // another file), so that what was written to it is lost.
 bool bqOutputFileLost(FILE* file, bqString const& path);
 
-// Checks, before any test, a file that the run replaces only when it ends
-// (the INI write-back) at the gate.  With hold the file stays locked from
-// now on, so that no other run takes it either.  A path that does not exist
-// yet passes.
-bool bqReserveOutputFile(bqString const& path, bool hold, char key);
+// Checks, before any test, the name of a file that the run replaces only
+// when it ends (the INI write-back) at the gate, and another run's lock on
+// the file there.  A path that does not exist yet passes.
+bool bqReserveOutputFile(bqString const& path, char key);
 
-// Reserves a file that the run makes or replaces only later (the backup of
-// the INI write-back) for the whole run: the gate, then the file held as
-// bqReserveOutputFile does and its name too, so that no other run takes it
-// as any of its outputs.
-bool bqReserveLateFile(bqString const& path, char key);
+// Holds for the whole run the file that the run has open as fd (the INI file
+// of the write-back, as it was read): the gate for path, then again for what
+// fd is, then the file locked, so that no other run takes it either.
+bool bqHoldOpenedFile(int fd, bqString const& path, char key);
 
-// Reserves the end-of-run file as bqReserveLateFile does, after a check that
-// it can be made at all (its directory there and writable, no directory or
-// FIFO at the name, no loop of links), and notes what its name holds now.
+// Reserves for the whole run the backup that the write-back of the INI file
+// at iniPath may keep at path (the backup is made by a rename onto path):
+// the gate for the entry at path (a link there is a name that the rename
+// replaces, not what it leads to), the file there held and its name too, so
+// that no other run takes it as any of its outputs.  The INI file itself at
+// that name (a hard link) is no conflict.
+bool bqReserveBackupFile(bqString const& path, bqString const& iniPath);
+
+// Reserves the end-of-run file for the whole run: a check that it can be made
+// at all (its directory there and writable, no directory or FIFO at the
+// name, no loop of links), the gate, the file there held and its name too;
+// its directory stays open and what the name holds now is noted.
 bool bqReserveEndFile(bqString const& path);
 
 // Opens the end-of-run file, created anew or emptied where its name led
-// when it was reserved (a link to a file not made yet makes that file).
+// when it was reserved (a link to a file not made yet makes that file), in
+// the directory reserved; a link put at that name meanwhile is not followed.
 // Null, with the reason written to g_ostrm at level 1, when it cannot be
 // opened or when the name holds a file that appeared or changed since
 // bqReserveEndFile: that file is kept.  A path that was not reserved opens
