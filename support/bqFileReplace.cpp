@@ -124,6 +124,7 @@ bool bqRewritableFile::open(bqString const& path)
         m_fd = ::openat(m_dir, m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (m_fd >= 0 || errno != ENOENT)
             break;
+        bqAtFileSeam(m_path);
         m_fd = ::openat(m_dir, m_name.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         m_made = m_fd >= 0;
         if (m_fd < 0 && errno != EEXIST)

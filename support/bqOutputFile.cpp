@@ -287,44 +287,61 @@ bool holdName(bqString const& path, bqFileId const& id, int dir)
     return false;
 }
 
-// Makes the missing file at path's place, in the directory that was checked
-// and under a name held from its check to its making, so that no other run
-// takes the name in between.  Claimed for this run; -1 (reported) when
-// refused or not made, -2 when a file appeared at the name meanwhile.
-int makeAtPlace(bqString const& path, int flags, char key)
+// Opens the file at path for writing, or makes it where there is none, and
+// checks it again as it was opened before emptying it.  The name is held
+// from its check to the open, so that no other run takes a name not made
+// yet in between, and a missing file is made in the directory that was
+// checked.  fd, or -1 when refused or failed (reported), or -2 when a file
+// appeared at the name while it was being made.
+int openOnce(bqString const& path, bool append, char key)
 {
+    int const flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
     bqFileId id = bqFileIdOf(path);
-    int const dir = bqOpenPlaceDir(id);
-    if (dir < 0) {
-        reportOpenFailure(path, false);
-        return -1;
-    }
+    // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
+    int const dir = sharedByNature(id) ? -1 : bqOpenPlaceDir(id);
     int fd = -1;
+    bool made = false;
     int error = 0;
     bqString reason;
     {
-        bqNameHold const held(dir, id);
-        reason = held.free() ? refusalOf(id, key, false) : bqString(kInUse);
+        std::optional<bqNameHold> held;
+        if (dir >= 0)
+            held.emplace(dir, id);
+        reason = refusalOf(id, key, dir < 0);
+        if (reason.isEmpty() && held && !held->free())
+            reason = kInUse;
         if (reason.isEmpty()) {
-            fd = openat(dir, id.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            bqAtFileSeam(path);
+            // Never O_TRUNC: the file may belong to another run, to another
+            // option of this one or be an input, which shows only once open.
+            fd = open(path.c_str(), flags);
+            if (fd < 0 && errno == ENOENT && dir >= 0) {
+                made = true;
+                fd = openat(dir, id.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            }
             error = errno;
         }
+        // Checked again as opened; the file's own lock holds from here on.
         struct stat info;
         if (fd >= 0 && fstat(fd, &info) != 0) {
             failOpen(fd, path);
             fd = -3;
-        } else if (fd >= 0 && !claim(fd, info, path)) {
-            fd = -3;  // claim reported it
+        } else if (fd >= 0 && S_ISREG(info.st_mode) && !claimOpened(fd, info, path, key)) {
+            fd = -3;  // reported
+        } else if (fd >= 0 && S_ISREG(info.st_mode) && !append && !made && ftruncate(fd, 0) != 0) {
+            failOpen(fd, path);
+            fd = -3;
         }
     }
-    close(dir);
+    if (dir >= 0)
+        close(dir);
     if (!reason.isEmpty()) {
         refuse(path, reason);
         return -1;
     }
-    if (fd == -3)  // reported
+    if (fd == -3)
         return -1;
-    if (fd < 0 && error == EEXIST)
+    if (fd < 0 && made && error == EEXIST)
         return -2;
     if (fd < 0) {
         errno = error;
@@ -333,42 +350,14 @@ int makeAtPlace(bqString const& path, int flags, char key)
     return fd;
 }
 
-// Opens the file at path for writing as it is now, checked again as it was
-// opened; makes it when there is none.  -1 when refused or failed (reported).
+// openOnce, again when a file appeared while it was being made; a name that
+// keeps coming and going is given up.
 int openChecked(bqString const& path, bool append, char key)
 {
-    int const flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
-    // A file that appears while it is being made is opened as it is then;
-    // one that keeps coming and going is given up.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // Never O_TRUNC here: the file may belong to another run, to another
-        // option of this one or be an input, which only shows once open.
-        int const fd = open(path.c_str(), flags);
-        if (fd < 0 && errno == ENOENT) {
-            int const made = makeAtPlace(path, flags, key);
-            if (made == -2)
-                continue;
-            return made;
-        }
-        if (fd < 0) {
-            reportOpenFailure(path, false);
-            return -1;
-        }
-        struct stat info;
-        if (fstat(fd, &info) != 0) {
-            failOpen(fd, path);
-            return -1;
-        }
-        // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
-        if (!S_ISREG(info.st_mode))
+        int const fd = openOnce(path, append, key);
+        if (fd != -2)
             return fd;
-        if (!claimOpened(fd, info, path, key))
-            return -1;
-        if (!append && ftruncate(fd, 0) != 0) {
-            failOpen(fd, path);
-            return -1;
-        }
-        return fd;
     }
     errno = EEXIST;
     reportOpenFailure(path, false);
@@ -389,9 +378,6 @@ bool bqOutputAdmitted(bqString const& path, char key)
 
 FILE* bqOpenOutputFile(bqString const& path, bool append, char key)
 {
-    if (!bqOutputAdmitted(path, key))
-        return nullptr;
-    bqAtFileSeam(path);
     int const fd = openChecked(path, append, key);
     if (fd < 0)
         return nullptr;

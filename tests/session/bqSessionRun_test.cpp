@@ -13,11 +13,15 @@
 
 #include "session/bqSession.h"
 #include "session/bqReg.h"
+#include "support/bqCStream.h"
+#include "support/bqFileSeam.h"
 #include "support/bqOStream.h"
 #include "support/bqIStream.h"
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "engine/bqRegLibInfo.h"
+#include "tests/common/fileText.h"
+#include "tests/common/streamCapture.h"
 #include "tests/common/tempDir.h"
 
 namespace {
@@ -184,4 +188,123 @@ TEST_F(SessionRun, IniFileWrittenAtTheEndAndAFailedWriteIsNoSuccess)
     pTestList = new bqTestList;
     pTestList->append(new DirectoryRemovingTest(dir.path()));
     EXPECT_EQ(run({"-B", "-f-__bq", "-I" + ini}), 2);
+}
+
+namespace {
+
+// A shell command run at the moment between the check of one output file's
+// name and its open.
+std::string s_seamPath;
+std::string s_seamCommand;
+
+void runSeamCommand(bqString const& path)
+{
+    if (s_seamPath.empty() || !(path == bqString(s_seamPath.c_str())))
+        return;
+    s_seamPath.clear();
+    (void)!system(s_seamCommand.c_str());
+}
+
+class SessionRunAtSeam : public SessionRun {
+protected:
+    void SetUp() override
+    {
+        SessionRun::SetUp();
+        ASSERT_FALSE(m_dir.path().empty());
+        bqSetFileSeam(runSeamCommand);
+    }
+    void TearDown() override
+    {
+        bqSetFileSeam(nullptr);
+        s_seamPath.clear();
+        // The files of these runs go with their directory; the next run in
+        // this process would find them lost.
+        g_ostrm.close();
+        g_cstrm.close();
+        g_qstrm.close();
+        g_ustrm.close();
+        SessionRun::TearDown();
+    }
+    // Runs command when the run opens path.
+    void atOpenOf(const std::string& path, const std::string& command)
+    {
+        s_seamPath = path;
+        s_seamCommand = command;
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(m_dir.file(name)) << text; }
+    std::string read(const std::string& name) { return readWholeFile(m_dir.file(name)); }
+
+    TempDir m_dir;
+};
+
+}  // namespace
+
+// The gate used to check the name, and the open to follow it again 1-3 ms
+// later: a link retargeted in between to the run's -i file got that file
+// truncated and filled with the log.
+TEST_F(SessionRunAtSeam, AnOutputIsCheckedAgainAsItWasOpened)
+{
+    const std::string settings = "[Lumetra]\nNumLoops=1\n";
+    ASSERT_EQ(mkdir(m_dir.file("plain").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(m_dir.file("inputs").c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        std::string output;   // as the option names it
+        std::string command;  // what changes between the check and the open
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"link retargeted to the -i file", m_dir.file("log.txt"),
+            "ln -sfn inputs/log.txt '" + m_dir.file("log.txt") + "'", " of -o is an input of this run (-i)"},
+        {"linked directory retargeted", m_dir.file("at/log.txt"), "ln -sfn inputs '" + m_dir.file("at") + "'",
+            " of -o is an input of this run (-i)"},
+        {"link retargeted to the run's own table", m_dir.file("log.txt"),
+            "ln -sfn table.csv '" + m_dir.file("log.txt") + "'", " is named twice in this run"},
+        {"link made at a missing name", m_dir.file("new.txt"),
+            "ln -s inputs/log.txt '" + m_dir.file("new.txt") + "'", " of -o is an input of this run (-i)"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"log.txt", "at", "new.txt"})
+            unlink(m_dir.file(name).c_str());
+        write("inputs/log.txt", settings);
+        write("plain/log.txt", "harmless\n");
+        write("table.csv", "table\n");
+        ASSERT_EQ(symlink("plain/log.txt", m_dir.file("log.txt").c_str()), 0);
+        ASSERT_EQ(symlink("plain", m_dir.file("at").c_str()), 0);
+        delete pTestList;
+        pTestList = new bqTestList;
+        pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
+        s_ran.clear();
+        atOpenOf(c.output, c.command);
+        StreamCapture<bqOStream> log(g_ostrm);
+        EXPECT_EQ(run({"-B", "-f-__bq", "-i" + m_dir.file("inputs/log.txt"), "-r" + m_dir.file("table.csv"),
+                      "-o" + c.output}),
+            2)
+            << c.name;
+        EXPECT_TRUE(s_seamPath.empty()) << c.name << ": the seam was not reached";
+        EXPECT_NE(log.text().find("FATAL ERROR: output file " + c.output + c.refusal + "\n"), std::string::npos)
+            << c.name << "\n"
+            << log.text();
+        EXPECT_TRUE(s_ran.empty()) << c.name;
+        EXPECT_EQ(read("inputs/log.txt"), settings) << c.name;
+        EXPECT_EQ(read("plain/log.txt"), "harmless\n") << c.name;
+    }
+}
+
+// -g X and -o X started at the same instant with X missing both ran: the
+// name was free when each looked.  The name is held now from its check to
+// the file's making, so the run that comes second is refused at its start.
+TEST_F(SessionRunAtSeam, AMissingOutputsNameIsHeldUntilItIsMade)
+{
+    const std::string log = m_dir.file("x.txt");
+    atOpenOf(log, "cd '" + m_dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f "
+                  "-dMethod=Manual -dNumLoops=1 '-g" + log + "' >other.out 2>&1 </dev/null; echo $? >other.status");
+    pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
+    EXPECT_EQ(run({"-B", "-f-__bq", "-o" + log}), 0);
+    EXPECT_TRUE(s_seamPath.empty()) << "the seam was not reached";
+    EXPECT_EQ(read("other.status"), "2\n") << read("other.out");
+    EXPECT_NE(read("other.out").find("FATAL ERROR: output file " + log + " is in use by another run\n"),
+        std::string::npos)
+        << read("other.out");
+    EXPECT_NE(read("x.txt").find("a_ok"), std::string::npos) << read("x.txt");
 }

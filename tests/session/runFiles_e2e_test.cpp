@@ -447,3 +447,65 @@ TEST_F(RunFiles, HelpAndBannerOpenNoFileTheyMakeTheRunIgnore)
             EXPECT_FALSE(exists(made)) << c.args << ": " << made;
     }
 }
+
+// The write-back used to resolve the INI file's name again at the end and
+// write wherever it led then: a link put at the name got its target (a file
+// the run never named) and the target's backup replaced, another file moved
+// over the name (as an editor saves) was overwritten without a backup; both
+// with exit status 0.
+TEST_F(RunFiles, WriteBackWritesOnlyOverTheFileItRead)
+{
+    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string path = m_bin + "c.ini";
+    struct Case {
+        const char* name;
+        std::string meanwhile;
+    };
+    const Case cases[] = {
+        {"a link put at the name", "ln -sfn other.ini '" + path + "'"},
+        {"another file moved over it", "cp '" + m_bin + "other.ini' '" + path + ".new' && mv '" + path + ".new' '" + path + "'"},
+        {"the file changed in place", "echo 'Method=Manual' >> '" + path + "'"},
+    };
+    for (const Case& c : cases) {
+        unlink(path.c_str());
+        write("bin/c.ini", ini);
+        write("bin/other.ini", "[Lumetra]\nMethod=Manual // not the run's\n");
+        ChildRun run(m_dir, heldRun("-Ic.ini"));
+        ASSERT_TRUE(run.waitFor(kQuestion)) << run.text();
+        ASSERT_EQ(system(c.meanwhile.c_str()), 0) << c.name;
+        const std::string atName = file("bin/c.ini");
+        EXPECT_EQ(release(run), 2) << c.name << "\n" << run.text();
+        EXPECT_TRUE(contains(run.text(), "\n-- Kept file " + path
+                                             + ": it changed during the run, so it was not written back\n"))
+            << c.name << "\n"
+            << run.text();
+        EXPECT_EQ(file("bin/c.ini"), atName) << c.name;
+        EXPECT_EQ(file("bin/other.ini"), "[Lumetra]\nMethod=Manual // not the run's\n") << c.name;
+        EXPECT_FALSE(exists("bin/c.ini.bak")) << c.name;
+        EXPECT_FALSE(exists("bin/other.ini.bak")) << c.name;
+        EXPECT_EQ(binFiles(), (std::set<std::string>{"c.ini", "lumetra", "other.ini"})) << c.name;
+    }
+}
+
+// The backup's name leading to the INI file itself used to be "named twice"
+// (exit status 2): the rename that keeps the backup replaces that entry,
+// not the INI file, so the write-back goes ahead.
+TEST_F(RunFiles, BackupNameThatIsALinkToTheIniFileIsNoConflict)
+{
+    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string path = m_bin + "c.ini";
+    const std::string bak = path + ".bak";
+    for (bool hard : {true, false}) {
+        unlink(bak.c_str());
+        write("bin/c.ini", ini);
+        ASSERT_EQ(hard ? link(path.c_str(), bak.c_str()) : symlink("c.ini", bak.c_str()), 0);
+        const ProgramOutput run = runLinked(std::string(kQuickRun) + "-Ic.ini");
+        EXPECT_EQ(run.status, 0) << (hard ? "hard" : "symbolic") << "\n" << run.out;
+        EXPECT_EQ(file("bin/c.ini.bak"), ini) << (hard ? "hard" : "symbolic");
+        EXPECT_TRUE(contains(file("bin/c.ini"), "[tvkmIdentity_m4_32f]")) << file("bin/c.ini");
+        struct stat at;
+        ASSERT_EQ(lstat(bak.c_str(), &at), 0);
+        EXPECT_TRUE(S_ISREG(at.st_mode));
+        EXPECT_EQ(binFiles(), (std::set<std::string>{"c.ini", "c.ini.bak", "lumetra"}));
+    }
+}
