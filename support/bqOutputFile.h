@@ -6,8 +6,9 @@
 // spells them.  Output files are then held for the whole run: each one is
 // locked exclusively (flock), and a name reserved for a file that is
 // written only later (the end-of-run file, the backup of the INI
-// write-back: bqNameLock.h) counts as that file.  Create mode truncates only
-// once the lock is held.
+// write-back: bqNameLock.h) counts as that file.  What is checked is what is
+// written: a file is checked again as it was opened, and truncated only
+// once that check has passed and the lock is held.
 #pragma once
 
 #include <cstdio>

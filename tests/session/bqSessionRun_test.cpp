@@ -14,13 +14,13 @@
 #include "session/bqSession.h"
 #include "session/bqReg.h"
 #include "support/bqCStream.h"
-#include "support/bqFileSeam.h"
 #include "support/bqOStream.h"
 #include "support/bqIStream.h"
 #include "engine/bqTest.h"
 #include "engine/bqTestList.h"
 #include "engine/bqRegLibInfo.h"
 #include "tests/common/fileText.h"
+#include "tests/common/seamCommand.h"
 #include "tests/common/streamCapture.h"
 #include "tests/common/tempDir.h"
 
@@ -192,31 +192,15 @@ TEST_F(SessionRun, IniFileWrittenAtTheEndAndAFailedWriteIsNoSuccess)
 
 namespace {
 
-// A shell command run at the moment between the check of one output file's
-// name and its open.
-std::string s_seamPath;
-std::string s_seamCommand;
-
-void runSeamCommand(bqString const& path)
-{
-    if (s_seamPath.empty() || !(path == bqString(s_seamPath.c_str())))
-        return;
-    s_seamPath.clear();
-    (void)!system(s_seamCommand.c_str());
-}
-
 class SessionRunAtSeam : public SessionRun {
 protected:
     void SetUp() override
     {
         SessionRun::SetUp();
         ASSERT_FALSE(m_dir.path().empty());
-        bqSetFileSeam(runSeamCommand);
     }
     void TearDown() override
     {
-        bqSetFileSeam(nullptr);
-        s_seamPath.clear();
         // The files of these runs go with their directory; the next run in
         // this process would find them lost.
         g_ostrm.close();
@@ -225,16 +209,11 @@ protected:
         g_ustrm.close();
         SessionRun::TearDown();
     }
-    // Runs command when the run opens path.
-    void atOpenOf(const std::string& path, const std::string& command)
-    {
-        s_seamPath = path;
-        s_seamCommand = command;
-    }
     void write(const std::string& name, const std::string& text) { std::ofstream(m_dir.file(name)) << text; }
     std::string read(const std::string& name) { return readWholeFile(m_dir.file(name)); }
 
     TempDir m_dir;
+    SeamCommand m_seam;
 };
 
 }  // namespace
@@ -275,13 +254,13 @@ TEST_F(SessionRunAtSeam, AnOutputIsCheckedAgainAsItWasOpened)
         pTestList = new bqTestList;
         pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
         s_ran.clear();
-        atOpenOf(c.output, c.command);
+        m_seam.at(c.output, c.command);
         StreamCapture<bqOStream> log(g_ostrm);
         EXPECT_EQ(run({"-B", "-f-__bq", "-i" + m_dir.file("inputs/log.txt"), "-r" + m_dir.file("table.csv"),
                       "-o" + c.output}),
             2)
             << c.name;
-        EXPECT_TRUE(s_seamPath.empty()) << c.name << ": the seam was not reached";
+        EXPECT_TRUE(m_seam.reached()) << c.name << ": the seam was not reached";
         EXPECT_NE(log.text().find("FATAL ERROR: output file " + c.output + c.refusal + "\n"), std::string::npos)
             << c.name << "\n"
             << log.text();
@@ -297,11 +276,11 @@ TEST_F(SessionRunAtSeam, AnOutputIsCheckedAgainAsItWasOpened)
 TEST_F(SessionRunAtSeam, AMissingOutputsNameIsHeldUntilItIsMade)
 {
     const std::string log = m_dir.file("x.txt");
-    atOpenOf(log, "cd '" + m_dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f "
+    m_seam.at(log, "cd '" + m_dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f "
                   "-dMethod=Manual -dNumLoops=1 '-g" + log + "' >other.out 2>&1 </dev/null; echo $? >other.status");
     pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
     EXPECT_EQ(run({"-B", "-f-__bq", "-o" + log}), 0);
-    EXPECT_TRUE(s_seamPath.empty()) << "the seam was not reached";
+    EXPECT_TRUE(m_seam.reached()) << "the seam was not reached";
     EXPECT_EQ(read("other.status"), "2\n") << read("other.out");
     EXPECT_NE(read("other.out").find("FATAL ERROR: output file " + log + " is in use by another run\n"),
         std::string::npos)

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/bqFileSeam.h"
 #include "support/bqIniFile.h"
 #include "inputTestSupport.h"
+#include "tests/common/seamCommand.h"
 #include "tests/common/streamCapture.h"
 
 namespace {
@@ -440,32 +440,9 @@ TEST_F(IniFileTest, WriteModeRefusesAFileThatCannotBeRewritten)
     }
 }
 
-// What a test does at the moment between a file's check and the step that
-// acts on it, once, for one path.
-std::string s_seamPath;
-std::string s_seamCommand;
-
-void runSeamCommand(bqString const& path)
-{
-    if (s_seamPath.empty() || !(path == bqString(s_seamPath.c_str())))
-        return;
-    s_seamPath.clear();
-    ASSERT_EQ(system(s_seamCommand.c_str()), 0) << s_seamCommand;
-}
-
 class IniFileAtSeam : public IniFileTest {
 protected:
-    void SetUp() override { bqSetFileSeam(runSeamCommand); }
-    void TearDown() override
-    {
-        bqSetFileSeam(nullptr);
-        s_seamPath.clear();
-    }
-    void at(const std::string& path, const std::string& command)
-    {
-        s_seamPath = path;
-        s_seamCommand = command;
-    }
+    SeamCommand seam;
 };
 
 // A file put over the INI file after the write-back's last look and before
@@ -480,9 +457,9 @@ TEST_F(IniFileAtSeam, FileMovedOverTheIniFileAtTheLastMomentIsKept)
     bqIniFile ini;
     ASSERT_TRUE(ini.open(path.c_str(), true));
     ini.write("S", "a", "2", "");
-    at(path, "mv '" + dir.file("saved.ini") + "' '" + path + "'");
+    seam.at(path, "mv '" + dir.file("saved.ini") + "' '" + path + "'");
     EXPECT_FALSE(ini.close());
-    EXPECT_TRUE(s_seamPath.empty()) << "the seam was not reached";
+    EXPECT_TRUE(seam.reached()) << "the seam was not reached";
     EXPECT_EQ(readWholeFile(path), "[S]\na=saved\n");
     EXPECT_NE(log.text().find("-- Kept file " + path + ": it changed during the run, so it was not written back\n"),
         std::string::npos)
@@ -496,10 +473,10 @@ TEST_F(IniFileAtSeam, FileMovedOverTheIniFileAtTheLastMomentIsKept)
 TEST_F(IniFileAtSeam, IniFileThatAppearsWhileItIsMadeIsReadNotEmptied)
 {
     const std::string path = dir.file("new.ini");
-    at(path, "printf '[S]\\na=there\\n' > '" + path + "'");
+    seam.at(path, "printf '[S]\\na=there\\n' > '" + path + "'");
     bqIniFile ini;
     ASSERT_TRUE(ini.open(path.c_str(), true));
-    EXPECT_TRUE(s_seamPath.empty()) << "the seam was not reached";
+    EXPECT_TRUE(seam.reached()) << "the seam was not reached";
     EXPECT_EQ(readWholeFile(path), "[S]\na=there\n");
     EXPECT_EQ(ini.read("S", "a", ""), bqString("there"));
 }
