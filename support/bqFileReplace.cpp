@@ -241,8 +241,10 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
         // back where it was.
         struct stat out;
         if (::fstatat(m_dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 || !sameAsRead(out)) {
-            ::renameat2(m_dir, temp.c_str(), m_dir, name, RENAME_EXCHANGE);
-            ::unlinkat(m_dir, temp.c_str(), 0);
+            // Should even that fail, the file stays whole under the
+            // temporary name rather than be removed.
+            if (::renameat2(m_dir, temp.c_str(), m_dir, name, RENAME_EXCHANGE) == 0)
+                ::unlinkat(m_dir, temp.c_str(), 0);
             return Outcome::changed;
         }
         return keepOld(temp, backup);
@@ -285,8 +287,8 @@ bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool
         return Outcome::written;
     // Without its backup the old file is not given up: it goes back.
     int const error = errno;
-    ::renameat2(m_dir, old.c_str(), m_dir, m_name.c_str(), RENAME_EXCHANGE);
-    ::unlinkat(m_dir, old.c_str(), 0);
+    if (::renameat2(m_dir, old.c_str(), m_dir, m_name.c_str(), RENAME_EXCHANGE) == 0)
+        ::unlinkat(m_dir, old.c_str(), 0);
     keepError(error);
     return Outcome::failed;
 }

@@ -175,7 +175,7 @@ bool hold(int fd, bqString const& path, char key)
 }
 
 // The file that path names, when there is one, stays locked by this run
-// (hold) or is only checked for another run's lock.  With entry, the last
+// (keep) or is only checked for another run's lock.  With entry, the last
 // name is not followed: a link there is only a name.
 bool claimExisting(bqString const& path, bool keep, char key, bool entry = false)
 {
