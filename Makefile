@@ -15,6 +15,11 @@ MAKEFLAGS += --no-print-directory
 # The text in single quotes for the shell.
 quote = '$(subst ','\'',$(1))'
 
+# The steps depend on each other in order (prerequisites before configure,
+# configure before build); `make -j` must not start them side by side.  The
+# builds themselves run JOBS jobs.
+.NOTPARALLEL:
+
 .PHONY: all configure build run test bench clean fuzz prerequisites-run prerequisites-test
 
 all: build
