@@ -119,6 +119,7 @@ bool bqRewritableFile::open(bqString const& path)
     if (m_dir < 0)
         return false;
     m_name = id.name;
+    m_placeDir = id.dir;
     // The name's links were followed already: one put there now is not.
     for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
         m_fd = ::openat(m_dir, m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -190,7 +191,7 @@ bqRewritableFile::State bqRewritableFile::now() const
     return State::changed;
 }
 
-bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string& temp) const
+bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string& temp, struct stat* made) const
 {
     int fd = -1;
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -207,6 +208,8 @@ bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string
         IgnoreFileSizeSignal quiet;
         ok = ok && writeAll(fd, data, size) && ::fsync(fd) == 0;
     }
+    // What it is, so that only this very file is ever removed by that name.
+    ok = ok && (made == nullptr || ::fstat(fd, made) == 0);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -220,17 +223,53 @@ bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string
 
 bqRewritableFile::Outcome bqRewritableFile::replace(bqString const& text, bool backup)
 {
+    m_strayed.clear();
     State const state = now();
     if (state == State::changed)
         return Outcome::changed;
     std::string temp;
-    if (!writeTemporary(text.c_str(), static_cast<size_t>(text.length()), temp))
+    if (!writeTemporary(text.c_str(), static_cast<size_t>(text.length()), temp, &m_written))
         return Outcome::failed;
     bqAtFileSeam(m_path);
     Outcome const outcome = state == State::gone ? putInPlace(temp) : swapIn(temp, backup);
     if (outcome == Outcome::written)
         syncDirectory();
     return outcome;
+}
+
+std::string bqRewritableFile::pathOf(std::string const& name) const
+{
+    bool const slash = !m_placeDir.empty() && m_placeDir.back() == '/';
+    return m_placeDir + (slash ? "" : "/") + name;
+}
+
+void bqRewritableFile::removeIfStill(std::string const& temp, struct stat const& file)
+{
+    // Somebody may have renamed a file of theirs to that name meanwhile: it
+    // stays, and is named.
+    int const error = errno;
+    struct stat at;
+    if (::fstatat(m_dir, temp.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (at.st_dev == file.st_dev && at.st_ino == file.st_ino)
+            ::unlinkat(m_dir, temp.c_str(), 0);
+        else
+            m_strayed = pathOf(temp);
+    }
+    errno = error;
+}
+
+bqRewritableFile::Outcome bqRewritableFile::swapBack(std::string const& temp, Outcome outcome)
+{
+    // Puts back at the name what the exchange took from it, and drops the
+    // new text that comes out.
+    if (::renameat2(m_dir, temp.c_str(), m_dir, m_name.c_str(), RENAME_EXCHANGE) == 0) {
+        removeIfStill(temp, m_written);
+        return outcome;
+    }
+    // Should even that fail, the name keeps the new text and the other file
+    // stays whole under the temporary name rather than be removed.
+    m_strayed = pathOf(temp);
+    return Outcome::written;
 }
 
 bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool backup)
@@ -240,20 +279,20 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
         // What the swap took out must be the file read; anything else goes
         // back where it was.
         struct stat out;
-        if (::fstatat(m_dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 || !sameAsRead(out)) {
-            // Should even that fail, the file stays whole under the
-            // temporary name rather than be removed.
-            if (::renameat2(m_dir, temp.c_str(), m_dir, name, RENAME_EXCHANGE) == 0)
-                ::unlinkat(m_dir, temp.c_str(), 0);
-            return Outcome::changed;
-        }
-        return keepOld(temp, backup);
+        if (::fstatat(m_dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && sameAsRead(out))
+            return keepOld(temp, backup);
+        bqAtFileSeam(m_path);
+        return swapBack(temp, Outcome::changed);
     }
     int const error = errno;
-    if (!cannotRenameSo(error) || now() != State::same) {
-        ::unlinkat(m_dir, temp.c_str(), 0);
+    State const state = now();
+    // Deleted at the last moment: made anew, as when deleted earlier.
+    if (state == State::gone)
+        return putInPlace(temp);
+    if (state == State::changed || !cannotRenameSo(error)) {
+        removeIfStill(temp, m_written);
         keepError(error);
-        return cannotRenameSo(error) ? Outcome::changed : Outcome::failed;
+        return state == State::changed ? Outcome::changed : Outcome::failed;
     }
     // A file system that cannot swap two names: the file was looked at once
     // more just now, the backup is copied, then the new text renamed over it.
@@ -280,17 +319,16 @@ bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool
     bool const there = ::fstatat(m_dir, backupName.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
                        at.st_dev == m_read.st_dev && at.st_ino == m_read.st_ino;
     if (!backup || there) {
-        ::unlinkat(m_dir, old.c_str(), 0);
+        removeIfStill(old, m_read);
         return Outcome::written;
     }
     if (::renameat(m_dir, old.c_str(), m_dir, backupName.c_str()) == 0)
         return Outcome::written;
     // Without its backup the old file is not given up: it goes back.
     int const error = errno;
-    if (::renameat2(m_dir, old.c_str(), m_dir, m_name.c_str(), RENAME_EXCHANGE) == 0)
-        ::unlinkat(m_dir, old.c_str(), 0);
+    Outcome const outcome = swapBack(old, Outcome::failed);
     keepError(error);
-    return Outcome::failed;
+    return outcome;
 }
 
 bqRewritableFile::Outcome bqRewritableFile::putInPlace(std::string const& temp)

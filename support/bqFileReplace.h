@@ -47,6 +47,11 @@ public:
     // as bqBackupPath(path) beside it.  Nothing is written, backup included,
     // when it is not written.
     Outcome replace(bqString const& text, bool backup);
+    // Where a file that was found at the name during the last replace (or
+    // the old file itself, when it could not be put back) was left whole
+    // under a temporary name of the directory, or empty: nothing is removed
+    // that the write-back did not write itself.
+    std::string const& strayed() const { return m_strayed; }
 
     void close();
 
@@ -54,7 +59,10 @@ private:
     enum class State { same, gone, changed };
     State now() const;
     bool sameAsRead(struct stat const& info) const;
-    bool writeTemporary(char const* data, size_t size, std::string& temp) const;
+    bool writeTemporary(char const* data, size_t size, std::string& temp, struct stat* made = nullptr) const;
+    std::string pathOf(std::string const& name) const;
+    void removeIfStill(std::string const& temp, struct stat const& file);
+    Outcome swapBack(std::string const& temp, Outcome outcome);
     Outcome swapIn(std::string const& temp, bool backup);
     Outcome keepOld(std::string const& temp, bool backup);
     Outcome putInPlace(std::string const& temp);
@@ -63,8 +71,11 @@ private:
     bqString m_path;
     int m_dir = -1;       // where the file lies
     std::string m_name;   // its name there
+    std::string m_placeDir;  // that directory's path, for messages
     int m_fd = -1;        // the file read
     struct stat m_read {};  // the file as read
+    struct stat m_written {};  // the temporary file of the new text
+    std::string m_strayed;
     bool m_made = false;
 };
 

@@ -355,19 +355,22 @@ bool bqIniFile::updateFile()
             text << itemLine(*item) << "\n";
     }
     // The old file, if any, is untouched unless written.
-    switch (m_file.replace(text, dropsReadLines(text))) {
-    case bqRewritableFile::Outcome::written:
-        return true;
-    case bqRewritableFile::Outcome::changed:
+    bqRewritableFile::Outcome const outcome = m_file.replace(text, dropsReadLines(text));
+    int const error = errno;
+    if (outcome == bqRewritableFile::Outcome::changed)
         g_ostrm << msgError << "-- Kept file " << m_path
                 << ": it changed during the run, so it was not written back\n"
                 << msgEnd;
+    else if (outcome == bqRewritableFile::Outcome::failed)
+        reportWriteFailure(m_path, error);
+    // A file met at the name while it was being replaced is never removed.
+    if (!m_file.strayed().empty()) {
+        g_ostrm << msgError << "-- The file that was at " << m_path << " is kept as " << m_file.strayed().c_str()
+                << "\n"
+                << msgEnd;
         return false;
-    case bqRewritableFile::Outcome::failed:
-        break;
     }
-    reportWriteFailure(m_path, errno);
-    return false;
+    return outcome == bqRewritableFile::Outcome::written;
 }
 
 bool bqIniFile::close()

@@ -415,13 +415,16 @@ bool bqOutputFileLost(FILE* file, bqString const& path)
 
 bool bqReserveOutputFile(bqString const& path, char key)
 {
-    return bqOutputAdmitted(path, key) && claimExisting(path, false, key);
+    // The name is held from here on: a missing file is made only later, and
+    // no other run may take its name meanwhile.
+    bqFileId const id = bqFileIdOf(path);
+    return admit(path, id, key) && claimExisting(path, false, key) && holdName(path, id, -1);
 }
 
 bool bqHoldOpenedFile(int fd, bqString const& path, char key)
 {
-    if (!bqOutputAdmitted(path, key))
-        return false;
+    // The name was checked and is held (bqReserveOutputFile); what counts
+    // now is what fd is.
     int const own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) {
         reportOpenFailure(path, false);

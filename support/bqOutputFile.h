@@ -39,12 +39,14 @@ bool bqOutputFileLost(FILE* file, bqString const& path);
 
 // Checks, before any test, the name of a file that the run replaces only
 // when it ends (the INI write-back) at the gate, and another run's lock on
-// the file there.  A path that does not exist yet passes.
+// the file there, and holds the name for the whole run: a path that does not
+// exist yet passes, and no other run takes it before it is made.
 bool bqReserveOutputFile(bqString const& path, char key);
 
 // Holds for the whole run the file that the run has open as fd (the INI file
-// of the write-back, as it was read): the gate for path, then again for what
-// fd is, then the file locked, so that no other run takes it either.
+// of the write-back, as it was read, its name reserved by
+// bqReserveOutputFile): the gate for what fd is, then the file locked, so
+// that no other run takes it either.
 bool bqHoldOpenedFile(int fd, bqString const& path, char key);
 
 // Reserves for the whole run the backup that the write-back of the INI file

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "support/bqFileSeam.h"
@@ -14,20 +15,22 @@ public:
     ~SeamCommand()
     {
         bqSetFileSeam(nullptr);
-        path().clear();
+        texts().clear();
     }
     SeamCommand(SeamCommand const&) = delete;
     SeamCommand& operator=(SeamCommand const&) = delete;
 
     // Runs command (by the shell) when the code under test reaches the seam
     // for path.
-    void at(std::string const& file, std::string const& command)
+    void at(std::string const& file, std::string const& command) { at(file, std::deque<std::string>{command}); }
+    // Runs the commands one after the other, one at each seam for path.
+    void at(std::string const& file, std::deque<std::string> const& commands)
     {
         path() = file;
-        text() = command;
+        texts() = commands;
     }
-    // Whether it ran.
-    bool reached() const { return path().empty(); }
+    // Whether they all ran.
+    bool reached() const { return texts().empty(); }
 
 private:
     static std::string& path()
@@ -35,16 +38,17 @@ private:
         static std::string value;
         return value;
     }
-    static std::string& text()
+    static std::deque<std::string>& texts()
     {
-        static std::string value;
+        static std::deque<std::string> value;
         return value;
     }
     static void run(bqString const& at)
     {
-        if (path().empty() || !(at == bqString(path().c_str())))
+        if (texts().empty() || !(at == bqString(path().c_str())))
             return;
-        path().clear();
-        (void)!std::system(text().c_str());
+        std::string const command = texts().front();
+        texts().pop_front();
+        (void)!std::system(command.c_str());
     }
 };

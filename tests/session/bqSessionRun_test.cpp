@@ -271,19 +271,34 @@ TEST_F(SessionRunAtSeam, AnOutputIsCheckedAgainAsItWasOpened)
 }
 
 // -g X and -o X started at the same instant with X missing both ran: the
-// name was free when each looked.  The name is held now from its check to
-// the file's making, so the run that comes second is refused at its start.
+// name was free when each looked.  -I naming a missing file took no name
+// until the file was made either: another run's -g reserved it meanwhile,
+// and the write-back then read that run's end-of-run file as its settings.
+// The name is held now from its check to the file's making, so the run that
+// comes second is refused at its start.
 TEST_F(SessionRunAtSeam, AMissingOutputsNameIsHeldUntilItIsMade)
 {
-    const std::string log = m_dir.file("x.txt");
-    m_seam.at(log, "cd '" + m_dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f "
-                  "-dMethod=Manual -dNumLoops=1 '-g" + log + "' >other.out 2>&1 </dev/null; echo $? >other.status");
-    pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
-    EXPECT_EQ(run({"-B", "-f-__bq", "-o" + log}), 0);
-    EXPECT_TRUE(m_seam.reached()) << "the seam was not reached";
-    EXPECT_EQ(read("other.status"), "2\n") << read("other.out");
-    EXPECT_NE(read("other.out").find("FATAL ERROR: output file " + log + " is in use by another run\n"),
-        std::string::npos)
-        << read("other.out");
+    struct Case {
+        const char* option;
+        const char* file;
+    };
+    for (const Case c : {Case{"-o", "x.txt"}, Case{"-I", "c.ini"}}) {
+        const std::string path = m_dir.file(c.file);
+        unlink(path.c_str());
+        delete pTestList;
+        pTestList = new bqTestList;
+        pTestList->append(new FixedResultTest("a_ok", BQ_RES_OK));
+        m_seam.at(path, "cd '" + m_dir.path() + "' && '" LUMETRA_BINARY_DIR "/lumetra' -B -f=tvkmIdentity_m4_32f "
+                        "-dMethod=Manual -dNumLoops=1 '-g" + path + "' >other.out 2>&1 </dev/null; echo $? >other.status");
+        EXPECT_EQ(run({"-B", "-f-__bq", c.option + path}), 0) << c.option;
+        EXPECT_TRUE(m_seam.reached()) << c.option << ": the seam was not reached";
+        EXPECT_EQ(read("other.status"), "2\n") << c.option << "\n" << read("other.out");
+        EXPECT_NE(read("other.out").find("FATAL ERROR: output file " + path + " is in use by another run\n"),
+            std::string::npos)
+            << c.option << "\n"
+            << read("other.out");
+        EXPECT_EQ(read(c.file).find("tvkmIdentity"), std::string::npos) << c.option << "\n" << read(c.file);
+        g_ostrm.close();
+    }
     EXPECT_NE(read("x.txt").find("a_ok"), std::string::npos) << read("x.txt");
 }

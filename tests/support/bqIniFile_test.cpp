@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <sstream>
 #include <string>
 
@@ -466,6 +467,74 @@ TEST_F(IniFileAtSeam, FileMovedOverTheIniFileAtTheLastMomentIsKept)
         << log.text();
     // Neither a backup nor a temporary file is left.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// The swap that finds another file at the name puts that file back.  A file
+// saved at the name in between came out of that second swap and was deleted
+// as if it were the new text: it is kept now, and named.
+TEST_F(IniFileAtSeam, FileSavedWhileAnotherIsPutBackIsKept)
+{
+    StreamCapture<bqOStream> log(g_ostrm);
+    const std::string path = dir.file("p.ini");
+    writeWholeFile(path, "[S]\n// dropped by the rewrite\na=1\n");
+    writeWholeFile(dir.file("first.ini"), "[S]\na=first\n");
+    writeWholeFile(dir.file("second.ini"), "[S]\na=second\n");
+    bqIniFile ini;
+    ASSERT_TRUE(ini.open(path.c_str(), true));
+    ini.write("S", "a", "2", "");
+    seam.at(path, std::deque<std::string>{"mv '" + dir.file("first.ini") + "' '" + path + "'",
+                      "mv '" + dir.file("second.ini") + "' '" + path + "'"});
+    EXPECT_FALSE(ini.close());
+    EXPECT_TRUE(seam.reached()) << "the seams were not reached";
+    EXPECT_EQ(readWholeFile(path), "[S]\na=first\n");
+    EXPECT_NE(log.text().find("-- Kept file " + path + ": it changed during the run, so it was not written back\n"),
+        std::string::npos)
+        << log.text();
+    const std::string kept = "-- The file that was at " + path + " is kept as ";
+    const std::string::size_type at = log.text().find(kept);
+    ASSERT_NE(at, std::string::npos) << log.text();
+    const std::string::size_type from = at + kept.size();
+    const std::string temporary = log.text().substr(from, log.text().find('\n', from) - from);
+    EXPECT_EQ(std::filesystem::path(temporary).parent_path(), std::filesystem::path(dir.path()));
+    EXPECT_EQ(readWholeFile(temporary), "[S]\na=second\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// Deleted after the write-back's last look, it is made anew, as a file
+// deleted earlier in the run is; the swap onto a missing name used to fail
+// ("Can't write file").
+TEST_F(IniFileAtSeam, IniFileDeletedAtTheLastMomentIsMadeAnew)
+{
+    const std::string path = dir.file("p.ini");
+    writeWholeFile(path, "[S]\na=1\n");
+    bqIniFile ini;
+    ASSERT_TRUE(ini.open(path.c_str(), true));
+    ini.write("S", "a", "2", "");
+    seam.at(path, "rm '" + path + "'");
+    EXPECT_TRUE(ini.close());
+    EXPECT_TRUE(seam.reached()) << "the seam was not reached";
+    EXPECT_NE(readWholeFile(path).find("a=2"), std::string::npos) << readWholeFile(path);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A backup that cannot be made (a directory took its name) leaves the old
+// file at its name and nothing of the new text behind.
+TEST_F(IniFileAtSeam, BackupThatCannotBeMadeLeavesTheOldFile)
+{
+    StreamCapture<bqOStream> log(g_ostrm);
+    const std::string path = dir.file("p.ini");
+    const std::string old = "[S]\n// dropped by the rewrite\na=1\n";
+    writeWholeFile(path, old);
+    bqIniFile ini;
+    ASSERT_TRUE(ini.open(path.c_str(), true));
+    ini.write("S", "a", "2", "");
+    seam.at(path, "mkdir '" + path + ".bak' && touch '" + path + ".bak/x'");
+    EXPECT_FALSE(ini.close());
+    EXPECT_TRUE(seam.reached()) << "the seam was not reached";
+    EXPECT_EQ(readWholeFile(path), old);
+    EXPECT_NE(log.text().find("-- Can't write file " + path + ": "), std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find("is kept as"), std::string::npos) << log.text();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 // The write-back made a missing INI file with fopen(..., "w") after its
