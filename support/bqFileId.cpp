@@ -124,6 +124,17 @@ int bqOpenPlaceDir(bqFileId& id)
     return fd;
 }
 
+bool bqSameInode(struct stat const& a, struct stat const& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool bqSameFileUnchanged(struct stat const& a, struct stat const& b)
+{
+    return bqSameInode(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 bool bqSamePlace(bqFileId const& id, dev_t dirDevice, ino_t dirInode, std::string const& name)
 {
     return id.placed && id.dirDevice == dirDevice && id.dirInode == dirInode && id.name == name;

@@ -6,6 +6,7 @@
 // link or a relative name reaches it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -46,6 +47,13 @@ int bqOpenPlaceDir(bqFileId& id);
 
 // Whether two ids name one file: the same file now, or the same place.
 bool bqSameFile(bqFileId const& a, bqFileId const& b);
+
+// Whether two looks at a file (stat) found one file: device and inode.
+bool bqSameInode(struct stat const& a, struct stat const& b);
+
+// Whether they found one file, unchanged between them: also the same size
+// and modification time.
+bool bqSameFileUnchanged(struct stat const& a, struct stat const& b);
 
 // Whether the place of id is name in the directory given by device and inode.
 bool bqSamePlace(bqFileId const& id, dev_t dirDevice, ino_t dirInode, std::string const& name);

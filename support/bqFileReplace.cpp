@@ -17,6 +17,9 @@
 
 namespace {
 
+// The backup of a file is this name beside it.
+constexpr char kBackupSuffix[] = ".bak";
+
 // A file size limit (ulimit -f) must come back as a failed write, not as a
 // signal that ends the run with the file half written.
 class IgnoreFileSizeSignal {
@@ -119,7 +122,8 @@ bool bqRewritableFile::open(bqString const& path)
     if (m_dir < 0)
         return false;
     m_name = id.name;
-    m_placeDir = id.dir;
+    // The directory's path with its slash: the place less its name.
+    m_dirPath = id.target.substr(0, id.target.size() - id.name.size());
     // The name's links were followed already: one put there now is not.
     for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
         m_fd = ::openat(m_dir, m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -168,12 +172,6 @@ void bqRewritableFile::close()
     m_made = false;
 }
 
-bool bqRewritableFile::sameAsRead(struct stat const& info) const
-{
-    return info.st_dev == m_read.st_dev && info.st_ino == m_read.st_ino && info.st_size == m_read.st_size &&
-           info.st_mtim.tv_sec == m_read.st_mtim.tv_sec && info.st_mtim.tv_nsec == m_read.st_mtim.tv_nsec;
-}
-
 bqRewritableFile::State bqRewritableFile::now() const
 {
     // Both the name as given and the place read from must lead to the file
@@ -186,7 +184,7 @@ bqRewritableFile::State bqRewritableFile::now() const
     bool const placeGone = !placeThere && errno == ENOENT;
     if (nameGone && placeGone)
         return State::gone;
-    if (nameThere && placeThere && sameAsRead(named) && sameAsRead(placed))
+    if (nameThere && placeThere && bqSameFileUnchanged(named, m_read) && bqSameFileUnchanged(placed, m_read))
         return State::same;
     return State::changed;
 }
@@ -237,12 +235,6 @@ bqRewritableFile::Outcome bqRewritableFile::replace(bqString const& text, bool b
     return outcome;
 }
 
-std::string bqRewritableFile::pathOf(std::string const& name) const
-{
-    bool const slash = !m_placeDir.empty() && m_placeDir.back() == '/';
-    return m_placeDir + (slash ? "" : "/") + name;
-}
-
 void bqRewritableFile::removeIfStill(std::string const& temp, struct stat const& file)
 {
     // Somebody may have renamed a file of theirs to that name meanwhile: it
@@ -250,10 +242,10 @@ void bqRewritableFile::removeIfStill(std::string const& temp, struct stat const&
     int const error = errno;
     struct stat at;
     if (::fstatat(m_dir, temp.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (at.st_dev == file.st_dev && at.st_ino == file.st_ino)
+        if (bqSameInode(at, file))
             ::unlinkat(m_dir, temp.c_str(), 0);
         else
-            m_strayed = pathOf(temp);
+            m_strayed = m_dirPath + temp;
     }
     errno = error;
 }
@@ -268,7 +260,7 @@ bqRewritableFile::Outcome bqRewritableFile::swapBack(std::string const& temp, Ou
     }
     // Should even that fail, the name keeps the new text and the other file
     // stays whole under the temporary name rather than be removed.
-    m_strayed = pathOf(temp);
+    m_strayed = m_dirPath + temp;
     return Outcome::written;
 }
 
@@ -279,7 +271,7 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
         // What the swap took out must be the file read; anything else goes
         // back where it was.
         struct stat out;
-        if (::fstatat(m_dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && sameAsRead(out))
+        if (::fstatat(m_dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && bqSameFileUnchanged(out, m_read))
             return keepOld(temp, backup);
         bqAtFileSeam(m_path);
         return swapBack(temp, Outcome::changed);
@@ -299,7 +291,7 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
     std::string old;
     std::string copy;
     bool const kept = !backup || (readAll(m_fd, old) && writeTemporary(old.data(), old.size(), copy) &&
-                                     ::renameat(m_dir, copy.c_str(), m_dir, (m_name + ".bak").c_str()) == 0);
+                                     ::renameat(m_dir, copy.c_str(), m_dir, (m_name + kBackupSuffix).c_str()) == 0);
     if (kept && ::renameat(m_dir, temp.c_str(), m_dir, name) == 0)
         return Outcome::written;
     int const failure = errno;
@@ -312,12 +304,11 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
 
 bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool backup)
 {
-    std::string const backupName = m_name + ".bak";
+    std::string const backupName = m_name + kBackupSuffix;
     struct stat at;
     // The old file itself becomes the backup, unless it is that already (a
     // hard link at the backup's name).
-    bool const there = ::fstatat(m_dir, backupName.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       at.st_dev == m_read.st_dev && at.st_ino == m_read.st_ino;
+    bool const there = ::fstatat(m_dir, backupName.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && bqSameInode(at, m_read);
     if (!backup || there) {
         removeIfStill(old, m_read);
         return Outcome::written;
@@ -371,7 +362,7 @@ bqString bqBackupPath(bqString const& path)
     std::string target;
     if (!writeTarget(path.c_str(), target))
         target = path.c_str();
-    return bqString((target + ".bak").c_str());
+    return bqString((target + kBackupSuffix).c_str());
 }
 
 bqString bqWhyNotReplaceable(bqString const& path)

@@ -58,9 +58,7 @@ public:
 private:
     enum class State { same, gone, changed };
     State now() const;
-    bool sameAsRead(struct stat const& info) const;
     bool writeTemporary(char const* data, size_t size, std::string& temp, struct stat* made = nullptr) const;
-    std::string pathOf(std::string const& name) const;
     void removeIfStill(std::string const& temp, struct stat const& file);
     Outcome swapBack(std::string const& temp, Outcome outcome);
     Outcome swapIn(std::string const& temp, bool backup);
@@ -71,7 +69,7 @@ private:
     bqString m_path;
     int m_dir = -1;       // where the file lies
     std::string m_name;   // its name there
-    std::string m_placeDir;  // that directory's path, for messages
+    std::string m_dirPath;  // that directory's path and a slash, for messages
     int m_fd = -1;        // the file read
     struct stat m_read {};  // the file as read
     struct stat m_written {};  // the temporary file of the new text

@@ -98,8 +98,7 @@ bool bqIniFile::openToRewrite()
     // Read from the file that the write-back may replace, and only that one.
     if (!m_file.open(m_path)) {
         reportOpenFailure(m_path, false);
-        m_write = false;
-        return false;
+        return giveUpRewrite();
     }
     if (m_file.made())
         return true;
@@ -112,9 +111,7 @@ bool bqIniFile::openToRewrite()
             reportWriteFailure(m_path, errno);
         else
             reportOpenFailure(m_path, false);
-        m_file.close();
-        m_write = false;
-        return false;
+        return giveUpRewrite();
     }
     int const fd = fcntl(m_file.fd(), F_DUPFD_CLOEXEC, 0);
     FILE* const in = fd >= 0 ? fdopen(fd, "r") : nullptr;
@@ -122,15 +119,20 @@ bool bqIniFile::openToRewrite()
         if (fd >= 0)
             ::close(fd);
         reportOpenFailure(m_path, true);
-        m_file.close();
-        m_write = false;
-        return false;
+        return giveUpRewrite();
     }
     bool const read = readFrom(in);
     std::fclose(in);
     if (!read)
         m_file.close();
     return read;
+}
+
+bool bqIniFile::giveUpRewrite()
+{
+    m_file.close();
+    m_write = false;
+    return false;
 }
 
 bool bqIniFile::readFrom(FILE* file)

@@ -126,6 +126,8 @@ public:
 
 private:
     bool openToRewrite();
+    // The file is neither read nor written back: false.
+    bool giveUpRewrite();
     bool readFrom(FILE* file);
     bqSectionItem* addSection(bqString name);
     bool readLines(FILE* file);

@@ -220,12 +220,6 @@ void forgetEndFile()
     endFile().reset();
 }
 
-bool sameContents(struct stat const& a, struct stat const& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 void reportForeign(bqString const& path)
 {
     g_ostrm << msgError << "-- Kept file " << path
@@ -266,7 +260,7 @@ int openEndFile(EndFile const& end)
         failOpen(fd, end.path);
         return -1;
     }
-    if (!created && S_ISREG(end.info.st_mode) && !sameContents(now, end.info)) {
+    if (!created && S_ISREG(end.info.st_mode) && !bqSameFileUnchanged(now, end.info)) {
         close(fd);
         reportForeign(end.path);
         return -1;
@@ -287,6 +281,58 @@ bool holdName(bqString const& path, bqFileId const& id, int dir)
     return false;
 }
 
+// Checks fd again as it was opened and only then empties it (with empty):
+// fd, or -1 when refused or failed (reported, fd closed).
+int checkOpened(int fd, bqString const& path, char key, bool empty)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        failOpen(fd, path);
+        return -1;
+    }
+    // Devices and pipes are shared by nature.
+    if (!S_ISREG(info.st_mode))
+        return fd;
+    if (!claimOpened(fd, info, path, key))
+        return -1;
+    if (empty && ftruncate(fd, 0) != 0) {
+        failOpen(fd, path);
+        return -1;
+    }
+    return fd;
+}
+
+// openOnce with the directory of id's place open as dir (-1 for none).
+int openPlaced(bqString const& path, bqFileId const& id, int dir, bool append, char key)
+{
+    std::optional<bqNameHold> held;
+    if (dir >= 0)
+        held.emplace(dir, id);
+    bqString reason = refusalOf(id, key, dir < 0);
+    if (reason.isEmpty() && held && !held->free())
+        reason = kInUse;
+    if (!reason.isEmpty()) {
+        refuse(path, reason);
+        return -1;
+    }
+    bqAtFileSeam(path);
+    // Never O_TRUNC: the file may belong to another run, to another option
+    // of this one or be an input, which shows only once open.
+    int const flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
+    int fd = open(path.c_str(), flags);
+    bool const made = fd < 0 && errno == ENOENT && dir >= 0;
+    if (made)
+        fd = openat(dir, id.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0 && made && errno == EEXIST)
+        return -2;
+    if (fd < 0) {
+        reportOpenFailure(path, false);
+        return -1;
+    }
+    // The file's own lock holds from here on.
+    return checkOpened(fd, path, key, !append && !made);
+}
+
 // Opens the file at path for writing, or makes it where there is none, and
 // checks it again as it was opened before emptying it.  The name is held
 // from its check to the open, so that no other run takes a name not made
@@ -295,58 +341,11 @@ bool holdName(bqString const& path, bqFileId const& id, int dir)
 // appeared at the name while it was being made.
 int openOnce(bqString const& path, bool append, char key)
 {
-    int const flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
     bqFileId id = bqFileIdOf(path);
-    // Devices and pipes (/dev/null, /dev/full, a FIFO) are shared by nature.
     int const dir = sharedByNature(id) ? -1 : bqOpenPlaceDir(id);
-    int fd = -1;
-    bool made = false;
-    int error = 0;
-    bqString reason;
-    {
-        std::optional<bqNameHold> held;
-        if (dir >= 0)
-            held.emplace(dir, id);
-        reason = refusalOf(id, key, dir < 0);
-        if (reason.isEmpty() && held && !held->free())
-            reason = kInUse;
-        if (reason.isEmpty()) {
-            bqAtFileSeam(path);
-            // Never O_TRUNC: the file may belong to another run, to another
-            // option of this one or be an input, which shows only once open.
-            fd = open(path.c_str(), flags);
-            if (fd < 0 && errno == ENOENT && dir >= 0) {
-                made = true;
-                fd = openat(dir, id.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-            }
-            error = errno;
-        }
-        // Checked again as opened; the file's own lock holds from here on.
-        struct stat info;
-        if (fd >= 0 && fstat(fd, &info) != 0) {
-            failOpen(fd, path);
-            fd = -3;
-        } else if (fd >= 0 && S_ISREG(info.st_mode) && !claimOpened(fd, info, path, key)) {
-            fd = -3;  // reported
-        } else if (fd >= 0 && S_ISREG(info.st_mode) && !append && !made && ftruncate(fd, 0) != 0) {
-            failOpen(fd, path);
-            fd = -3;
-        }
-    }
+    int const fd = openPlaced(path, id, dir, append, key);
     if (dir >= 0)
         close(dir);
-    if (!reason.isEmpty()) {
-        refuse(path, reason);
-        return -1;
-    }
-    if (fd == -3)
-        return -1;
-    if (fd < 0 && made && error == EEXIST)
-        return -2;
-    if (fd < 0) {
-        errno = error;
-        reportOpenFailure(path, false);
-    }
     return fd;
 }
 
@@ -364,9 +363,9 @@ int openChecked(bqString const& path, bool append, char key)
     return -1;
 }
 
-bool reserveLate(bqString const& path, bqFileId const& id, char key, int dir = -1, bool entry = false)
+bool reserveLate(bqString const& path, bqFileId const& id, char key, int dir)
 {
-    return admit(path, id, key) && claimExisting(path, true, key, entry) && holdName(path, id, dir);
+    return admit(path, id, key) && claimExisting(path, true, key) && holdName(path, id, dir);
 }
 
 }  // namespace
@@ -410,7 +409,7 @@ bool bqOutputFileLost(FILE* file, bqString const& path)
     struct stat named;
     if (stat(path.c_str(), &named) != 0)
         return true;
-    return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
+    return !bqSameInode(named, open);
 }
 
 bool bqReserveOutputFile(bqString const& path, char key)
