@@ -221,9 +221,12 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         }
     }
     // The write-back is held from now on, before any test, so that no other
-    // run takes the file: the very file that was read.
+    // run takes the file: the very file that was read.  Its backup, when it
+    // may keep one, must be a name that a rename can take.
     bqIniFile* const ini = g_istrm.getIniFile();
-    if (m_iniWrite && ini != nullptr && !bqHoldOpenedFile(ini->readFd(), ini->path(), 'I')) {
+    if (m_iniWrite && ini != nullptr
+        && (!bqHoldOpenedFile(ini->readFd(), ini->path(), 'I')
+            || (ini->mayKeepBackup() && !bqBackupNameTakesRename(bqBackupPath(ini->path()))))) {
         ini->dropWriteMode();
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;

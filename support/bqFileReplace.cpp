@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "support/bqFileAttributes.h"
 #include "support/bqFileId.h"
 #include "support/bqFileSeam.h"
 
@@ -200,12 +201,17 @@ bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string
     }
     if (fd < 0)
         return false;
-    // The mode of the file it replaces.
-    bool ok = ::fchmod(fd, m_read.st_mode & 07777) == 0;
+    bool ok;
     {
         IgnoreFileSizeSignal quiet;
-        ok = ok && writeAll(fd, data, size) && ::fsync(fd) == 0;
+        ok = writeAll(fd, data, size);
     }
+    // Whose file it is and its mode, from the file it replaces as it is
+    // now (a chmod during the run counts): after the text, since a write
+    // without root's rights clears the set-ID bits.
+    struct stat current = m_read;
+    ::fstat(m_fd, &current);
+    ok = ok && bqGiveFileAttributes(m_fd, current, fd) && ::fsync(fd) == 0;
     // What it is, so that only this very file is ever removed by that name.
     ok = ok && (made == nullptr || ::fstat(fd, made) == 0);
     int error = ok ? 0 : errno;
@@ -290,16 +296,18 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
     // more just now, the backup is copied, then the new text renamed over it.
     std::string old;
     std::string copy;
-    bool const kept = !backup || (readAll(m_fd, old) && writeTemporary(old.data(), old.size(), copy) &&
-                                     ::renameat(m_dir, copy.c_str(), m_dir, (m_name + kBackupSuffix).c_str()) == 0);
+    bool const copied = backup && readAll(m_fd, old) && writeTemporary(old.data(), old.size(), copy);
+    bool const kept =
+        !backup || (copied && ::renameat(m_dir, copy.c_str(), m_dir, (m_name + kBackupSuffix).c_str()) == 0);
     if (kept && ::renameat(m_dir, temp.c_str(), m_dir, name) == 0)
         return Outcome::written;
     int const failure = errno;
-    if (!kept && !copy.empty())
+    // A copy that failed to be written is gone already.
+    if (copied && !kept)
         ::unlinkat(m_dir, copy.c_str(), 0);
     ::unlinkat(m_dir, temp.c_str(), 0);
     keepError(failure);
-    return Outcome::failed;
+    return kept ? Outcome::failed : Outcome::backupFailed;
 }
 
 bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool backup)
@@ -317,7 +325,7 @@ bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool
         return Outcome::written;
     // Without its backup the old file is not given up: it goes back.
     int const error = errno;
-    Outcome const outcome = swapBack(old, Outcome::failed);
+    Outcome const outcome = swapBack(old, Outcome::backupFailed);
     keepError(error);
     return outcome;
 }

@@ -3,10 +3,11 @@
 // INI file of the write-back), replaced as a whole and only while it is
 // still the file read.  Its directory stays open from the read on, so the
 // new text goes where the file was read, however its path changes; the new
-// text goes to a temporary file there, is flushed to the disk and only then
-// takes the file's name.  A symbolic link stays: the file it points to is
-// replaced, in its own directory.  A failure at any step leaves the old
-// file as it was.
+// text goes to a temporary file there, is given the old file's owner,
+// group, mode and extended attributes (where they can be given), is flushed
+// to the disk and only then takes the file's name.  A symbolic link stays:
+// the file it points to is replaced, in its own directory.  A failure at any
+// step leaves the old file as it was.
 
 #include <sys/stat.h>
 
@@ -20,6 +21,8 @@ public:
         written,
         changed,  // the name no longer leads to the file read as it was read
         failed,   // errno tells why
+        backupFailed,  // the old file could not be kept as the backup, so
+                       // it stays at the name; errno tells why
     };
 
     bqRewritableFile() = default;

@@ -64,7 +64,7 @@ void bqSections::clearAll()
     clear();
 }
 
-bqIniFile::bqIniFile() : m_write(false), m_refused(false) { }
+bqIniFile::bqIniFile() : m_write(false), m_refused(false), m_mayKeepBackup(false) { }
 
 bqIniFile::~bqIniFile()
 {
@@ -174,6 +174,8 @@ bool bqIniFile::readLines(FILE* file)
                 current = addSection(name);
             if (line[0] == '[' && line.find("]") == line.length() - 1 && comment.isEmpty())
                 rewritten = "[" + name + "]";
+            else
+                m_mayKeepBackup = true;
         } else if (current != nullptr && !line.isEmpty()) {
             // Lines before the first section are not kept.
             bqString key, value;
@@ -187,6 +189,9 @@ bool bqIniFile::readLines(FILE* file)
             // A comment is not written again: such a line is lost.
             if (comment.isEmpty())
                 rewritten = itemLine(bqValueItem{key, value, bqString()});
+            m_mayKeepBackup = true;  // the run may give it another value
+        } else {
+            m_mayKeepBackup = true;
         }
         if (m_write)
             m_readLines.push_back(keyOf(rewritten));
@@ -365,6 +370,8 @@ bool bqIniFile::updateFile()
                 << msgEnd;
     else if (outcome == bqRewritableFile::Outcome::failed)
         reportWriteFailure(m_path, error);
+    else if (outcome == bqRewritableFile::Outcome::backupFailed)
+        reportWriteFailure(bqBackupPath(m_path), error);
     // A file met at the name while it was being replaced is never removed.
     if (!m_file.strayed().empty()) {
         g_ostrm << msgError << "-- The file that was at " << m_path << " is kept as " << m_file.strayed().c_str()
@@ -400,4 +407,5 @@ void bqIniFile::release()
     }
     m_sections.clearAll();
     m_readLines.clear();
+    m_mayKeepBackup = false;
 }

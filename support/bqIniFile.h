@@ -121,6 +121,10 @@ public:
     // Write mode: the file as read, open until close(); -1 otherwise.
     int readFd() const { return m_file.fd(); }
     bool isWriteMode() const { return m_write; }
+    // Write mode: whether the rewrite may keep a backup, the file as read
+    // having a line that a rewrite can lose (any but a plain section line:
+    // the run erases no section, so each is written again).
+    bool mayKeepBackup() const { return m_write && m_mayKeepBackup; }
     // The file is not to be rewritten after all (the run did not start).
     void dropWriteMode() { m_write = false; }
 
@@ -145,4 +149,5 @@ private:
     // Write mode: each line of the file as read, in the form the rewrite
     // would give it.
     std::vector<std::string> m_readLines;
+    bool m_mayKeepBackup;
 };

@@ -445,6 +445,18 @@ bool bqReserveBackupFile(bqString const& path, bqString const& iniPath)
     return (iniItself || claimExisting(path, true, 'I', true)) && holdName(path, id, -1);
 }
 
+bool bqBackupNameTakesRename(bqString const& path)
+{
+    // The backup's directory is the INI file's, which takes a temporary
+    // file of a longer name already: only what is at the name can stop the
+    // rename.
+    struct stat at;
+    if (lstat(path.c_str(), &at) != 0 || !S_ISDIR(at.st_mode))
+        return true;
+    refuse(path, bqString(" can't be written: ") + std::strerror(EISDIR));
+    return false;
+}
+
 bool bqReserveEndFile(bqString const& path)
 {
     // Written only when the run is over: one that no run could make is

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -507,5 +508,46 @@ TEST_F(RunFiles, BackupNameThatIsALinkToTheIniFileIsNoConflict)
         ASSERT_EQ(lstat(bak.c_str(), &at), 0);
         EXPECT_TRUE(S_ISREG(at.st_mode));
         EXPECT_EQ(binFiles(), (std::set<std::string>{"c.ini", "c.ini.bak", "lumetra"}));
+    }
+}
+
+// A directory at the backup's name was found only when the whole run was
+// over, and the failure named the INI file.  A write-back that may keep a
+// backup refuses it before any test now, by the backup's own name.  A FIFO
+// or a link (to a directory too) there is a name that the rename replaces.
+TEST_F(RunFiles, BackupNameThatNoRenameCanTakeIsRefusedBeforeAnyTest)
+{
+    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string bak = m_bin + "c.ini.bak";
+    ASSERT_EQ(mkdir((m_bin + "folder").c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        std::function<int()> make;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a directory", [&] { return mkdir(bak.c_str(), 0700); }, true},
+        {"a FIFO", [&] { return mkfifo(bak.c_str(), 0600); }, false},
+        {"a link to a directory", [&] { return symlink("folder", bak.c_str()); }, false},
+    };
+    for (const Case& c : cases) {
+        write("bin/c.ini", ini);
+        ASSERT_EQ(c.make(), 0) << c.name;
+        const ProgramOutput run = runLinked(std::string(kQuickRun) + "-Ic.ini");
+        EXPECT_EQ(run.status, c.refused ? 2 : 0) << c.name << "\n" << run.out;
+        EXPECT_EQ(contains(run.out, "FATAL ERROR: output file " + bak + " can't be written: Is a directory\n"),
+            c.refused)
+            << c.name << "\n"
+            << run.out;
+        EXPECT_EQ(contains(run.out, "Function  :"), !c.refused) << c.name << "\n" << run.out;
+        if (c.refused) {
+            EXPECT_EQ(file("bin/c.ini"), ini) << c.name;
+            EXPECT_TRUE(std::filesystem::is_directory(bak)) << c.name;
+        } else {
+            EXPECT_EQ(file("bin/c.ini.bak"), ini) << c.name;
+            EXPECT_TRUE(contains(file("bin/c.ini"), "[tvkmIdentity_m4_32f]")) << c.name << "\n" << file("bin/c.ini");
+        }
+        EXPECT_EQ(binFiles(), (std::set<std::string>{"c.ini", "c.ini.bak", "folder", "lumetra"})) << c.name;
+        std::filesystem::remove(bak);
     }
 }

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
+#include <functional>
+#include <initializer_list>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <filesystem>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "support/bqIniFile.h"
@@ -321,6 +331,211 @@ TEST_F(IniFileTest, RewriteThatDropsALineKeepsABackup)
     }
 }
 
+// An access control list as the file system stores it: one named user
+// beside the owner, group, mask and others entries.
+std::string accessControlList()
+{
+    const struct {
+        uint16_t tag, perm;
+        uint32_t id;
+    } entries[] = {{0x01, 6, ~0u}, {0x02, 4, 4444}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    const uint32_t version = 2;
+    std::string value(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const auto& e : entries) {
+        value.append(reinterpret_cast<const char*>(&e.tag), 2);
+        value.append(reinterpret_cast<const char*>(&e.perm), 2);
+        value.append(reinterpret_cast<const char*>(&e.id), 4);
+    }
+    return value;
+}
+
+const char* const kAcl = "system.posix_acl_access";
+
+std::string attribute(const std::string& path, const char* name)
+{
+    char value[256];
+    const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? "(none)" : std::string(value, size_t(size));
+}
+
+// Whether the scratch directory's file system takes the attribute; says so
+// when it does not.
+bool takesAttribute(const TempDir& dir, const char* name, const std::string& value)
+{
+    const std::string probe = dir.file("probe");
+    writeWholeFile(probe, "");
+    const bool takes = setxattr(probe.c_str(), name, value.data(), value.size(), 0) == 0;
+    if (!takes)
+        std::cout << "[   NOTE   ] " << dir.path() << " takes no " << name << " attribute (" << std::strerror(errno)
+                  << "): not checked\n";
+    unlink(probe.c_str());
+    return takes;
+}
+
+// The rewrite puts a new file in the old one's place, and that file used to
+// be the runner's (root's, in a run as root), without the old file's
+// extended attributes.  It is given the old file's owner, group, mode (the
+// set-ID bits included, which a change of owner clears) and attributes now,
+// an access control list among them, but not the system's own (trusted.*);
+// the backup is the old file itself and keeps everything.
+TEST_F(IniFileTest, RewriteKeepsWhoseFileItIs)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user and group takes root";
+    const uid_t owner = 4242;
+    const gid_t group = 4343;
+    const mode_t mode = 06750;
+    const std::string acl = accessControlList();
+    const bool user = takesAttribute(dir, "user.lumetra", "x");
+    const bool listed = takesAttribute(dir, kAcl, acl);
+    const bool trusted = takesAttribute(dir, "trusted.lumetra", "x");
+
+    struct Case {
+        const char* name;
+        const char* before;
+        bool backup;
+    } const cases[] = {
+        {"nothing dropped", "\n[S]\na=1\n", false},
+        {"a comment dropped", "[S]\n// kept in the backup\na=1\n", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("owned.ini");
+        const std::string bak = path + ".bak";
+        unlink(bak.c_str());
+        writeWholeFile(path, c.before);
+        if (chown(path.c_str(), owner, group) != 0)  // an unmapped id, a squashed root
+            GTEST_SKIP() << "root cannot give a file to user " << owner << " here: " << std::strerror(errno);
+        if (user) {
+            ASSERT_EQ(setxattr(path.c_str(), "user.lumetra", "kept", 4, 0), 0);
+        }
+        if (listed) {
+            ASSERT_EQ(setxattr(path.c_str(), kAcl, acl.data(), acl.size(), 0), 0);
+        }
+        if (trusted) {
+            ASSERT_EQ(setxattr(path.c_str(), "trusted.lumetra", "old", 3, 0), 0);
+        }
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        const std::string aclBefore = attribute(path, kAcl);
+
+        bqIniFile ini;
+        ASSERT_TRUE(ini.open(path.c_str(), true)) << c.name;
+        ini.write("S", "b", "2", "");
+        ASSERT_TRUE(ini.close()) << c.name;
+
+        EXPECT_EQ(readWholeFile(path), "\n[S]\na=1\nb=2\n") << c.name;
+        EXPECT_EQ(access(bak.c_str(), F_OK) == 0, c.backup) << c.name;
+        std::vector<std::string> keeping{path};
+        if (c.backup)
+            keeping.push_back(bak);  // the old file itself
+        for (const std::string& kept : keeping) {
+            struct stat st;
+            ASSERT_EQ(stat(kept.c_str(), &st), 0) << kept;
+            EXPECT_EQ(st.st_uid, owner) << c.name << ": " << kept;
+            EXPECT_EQ(st.st_gid, group) << c.name << ": " << kept;
+            EXPECT_EQ(st.st_mode & 07777, mode) << c.name << ": " << kept;
+            if (user) {
+                EXPECT_EQ(attribute(kept, "user.lumetra"), "kept") << c.name << ": " << kept;
+            }
+            EXPECT_EQ(attribute(kept, kAcl), aclBefore) << c.name << ": " << kept;
+        }
+        if (trusted) {
+            EXPECT_EQ(attribute(path, "trusted.lumetra"), "(none)") << c.name;
+        }
+    }
+
+    // The new file would inherit its directory's default list; the old file
+    // had none of its own, so neither has the new one.
+    if (!listed)
+        return;
+    const std::string sub = dir.file("inheriting");
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    ASSERT_EQ(setxattr(sub.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
+    const std::string path = sub + "/plain.ini";
+    writeWholeFile(path, "\n[S]\na=1\n");
+    ASSERT_EQ(removexattr(path.c_str(), kAcl), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    bqIniFile ini;
+    ASSERT_TRUE(ini.open(path.c_str(), true));
+    ini.write("S", "b", "2", "");
+    ASSERT_TRUE(ini.close());
+    EXPECT_EQ(attribute(path, kAcl), "(none)");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// Runs body in a child process that lacks the given rights (capability
+// numbers), as every runner but root does: the child's exit status, or -1
+// when the rights could not be dropped.
+int exitStatusWithout(std::initializer_list<int> rights, const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2];
+        if (syscall(SYS_capget, &header, data) != 0)
+            _exit(99);
+        for (int right : rights) {
+            data[0].effective &= ~(1u << right);
+            data[0].permitted &= ~(1u << right);
+            data[0].inheritable &= ~(1u << right);
+        }
+        _exit(syscall(SYS_capset, &header, data) == 0 ? body() : 99);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -2;
+    return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
+}
+
+// The new file's mode was set before its text was written, and a write
+// without root's rights clears the set-ID bits: the runner's own set-ID file
+// lost them.  The mode is set after the text now.  A file whose owner cannot
+// be given keeps no set-ID bit either: that right was another user's.
+TEST_F(IniFileTest, RewriteWithoutRootsRightsKeepsSetIdBitsOnlyWithTheirOwner)
+{
+    struct Case {
+        const char* name;
+        bool another;  // the file belongs to another user and group
+        mode_t before;
+        mode_t after;
+    } const cases[] = {
+        {"the runner's file", false, 06674, 06674},
+        {"another user's file", true, 06674, 0674},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("setid.ini");
+        writeWholeFile(path, "\n[S]\na=1\n");
+        if (c.another && (geteuid() != 0 || chown(path.c_str(), 4242, 4343) != 0)) {
+            std::cout << "[   NOTE   ] " << c.name << ": not checked, the file cannot be given away here\n";
+            continue;
+        }
+        struct stat st;
+        ASSERT_EQ(chmod(path.c_str(), c.before), 0);
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        if ((st.st_mode & 07777) != c.before) {  // a set-group-ID directory of a foreign group
+            std::cout << "[   NOTE   ] " << c.name << ": not checked, the set-ID bits do not stay here\n";
+            continue;
+        }
+        const int status = exitStatusWithout({CAP_FSETID, CAP_CHOWN}, [&] {
+            bqIniFile ini;
+            if (!ini.open(path.c_str(), true))
+                return 4;
+            ini.write("S", "b", "2", "");
+            return ini.close() ? 0 : 5;
+        });
+        if (status == -1)
+            GTEST_SKIP() << "this process cannot drop its rights";
+        ASSERT_EQ(status, 0) << c.name;
+        EXPECT_EQ(readWholeFile(path), "\n[S]\na=1\nb=2\n") << c.name;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << c.name;
+        if (c.another) {
+            EXPECT_EQ(st.st_uid, geteuid()) << c.name;
+        }
+    }
+}
+
 // A file that is not text, or too long, is refused with a message and never
 // rewritten; /dev/zero and /dev/urandom used to hang or be replaced.
 TEST_F(IniFileTest, InputThatIsNoIniFileIsRefused)
@@ -518,7 +733,8 @@ TEST_F(IniFileAtSeam, IniFileDeletedAtTheLastMomentIsMadeAnew)
 }
 
 // A backup that cannot be made (a directory took its name) leaves the old
-// file at its name and nothing of the new text behind.
+// file at its name and nothing of the new text behind; the failure used to
+// name the INI file, which was never touched, not the backup.
 TEST_F(IniFileAtSeam, BackupThatCannotBeMadeLeavesTheOldFile)
 {
     StreamCapture<bqOStream> log(g_ostrm);
@@ -532,7 +748,8 @@ TEST_F(IniFileAtSeam, BackupThatCannotBeMadeLeavesTheOldFile)
     EXPECT_FALSE(ini.close());
     EXPECT_TRUE(seam.reached()) << "the seam was not reached";
     EXPECT_EQ(readWholeFile(path), old);
-    EXPECT_NE(log.text().find("-- Can't write file " + path + ": "), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("-- Can't write file " + path + ".bak: Is a directory\n"), std::string::npos)
+        << log.text();
     EXPECT_EQ(log.text().find("is kept as"), std::string::npos) << log.text();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
