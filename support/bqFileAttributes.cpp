@@ -9,25 +9,36 @@
 
 namespace {
 
+// A list or a value of a size the kernel tells first: asked for its size,
+// then fetched; asked again when it grew in between (ERANGE).  False when
+// it cannot be had.
+template <class Ask>
+bool fetchSized(std::vector<char>& out, Ask ask)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ssize_t const size = ask(nullptr, 0);
+        if (size < 0)
+            return false;
+        out.resize(static_cast<size_t>(size));
+        ssize_t const got = ask(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    return false;
+}
+
 // The names of fd's extended attributes, each ended by a NUL; empty when it
 // has none or the file system keeps none.
 std::vector<char> attributeNames(int fd)
 {
     std::vector<char> names;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        ssize_t const size = ::flistxattr(fd, nullptr, 0);
-        if (size <= 0)
-            break;
-        names.resize(static_cast<size_t>(size));
-        ssize_t const got = ::flistxattr(fd, names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<size_t>(got));
-            return names;
-        }
-        if (errno != ERANGE)  // ERANGE: one was added meanwhile
-            break;
-    }
-    return {};
+    if (!fetchSized(names, [fd](char* list, size_t size) { return ::flistxattr(fd, list, size); }))
+        names.clear();
+    return names;
 }
 
 template <class Each>
@@ -42,20 +53,7 @@ void forEachName(std::vector<char> const& names, Each each)
 
 bool readAttribute(int fd, char const* name, std::vector<char>& value)
 {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        ssize_t const size = ::fgetxattr(fd, name, nullptr, 0);
-        if (size < 0)
-            return false;
-        value.resize(static_cast<size_t>(size));
-        ssize_t const got = ::fgetxattr(fd, name, value.data(), value.size());
-        if (got >= 0) {
-            value.resize(static_cast<size_t>(got));
-            return true;
-        }
-        if (errno != ERANGE)
-            return false;
-    }
-    return false;
+    return fetchSized(value, [fd, name](char* data, size_t size) { return ::fgetxattr(fd, name, data, size); });
 }
 
 // Whether an attribute describes the file rather than its contents: the

@@ -167,15 +167,15 @@ bool bqIniFile::readLines(FILE* file)
             rewritten << (line.isEmpty() ? "" : " ") << "// " << comment;
 
         bqString name;
+        bool plainSection = false;
         if (!line.isEmpty() && getSection(line, name)) {
             name.trim();
             current = m_sections.exist(name);
             if (current == nullptr)
                 current = addSection(name);
-            if (line[0] == '[' && line.find("]") == line.length() - 1 && comment.isEmpty())
+            plainSection = line[0] == '[' && line.find("]") == line.length() - 1 && comment.isEmpty();
+            if (plainSection)
                 rewritten = "[" + name + "]";
-            else
-                m_mayKeepBackup = true;
         } else if (current != nullptr && !line.isEmpty()) {
             // Lines before the first section are not kept.
             bqString key, value;
@@ -189,10 +189,10 @@ bool bqIniFile::readLines(FILE* file)
             // A comment is not written again: such a line is lost.
             if (comment.isEmpty())
                 rewritten = itemLine(bqValueItem{key, value, bqString()});
-            m_mayKeepBackup = true;  // the run may give it another value
-        } else {
-            m_mayKeepBackup = true;
         }
+        // Sections are always written again; any other line may be lost (a
+        // value the run changes, a comment, a line before any section).
+        m_mayKeepBackup = m_mayKeepBackup || !plainSection;
         if (m_write)
             m_readLines.push_back(keyOf(rewritten));
     }
