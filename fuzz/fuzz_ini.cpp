@@ -4,12 +4,14 @@
 //     returns; empty lines are skipped;
 //   - a line with '[' and a ']' after it opens the section between them
 //     (trimmed); a repeated section goes on collecting into the first;
-//   - other lines before the first section are dropped; in a section a line
+//   - other lines before the first section are no items; in a section a line
 //     is "key=value" split at the first '=' (both trimmed), or a bare key
 //     with the value "~~~"; a repeated key takes the later value.
 // Then the model is written back in write mode and read again: what was
-// read must survive the round trip unchanged.  A zero byte, or more lines or
-// bytes than the bounds, must be refused without touching the file.
+// read must survive the round trip unchanged, every comment of the input is
+// still there, and a second write-back leaves the text as the first wrote
+// it, without a backup.  A zero byte, or more lines or bytes than the
+// bounds, must be refused without touching the file.
 
 #include <map>
 #include <string>
@@ -97,6 +99,19 @@ void expectModel(const bqIniFile& ini, const Model& want)
     }
 }
 
+// The text after "//" of each line that has one, trimmed: comments that
+// the write-back keeps.
+std::vector<std::string> commentsOf(const std::string& content)
+{
+    std::vector<std::string> comments;
+    for (const std::string& line : fuzz::split(content, '\n')) {
+        size_t const at = line.find("//");
+        if (at != std::string::npos && !fuzz::trimmed(line.substr(at + 2)).empty())
+            comments.push_back(fuzz::trimmed(line.substr(at + 2)));
+    }
+    return comments;
+}
+
 // Lines as the reader counts them: a last piece without line feed is one.
 size_t lineCount(const std::string& content)
 {
@@ -148,12 +163,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expectModel(ini, want);
         ini.close();
     }
+    const std::string written = fuzz::fileContents(path);
+    for (const std::string& comment : commentsOf(content))
+        FUZZ_CHECK(written.find(comment) != std::string::npos);
     // A backup, when one was kept, holds the input as it was.
     const std::string backup = path + ".bak";
     if (access(backup.c_str(), F_OK) == 0) {
         FUZZ_CHECK(fuzz::fileContents(backup) == content);
         fuzz::removeFile(backup);
     }
+    // The write-back's own text reads back to itself.
+    {
+        bqIniFile ini;
+        FUZZ_CHECK(ini.open(bqString(path.c_str()), true));
+        FUZZ_CHECK(ini.close());
+    }
+    FUZZ_CHECK(fuzz::fileContents(path) == written);
+    FUZZ_CHECK(access(backup.c_str(), F_OK) != 0);
     fuzz::removeFile(path);
     return 0;
 }

@@ -221,12 +221,13 @@ bool bqSession::parseCommandLine(int argc, char** argv)
         }
     }
     // The write-back is held from now on, before any test, so that no other
-    // run takes the file: the very file that was read.  Its backup, when it
-    // may keep one, must be a name that a rename can take.
+    // run takes the file: the very file that was read.  The file, and its
+    // backup when it may keep one, must be names that a rename can take.
     bqIniFile* const ini = g_istrm.getIniFile();
     if (m_iniWrite && ini != nullptr
         && (!bqHoldOpenedFile(ini->readFd(), ini->path(), 'I')
-            || (ini->mayKeepBackup() && !bqBackupNameTakesRename(bqBackupPath(ini->path()))))) {
+            || !bqRenameCanTake(bqRewrittenPath(ini->path()))
+            || (ini->mayKeepBackup() && !bqRenameCanTake(bqBackupPath(ini->path()))))) {
         ini->dropWriteMode();
         g_ostrm << msgPerformance << "FATAL ERROR: can't open output file for writing\n" << msgEnd;
         return false;

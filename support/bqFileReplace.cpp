@@ -80,19 +80,36 @@ bool writeTarget(std::string const& path, std::string& target)
     return true;
 }
 
-// A name for a temporary file that nobody else picks at the same moment.
-std::string temporaryName(std::string const& base, unsigned attempt)
+// A name for a temporary file that nobody else picks at the same moment:
+// the file's own name and a suffix, the name cut short (at a character's
+// start) where both would not fit in maxLength, so that a temporary file
+// can be made wherever the file itself can.
+std::string temporaryName(std::string const& base, size_t maxLength, unsigned attempt)
 {
     static char const digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    size_t constexpr suffix = 7;  // a dot and six digits
+    size_t cut = base.size();
+    if (cut + suffix > maxLength) {
+        cut = maxLength > suffix ? maxLength - suffix : 0;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long long seed = static_cast<unsigned long long>(now.tv_nsec) * 2654435761u;
     seed ^= static_cast<unsigned long long>(getpid()) << 20;
     seed ^= attempt;
-    std::string name = base + ".";
+    std::string name = base.substr(0, cut) + ".";
     for (int i = 0; i < 6; ++i, seed /= 36)
         name += digits[seed % 36];
     return name;
+}
+
+// The longest name that the directory takes.
+size_t longestName(int dir)
+{
+    long const max = fpathconf(dir, _PC_NAME_MAX);
+    return max > 0 ? size_t(max) : size_t(NAME_MAX);
 }
 
 bool keepError(int error)
@@ -193,8 +210,9 @@ bqRewritableFile::State bqRewritableFile::now() const
 bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string& temp, struct stat* made) const
 {
     int fd = -1;
+    size_t const longest = longestName(m_dir);
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temporaryName(m_name, attempt);
+        temp = temporaryName(m_name, longest, attempt);
         fd = ::openat(m_dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -225,12 +243,22 @@ bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string
     return keepError(error);
 }
 
+bool bqRewritableFile::holds(bqString const& text) const
+{
+    std::string contents;
+    return m_read.st_size == off_t(text.length()) && readAll(m_fd, contents)
+           && contents.compare(0, std::string::npos, text.c_str(), size_t(text.length())) == 0;
+}
+
 bqRewritableFile::Outcome bqRewritableFile::replace(bqString const& text, bool backup)
 {
     m_strayed.clear();
+    m_backedUp = false;
     State const state = now();
     if (state == State::changed)
         return Outcome::changed;
+    if (state == State::same && holds(text))
+        return Outcome::unchanged;
     std::string temp;
     if (!writeTemporary(text.c_str(), static_cast<size_t>(text.length()), temp, &m_written))
         return Outcome::failed;
@@ -299,8 +327,10 @@ bqRewritableFile::Outcome bqRewritableFile::swapIn(std::string const& temp, bool
     bool const copied = backup && readAll(m_fd, old) && writeTemporary(old.data(), old.size(), copy);
     bool const kept =
         !backup || (copied && ::renameat(m_dir, copy.c_str(), m_dir, (m_name + kBackupSuffix).c_str()) == 0);
-    if (kept && ::renameat(m_dir, temp.c_str(), m_dir, name) == 0)
+    if (kept && ::renameat(m_dir, temp.c_str(), m_dir, name) == 0) {
+        m_backedUp = backup;
         return Outcome::written;
+    }
     int const failure = errno;
     // A copy that failed to be written is gone already.
     if (copied && !kept)
@@ -318,11 +348,14 @@ bqRewritableFile::Outcome bqRewritableFile::keepOld(std::string const& old, bool
     // hard link at the backup's name).
     bool const there = ::fstatat(m_dir, backupName.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && bqSameInode(at, m_read);
     if (!backup || there) {
+        m_backedUp = backup;
         removeIfStill(old, m_read);
         return Outcome::written;
     }
-    if (::renameat(m_dir, old.c_str(), m_dir, backupName.c_str()) == 0)
+    if (::renameat(m_dir, old.c_str(), m_dir, backupName.c_str()) == 0) {
+        m_backedUp = true;
         return Outcome::written;
+    }
     // Without its backup the old file is not given up: it goes back.
     int const error = errno;
     Outcome const outcome = swapBack(old, Outcome::backupFailed);
@@ -365,12 +398,17 @@ void bqRewritableFile::syncDirectory() const
     }
 }
 
-bqString bqBackupPath(bqString const& path)
+bqString bqRewrittenPath(bqString const& path)
 {
     std::string target;
     if (!writeTarget(path.c_str(), target))
         target = path.c_str();
-    return bqString((target + kBackupSuffix).c_str());
+    return bqString(target.c_str());
+}
+
+bqString bqBackupPath(bqString const& path)
+{
+    return bqRewrittenPath(path) + kBackupSuffix;
 }
 
 bqString bqWhyNotReplaceable(bqString const& path)

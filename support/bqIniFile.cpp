@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unordered_set>
 
 #include "support/bqFileReplace.h"
 #include "support/bqOStream.h"
@@ -18,6 +17,22 @@ namespace {
 std::string keyOf(bqString const& text)
 {
     return std::string(text.c_str(), static_cast<size_t>(text.length()));
+}
+
+// A line of a section as the rewrite gives it, told apart from the same
+// line in another section.
+std::string formOf(bqString const& section, bqString const& line)
+{
+    return keyOf(section) + '\n' + keyOf(line);
+}
+
+// A line as read, less the carriage returns of its line end.
+bqString withoutLineEnd(bqString const& line)
+{
+    int length = line.length();
+    while (length > 0 && line[length - 1] == '\r')
+        --length;
+    return line.substr(0, length);
 }
 
 }  // namespace
@@ -64,7 +79,7 @@ void bqSections::clearAll()
     clear();
 }
 
-bqIniFile::bqIniFile() : m_write(false), m_refused(false), m_mayKeepBackup(false) { }
+bqIniFile::bqIniFile() : m_write(false), m_refused(false), m_mergedLines(0) { }
 
 bqIniFile::~bqIniFile()
 {
@@ -149,57 +164,82 @@ bool bqIniFile::readLines(FILE* file)
 {
     bqTextLines lines(file, kMaxLines, kMaxBytes);
     bqSectionItem* current = nullptr;
-    bqString line;
-    while (lines.next(line)) {
+    // Where a comment line goes: after the line that it follows.
+    bqString* notes = &m_leading;
+    bqString raw;
+    while (lines.next(raw)) {
+        bqString line = raw;
+        line.trim();
+        // Blank lines are the format's own.
+        if (line.isEmpty())
+            continue;
         bqString comment;
         const int commentAt = line.find("//");
         if (commentAt != bqString::npos) {
             comment = line.substr(commentAt + 2);
             comment.trim();
             line = line.substr(0, commentAt);
+            line.trim();
         }
-        line.trim();
-        if (line.isEmpty() && comment.isEmpty())
-            continue;
-        // What the rewrite gives this line; anything else is a lost line.
-        bqString rewritten = line;
-        if (!comment.isEmpty())
-            rewritten << (line.isEmpty() ? "" : " ") << "// " << comment;
-
         bqString name;
-        bool plainSection = false;
-        if (!line.isEmpty() && getSection(line, name)) {
-            name.trim();
-            current = m_sections.exist(name);
-            if (current == nullptr)
-                current = addSection(name);
-            plainSection = line[0] == '[' && line.find("]") == line.length() - 1 && comment.isEmpty();
-            if (plainSection)
-                rewritten = "[" + name + "]";
-        } else if (current != nullptr && !line.isEmpty()) {
-            // Lines before the first section are not kept.
-            bqString key, value;
-            getValue(line, key, value);
-            key.trim();
-            value.trim();
-            if (bqValueItem* item = current->values->exist(key))
-                item->value = value;
-            else
-                current->values->add(new bqValueItem{key, value, bqString()});
-            // A comment is not written again: such a line is lost.
-            if (comment.isEmpty())
-                rewritten = itemLine(bqValueItem{key, value, bqString()});
-        }
-        // Sections are always written again; any other line may be lost (a
-        // value the run changes, a comment, a line before any section).
-        m_mayKeepBackup = m_mayKeepBackup || !plainSection;
-        if (m_write)
-            m_readLines.push_back(keyOf(rewritten));
+        if (!line.isEmpty() && getSection(line, name))
+            current = readSectionLine(line, comment, notes);
+        else if (current == nullptr || line.isEmpty())
+            *notes << withoutLineEnd(raw) << "\n";  // kept as it was
+        else
+            readItemLine(current, line, comment, notes);
     }
     if (!lines.refused())
         return true;
     g_ostrm << msgError << "-- ini-file " << m_path << " " << lines.refusal() << "\n" << msgEnd;
     return false;
+}
+
+bqSectionItem* bqIniFile::readSectionLine(bqString const& line, bqString const& comment, bqString*& notes)
+{
+    bqString name;
+    getSection(line, name);
+    name.trim();
+    bqSectionItem* section = m_sections.exist(name);
+    bool const plain = line[0] == '[' && line.find("]") == line.length() - 1;
+    if (section == nullptr) {
+        section = addSection(name);
+        section->comment = comment;
+        notes = &section->following;
+        m_mergedLines += plain ? 0 : 1;
+        return section;
+    }
+    // A repeated section goes on after the items it has; its line is merged
+    // into the first, and its comment stays in its place.
+    ++m_mergedLines;
+    notes = section->values->isEmpty() ? &section->following
+                                       : &section->values->endMarker()->prev->value->following;
+    if (!comment.isEmpty())
+        *notes << "// " << comment << "\n";
+    return section;
+}
+
+void bqIniFile::readItemLine(
+    bqSectionItem* section, bqString const& line, bqString const& comment, bqString*& notes)
+{
+    bqString key, value;
+    getValue(line, key, value);
+    key.trim();
+    value.trim();
+    bqValueItem read{key, value, comment, bqString()};
+    if (m_write)
+        ++m_readItems[formOf(section->name, itemLine(read))];
+    // A repeated key keeps its first place and takes the later value; the
+    // later line's comment stays in its place.
+    if (bqValueItem* item = section->values->exist(key)) {
+        item->value = value;
+        if (!comment.isEmpty())
+            *notes << "// " << comment << "\n";
+        return;
+    }
+    bqValueItem* item = new bqValueItem(read);
+    section->values->add(item);
+    notes = &item->following;
 }
 
 bqString bqIniFile::read(bqString section, bqString key, bqString def) const
@@ -239,7 +279,7 @@ void bqIniFile::write(bqString section, bqString key, bqString value, bqString c
     if (bqValueItem* item = s->values->exist(key))
         item->value = value;
     else
-        s->values->add(new bqValueItem{key, value, comment});
+        s->values->add(new bqValueItem{key, value, comment, bqString()});
 }
 
 void bqIniFile::write(bqString section)
@@ -330,24 +370,39 @@ bqString bqIniFile::itemLine(bqValueItem const& item)
     return line;
 }
 
-bool bqIniFile::dropsReadLines(bqString const& text) const
+bqString bqIniFile::rewrittenText(long& changed) const
 {
-    if (m_readLines.empty())
-        return false;
-    std::unordered_set<std::string> written;
-    const char* p = text.c_str();
-    const char* const end = p + text.length();
-    while (p < end) {
-        const char* lineEnd = p;
-        while (lineEnd < end && *lineEnd != '\n')
-            ++lineEnd;
-        written.emplace(p, static_cast<size_t>(lineEnd - p));
-        p = lineEnd + 1;
+    // Each item line written takes away one read line of its form.
+    std::unordered_map<std::string, long> unwritten = m_readItems;
+    bqString text = m_leading;
+    for (const bqSectionItem* s : m_sections) {
+        text << "\n[" << s->name << "]";
+        if (!s->comment.isEmpty())
+            text << "\t// " << s->comment;
+        text << "\n" << s->following;
+        for (const bqValueItem* item : *s->values) {
+            bqString const line = itemLine(*item);
+            text << line << "\n" << item->following;
+            if (unwritten.empty())
+                continue;
+            auto const read = unwritten.find(formOf(s->name, line));
+            if (read != unwritten.end() && read->second > 0)
+                --read->second;
+        }
     }
-    for (const std::string& line : m_readLines)
-        if (written.count(line) == 0)
-            return true;
-    return false;
+    changed = m_mergedLines;
+    for (auto const& read : unwritten)
+        changed += read.second;
+    return text;
+}
+
+void bqIniFile::reportBackup(long changed) const
+{
+    // At the level of every other line about the file, so that every run
+    // shows it.
+    g_ostrm << msgError << "-- The old " << m_path << " is kept as " << bqBackupPath(m_path)
+            << ": the write-back changed " << changed << " of its lines\n"
+            << msgEnd;
 }
 
 bool bqIniFile::updateFile()
@@ -355,16 +410,14 @@ bool bqIniFile::updateFile()
     if (!m_write)
         return true;
 
-    bqString text;
-    for (const bqSectionItem* s : m_sections) {
-        text << "\n[" << s->name << "]\n";
-        for (const bqValueItem* item : *s->values)
-            text << itemLine(*item) << "\n";
-    }
+    long changed = 0;
+    bqString const text = rewrittenText(changed);
     // The old file, if any, is untouched unless written.
-    bqRewritableFile::Outcome const outcome = m_file.replace(text, dropsReadLines(text));
+    bqRewritableFile::Outcome const outcome = m_file.replace(text, changed > 0);
     int const error = errno;
-    if (outcome == bqRewritableFile::Outcome::changed)
+    if (m_file.backedUp())
+        reportBackup(changed);
+    else if (outcome == bqRewritableFile::Outcome::changed)
         g_ostrm << msgError << "-- Kept file " << m_path
                 << ": it changed during the run, so it was not written back\n"
                 << msgEnd;
@@ -374,12 +427,12 @@ bool bqIniFile::updateFile()
         reportWriteFailure(bqBackupPath(m_path), error);
     // A file met at the name while it was being replaced is never removed.
     if (!m_file.strayed().empty()) {
-        g_ostrm << msgError << "-- The file that was at " << m_path << " is kept as " << m_file.strayed().c_str()
-                << "\n"
+        g_ostrm << msgError << "-- The file that was at " << m_path << " is kept as "
+                << m_file.strayed().c_str() << "\n"
                 << msgEnd;
         return false;
     }
-    return outcome == bqRewritableFile::Outcome::written;
+    return outcome == bqRewritableFile::Outcome::written || outcome == bqRewritableFile::Outcome::unchanged;
 }
 
 bool bqIniFile::close()
@@ -392,7 +445,7 @@ bool bqIniFile::close()
 
 bqSectionItem* bqIniFile::addSection(bqString name)
 {
-    bqSectionItem* s = new bqSectionItem{name, new bqValues};
+    bqSectionItem* s = new bqSectionItem{name, new bqValues, bqString(), bqString()};
     m_sections.add(s);
     return s;
 }
@@ -406,6 +459,7 @@ void bqIniFile::release()
         delete s;
     }
     m_sections.clearAll();
-    m_readLines.clear();
-    m_mayKeepBackup = false;
+    m_leading = bqString();
+    m_readItems.clear();
+    m_mergedLines = 0;
 }

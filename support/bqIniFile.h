@@ -2,12 +2,21 @@
 // The in-memory INI file of test parameters: a common section "[Lumetra]" and
 // one section per library function name.  Read when opened; in write mode the
 // values that the run used are collected and the whole file is rewritten by
-// close(), each value with its valid-values text as comment:
+// close(), each value that the run adds with its valid-values text as
+// comment:
 //
+//     lines before the first section, as they were
 //     (empty line)
-//     [section]
+//     [section]\t// comment
 //     key=value\t// comment
+//     // a comment line, in its place among the items
 //     bareKey
+//
+// What a person wrote stays: a comment after a value or a section's name
+// stays on that line, comment lines stay where they were among the items,
+// and the lines before the first section stay first.  Only the spacing is
+// the format's own (items trimmed, blank lines where it puts them), so a
+// file that the program wrote reads back to the same text.
 //
 // The owner calls close() explicitly while the message streams still exist,
 // so that a failed write can be reported; the destructor only releases the
@@ -16,13 +25,13 @@
 // Sections and keys are found through hash indexes, so a file of any size
 // reads in linear time.  The rewrite replaces the file whole (a temporary
 // file renamed over it), and only when its name still leads to the file
-// read, unchanged; it keeps the old contents as "<file>.bak" when any of its
-// lines would be lost.
+// read, unchanged, and its text is not the file's own already; it keeps the
+// old contents as "<file>.bak", and says so, when it changes or drops any
+// of its lines.
 
 #include <cstdio>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "support/bqFileReplace.h"
 #include "support/bqList.h"
@@ -31,8 +40,11 @@
 
 struct bqValueItem {
     bqString key;
-    bqString value;    // "~~~" for a key without a value
-    bqString comment;  // empty for items read from a file
+    bqString value;      // "~~~" for a key without a value
+    bqString comment;    // read after the value, or the valid-values text of
+                         // an item that the run added
+    bqString following;  // the comment lines after it in the file, each
+                         // with its line feed
 };
 
 // Items are added and removed through add() and remove(), which keep the
@@ -50,7 +62,10 @@ private:
 
 struct bqSectionItem {
     bqString name;
-    bqValues* values;  // owned by the file model
+    bqValues* values;    // owned by the file model
+    bqString comment;    // read after the name
+    bqString following;  // the comment lines before its first item, each
+                         // with its line feed
 };
 
 // Sections are added and removed through add() and remove(), which keep
@@ -122,9 +137,11 @@ public:
     int readFd() const { return m_file.fd(); }
     bool isWriteMode() const { return m_write; }
     // Write mode: whether the rewrite may keep a backup, the file as read
-    // having a line that a rewrite can lose (any but a plain section line:
-    // the run erases no section, so each is written again).
-    bool mayKeepBackup() const { return m_write && m_mayKeepBackup; }
+    // having a line that a rewrite can change or drop: an item (the run may
+    // give it another value), a repeated section line, text beside a
+    // section's brackets.  Comment lines, the lines before the first section
+    // and the first line of each section are always written again.
+    bool mayKeepBackup() const { return m_write && (m_mergedLines > 0 || !m_readItems.empty()); }
     // The file is not to be rewritten after all (the run did not start).
     void dropWriteMode() { m_write = false; }
 
@@ -135,8 +152,16 @@ private:
     bool readFrom(FILE* file);
     bqSectionItem* addSection(bqString name);
     bool readLines(FILE* file);
-    // A rewrite that drops a line of the file as read keeps a backup.
-    bool dropsReadLines(bqString const& text) const;
+    // One line of a section, split at its comment; notes is where the
+    // comment lines that follow it are kept.
+    bqSectionItem* readSectionLine(bqString const& line, bqString const& comment, bqString*& notes);
+    void readItemLine(
+        bqSectionItem* section, bqString const& line, bqString const& comment, bqString*& notes);
+    // The whole text of the model, and how many lines of the file as read
+    // it does not hold (changed or dropped).
+    bqString rewrittenText(long& changed) const;
+    // Says where the old file was kept.
+    void reportBackup(long changed) const;
     void release();
 
     bqString m_path;
@@ -146,8 +171,13 @@ private:
     // Write mode: the file read, which the write-back replaces only while it
     // is still that file.
     bqRewritableFile m_file;
-    // Write mode: each line of the file as read, in the form the rewrite
-    // would give it.
-    std::vector<std::string> m_readLines;
-    bool m_mayKeepBackup;
+    // The lines before the first section, each with its line feed.
+    bqString m_leading;
+    // Write mode: how many of each item line of the file as read there
+    // were, by section and the form that the rewrite gives it.
+    std::unordered_map<std::string, long> m_readItems;
+    // Write mode: lines of the file as read that the model merged into an
+    // earlier one (a repeated section line) or read only in part (text
+    // beside a section's brackets): no rewrite gives them again.
+    long m_mergedLines;
 };

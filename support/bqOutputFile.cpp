@@ -1,7 +1,9 @@
 #include "support/bqOutputFile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -368,6 +370,37 @@ bool reserveLate(bqString const& path, bqFileId const& id, char key, int dir)
     return admit(path, id, key) && claimExisting(path, true, key) && holdName(path, id, dir);
 }
 
+// Whether this process may remove or replace any user's file in a sticky
+// directory.
+bool ownsEveryFile()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Why no rename by this runner can put a file at path, or empty.
+bqString whyNoRenameTakes(std::string const& path)
+{
+    struct stat at;
+    if (lstat(path.c_str(), &at) != 0)
+        return errno == ENAMETOOLONG ? bqString(std::strerror(errno)) : bqString();
+    if (S_ISDIR(at.st_mode))
+        return std::strerror(EISDIR);
+    // The sticky bit lets only the file's owner, the directory's owner and
+    // CAP_FOWNER remove or replace a file there.
+    std::string::size_type const slash = path.rfind('/');
+    std::string const parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat dir;
+    uid_t const runner = geteuid();
+    if (stat(parent.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0 || at.st_uid == runner
+        || dir.st_uid == runner || ownsEveryFile())
+        return bqString();
+    return "another user's file in a sticky directory";
+}
+
 }  // namespace
 
 bool bqOutputAdmitted(bqString const& path, char key)
@@ -445,15 +478,14 @@ bool bqReserveBackupFile(bqString const& path, bqString const& iniPath)
     return (iniItself || claimExisting(path, true, 'I', true)) && holdName(path, id, -1);
 }
 
-bool bqBackupNameTakesRename(bqString const& path)
+bool bqRenameCanTake(bqString const& path)
 {
-    // The backup's directory is the INI file's, which takes a temporary
-    // file of a longer name already: only what is at the name can stop the
-    // rename.
-    struct stat at;
-    if (lstat(path.c_str(), &at) != 0 || !S_ISDIR(at.st_mode))
+    // The directory is the INI file's, which takes a temporary file already:
+    // only the name and what is at it can stop the rename.
+    bqString const reason = whyNoRenameTakes(path.c_str());
+    if (reason.isEmpty())
         return true;
-    refuse(path, bqString(" can't be written: ") + std::strerror(EISDIR));
+    refuse(path, " can't be written: " + reason);
     return false;
 }
 

@@ -57,12 +57,14 @@ bool bqHoldOpenedFile(int fd, bqString const& path, char key);
 // that name (a hard link) is no conflict.
 bool bqReserveBackupFile(bqString const& path, bqString const& iniPath);
 
-// Checks, before any test, that the rename that keeps the write-back's
-// backup can take path: false, with the reason written to g_ostrm at level
-// 1, when a directory is there.  A file, a link or a FIFO there is a name
-// that the rename replaces (where the directory lets this runner replace
-// it: a sticky one keeps another user's file).
-bool bqBackupNameTakesRename(bqString const& path);
+// Checks, before any test, that a rename by this runner can put a file at
+// path: the INI file that the write-back replaces (its link followed), or
+// the backup that it keeps.  False, with the reason written to g_ostrm at
+// level 1, when a directory is there, the name is too long, or the file
+// there is another user's in a sticky directory that is not this runner's
+// either (only a process with CAP_FOWNER may replace it then).  A file, a
+// link or a FIFO there is otherwise a name that the rename replaces.
+bool bqRenameCanTake(bqString const& path);
 
 // Reserves the end-of-run file for the whole run: a check that it can be made
 // at all (its directory there and writable, no directory or FIFO at the

@@ -34,6 +34,9 @@ struct ProgramCall {
     bool ownFiles = true;
     // Seconds until it is ended (exit status 124); 0: no bound.
     int timeout = 0;
+    // A command that starts the program (setpriv, to run it as another
+    // user), or empty.
+    std::string through = {};
 };
 
 // What a run wrote.
@@ -63,6 +66,8 @@ inline ProgramOutput runProgram(const ProgramCall& call)
         cmd += call.env + " ";
     if (call.timeout > 0)
         cmd += "timeout " + std::to_string(call.timeout) + " ";
+    if (!call.through.empty())
+        cmd += call.through + " ";
     cmd += "'" + path + "' ";
     if (call.ownFiles)
         cmd += "-B -o -r -u '-l" + dir + "' ";

@@ -6,7 +6,6 @@
 // another run holds.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,17 +49,6 @@ protected:
         return run.finish();
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(m_dir + "/" + name) << text; }
-    std::set<std::string> binFiles()
-    {
-        std::set<std::string> names;
-        if (DIR* dir = opendir(m_bin.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (entry->d_name[0] != '.')
-                    names.insert(entry->d_name);
-            closedir(dir);
-        }
-        return names;
-    }
     static bool isEndText(const std::string& text)
     {
         return text.size() == 9 + 25 + 1 && text[2] == ':' && text[5] == ':' && text.compare(8, 1, "\n") == 0
@@ -194,12 +182,12 @@ TEST_F(RunFiles, OutputNamingAnInputOfTheSameRunIsRefusedBeforeAnyTest)
     EXPECT_TRUE(contains(file("bin/input.txt"), "Method=Manual")) << file("bin/input.txt");
 }
 
-// The write-back keeps the old INI file as "<file>.bak" when it would drop a
+// The write-back keeps the old INI file as "<file>.bak" when it changes a
 // line of it; that rename used to replace whatever was at the name.  Each
 // case is refused before any test and leaves both files as they were.
 TEST_F(RunFiles, BackupOfTheWriteBackIsRefusedWhereItWouldReplaceAFileTheRunDoesNotOwn)
 {
-    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string ini = "[Lumetra]\nNumLoops=2 // a value the run changes\n";
     const std::string bak = m_bin + "c.ini.bak";
     struct Case {
         const char* name;
@@ -250,8 +238,8 @@ TEST_F(RunFiles, BackupOfTheWriteBackIsRefusedWhereItWouldReplaceAFileTheRunDoes
     const ProgramOutput again = runLinked(std::string(kQuickRun) + "-Ic.ini");
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(file("bin/c.ini.bak"), ini);
-    // A write-back that drops nothing makes no backup, so whatever is at its
-    // name does not stop the run.
+    // A write-back that changes nothing makes no backup, so whatever is at
+    // its name does not stop the run.
     unlink(bak.c_str());
     ASSERT_EQ(mkdir(bak.c_str(), 0700), 0);
     write("bin/c.ini", "[Lumetra]\n");
@@ -456,7 +444,7 @@ TEST_F(RunFiles, HelpAndBannerOpenNoFileTheyMakeTheRunIgnore)
 // with exit status 0.
 TEST_F(RunFiles, WriteBackWritesOnlyOverTheFileItRead)
 {
-    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string ini = "[Lumetra]\nNumLoops=2 // a value the run changes\n";
     const std::string path = m_bin + "c.ini";
     struct Case {
         const char* name;
@@ -493,7 +481,7 @@ TEST_F(RunFiles, WriteBackWritesOnlyOverTheFileItRead)
 // not the INI file, so the write-back goes ahead.
 TEST_F(RunFiles, BackupNameThatIsALinkToTheIniFileIsNoConflict)
 {
-    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string ini = "[Lumetra]\nNumLoops=2 // a value the run changes\n";
     const std::string path = m_bin + "c.ini";
     const std::string bak = path + ".bak";
     for (bool hard : {true, false}) {
@@ -517,7 +505,7 @@ TEST_F(RunFiles, BackupNameThatIsALinkToTheIniFileIsNoConflict)
 // or a link (to a directory too) there is a name that the rename replaces.
 TEST_F(RunFiles, BackupNameThatNoRenameCanTakeIsRefusedBeforeAnyTest)
 {
-    const std::string ini = "[Lumetra]\nNumLoops=1 // a comment the rewrite drops\n";
+    const std::string ini = "[Lumetra]\nNumLoops=2 // a value the run changes\n";
     const std::string bak = m_bin + "c.ini.bak";
     ASSERT_EQ(mkdir((m_bin + "folder").c_str(), 0700), 0);
     struct Case {

@@ -346,6 +346,7 @@ TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
     ProgramOutput w = run(std::string("-B ") + kInfoTest
         + " -I -dMethod=Iterative -dAlignVectorsBy=byte -dVectorAlign=3 -dStartNumLoops=0x10");
     ASSERT_EQ(w.status, 0) << w.out;
+    const std::string written = file("bin/lumetra.ini");
     ProgramOutput h = run(std::string("-B ") + kInfoTest
         + " -I -dMethod=Bogus '-dVectorAlign=7[a]' \"-dAccuracy=$(printf '9\\n[Lumetra]\\nVectorAlign=0')\"");
     EXPECT_EQ(h.status, 0) << h.out;
@@ -353,13 +354,16 @@ TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
     EXPECT_TRUE(contains(h.out, "-Invalid value of Accuracy = 9\n[Lumetra]\nVectorAlign\n")) << h.out;
     EXPECT_TRUE(contains(h.out, "-Invalid value of Method = Bogus\n")) << h.out;
 
+    // Refused values change nothing: the file stays as the first run wrote
+    // it, its items in their place with their comments, and no backup.
     const std::string ini = file("bin/lumetra.ini");
-    // Items read from the file keep their place (their comments are not
-    // written again).
-    EXPECT_TRUE(contains(ini, "\n[Lumetra]\nMethod=Iterative\nStartNumLoops=16\n")) << ini;
-    EXPECT_TRUE(contains(ini, "\nAlignVectorsBy=byte\nVectorAlign=3\n")) << ini;
-    EXPECT_TRUE(
-        contains(file("bin/lumetra.ini.bak"), "Method=Iterative\t// Auto|Manual|Statistic|Iterative\n"));
+    EXPECT_EQ(ini, written);
+    EXPECT_TRUE(contains(
+        ini, "\n[Lumetra]\nMethod=Iterative\t// Auto|Manual|Statistic|Iterative\nStartNumLoops=16\n"))
+        << ini;
+    EXPECT_TRUE(contains(ini, "\nAlignVectorsBy=byte\t// byte|element\nVectorAlign=3\n")) << ini;
+    EXPECT_FALSE(exists("bin/lumetra.ini.bak"));
+    EXPECT_FALSE(contains(h.out, "is kept as")) << h.out;
     EXPECT_EQ(std::count(ini.begin(), ini.end(), '['), std::count(ini.begin(), ini.end(), ']'));
     EXPECT_FALSE(contains(ini, "7[a]")) << ini;
     EXPECT_FALSE(contains(ini, "VectorAlign=0")) << ini;
@@ -371,7 +375,8 @@ TEST_F(SessionIo, IniWriteBackTakesOnlyAcceptedValues)
 
 // An INI file that is not text is refused before any test, for reading and
 // for writing, and never replaced (100,000 bytes of binary used to become
-// an INI file); a text file that is no INI file survives as <file>.bak.
+// an INI file); a text file that is no INI file is written back first, as
+// it was.
 TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
 {
     std::string binary("[Lumetra]\nMethod=Manual\n");
@@ -394,8 +399,9 @@ TEST_F(SessionIo, IniFileThatIsNotTextStopsTheRun)
     write("victim.txt", "Dear diary,\ntoday nothing happened.\n");
     ProgramOutput t = run(std::string("-B ") + kInfoTest + " -I" + m_dir + "/victim.txt");
     EXPECT_EQ(t.status, 0) << t.out;
-    EXPECT_EQ(file("victim.txt.bak"), "Dear diary,\ntoday nothing happened.\n");
-    EXPECT_TRUE(contains(file("victim.txt"), "\n[Lumetra]\n"));
+    EXPECT_EQ(file("victim.txt").rfind("Dear diary,\ntoday nothing happened.\n\n[Lumetra]\n", 0), 0u)
+        << file("victim.txt");
+    EXPECT_FALSE(exists("victim.txt.bak"));
 }
 
 // Response files: one that is not text is refused with a message instead of

@@ -1,11 +1,13 @@
 #pragma once
 // Helpers shared by the session tests.
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,18 @@ protected:
     }
     std::string file(const std::string& name) { return readWholeFile(m_dir + "/" + name); }
     bool exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
+    // The names in bin/, the program's among them.
+    std::set<std::string> binFiles() const
+    {
+        std::set<std::string> names;
+        if (DIR* dir = opendir(m_bin.c_str())) {
+            while (dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.')
+                    names.insert(entry->d_name);
+            closedir(dir);
+        }
+        return names;
+    }
 
     TempDir m_tmp;
     std::string m_dir;

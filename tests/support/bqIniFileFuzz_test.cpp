@@ -25,7 +25,7 @@ TEST(IniFileFuzzFinds, WriteBackKeepsWhatWasRead)
     const RoundTripCase cases[] = {
         // A key-less bare value was written as an empty line and lost.
         {"[a]\n=~~~\n", "a", "", "~~~", "\n[a]\n=~~~\n"},
-        {"[a]\n  =~~~ // note\nk\n", "a", "", "~~~", "\n[a]\n=~~~\nk\n"},
+        {"[a]\n  =~~~ // note\nk\n", "a", "", "~~~", "\n[a]\n=~~~\t// note\nk\n"},
         // Bare keys with a name stay bare.
         {"[a]\nk=~~~\n", "a", "k", "~~~", "\n[a]\nk\n"},
     };

@@ -73,7 +73,7 @@ TEST_F(IniFileTest, ReadsSectionsKeysAndCommentsOfACrlfFile)
         {"Lumetra", " loops ", "200"},  // key trimmed; repeated section merged
         {"Lumetra", "bare", "~~~"},
         {"Lumetra", "extra", "1"},
-        {"Lumetra", "orphan", "default"},  // lines before the first section are dropped
+        {"Lumetra", "orphan", "default"},  // lines before the first section are no items
         {"tvkmAdd_mm_32f", "size", "16x16"},
         {"tvkmAdd_mm_32f", "expr", "a=b"},
         {"tvkmAdd_mm_32f", "x", "default"},  // a=b[c] opened section c instead
@@ -113,20 +113,17 @@ TEST_F(IniFileTest, WriteBackMatchesGoldenFileAndRoundTrips)
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(readWholeFile(path), golden);
 
-    // What was written reads back into the same sections, keys and values.
-    // Comments are not read: items from a file carry none, so a rewrite
-    // drops them.
+    // What was written reads back to the same text, comments and all, so a
+    // second write-back leaves the file as it is.
+    const auto written = fileIdentity(path);
     {
         bqIniFile ini;
         ASSERT_TRUE(ini.open(path.c_str(), true));
         EXPECT_STREQ(ini.read("tvkmAdd_mm_32f", "count", "").c_str(), "4");
         ASSERT_TRUE(ini.close());
     }
-    std::string withoutComments;
-    std::istringstream lines(golden);
-    for (std::string line; std::getline(lines, line);)
-        withoutComments += line.substr(0, line.find("\t// ")) + "\n";
-    EXPECT_EQ(readWholeFile(path), withoutComments);
+    EXPECT_EQ(readWholeFile(path), golden);
+    EXPECT_EQ(fileIdentity(path), written);
 }
 
 TEST_F(IniFileTest, MissingFileIsCreatedInWriteModeOnly)
@@ -295,39 +292,81 @@ TEST_F(IniFileTest, WriteBackGoesThroughASymbolicLinkToItsTarget)
     }
 }
 
-// The rewrite drops comments and every line before the first section; the
-// previous contents survive as <file>.bak whenever a line would be lost,
-// and no backup is made when nothing is.
-TEST_F(IniFileTest, RewriteThatDropsALineKeepsABackup)
+// The write-back used to drop every comment and the lines before the first
+// section (and kept them only in a backup that the next write-back
+// replaced).  It writes back every line that it does not change now, keeps
+// a backup only where it changes or drops one, and says so; its own text
+// reads back to the same text, which a second write-back leaves alone.
+TEST_F(IniFileTest, WriteBackKeepsEveryLineItDoesNotChange)
 {
     struct Case {
         const char* name;
         const char* before;
-        bool backup;
+        const char* after;
+        long changed;  // lines changed or dropped: a backup is kept, and said
     } const cases[] = {
-        {"same", "\n[S]\na=1\n", false},
-        {"spacing only", "[ S ]\n  a = 1  \n\n", false},
-        {"comment line", "[S]\n// keep me\na=1\n", true},
-        {"comment after key", "[S]\na=1 // why\n", true},
-        {"before first section", "victim text\n[S]\na=1\n", true},
-        {"not an ini file at all", "Dear diary,\ntoday nothing happened.\n", true},
-        {"repeated key", "[S]\na=0\na=1\n", true},
-        {"text beside a section", "x=y [S]\na=1\n", true},
+        {"a header and a comment before the first section",
+            "Settings of the nightly run\n// by hand\n[S]\na=1\n",
+            "Settings of the nightly run\n// by hand\n\n[S]\na=1\nnew=2\t// added\n", 0},
+        {"a comment after a section's name", "[S] // the common one\na=1\n",
+            "\n[S]\t// the common one\na=1\nnew=2\t// added\n", 0},
+        {"comment lines between items", "[S]\nb=0\n// about a\n  //\na=1\n// last\n",
+            "\n[S]\nb=0\n// about a\n  //\na=1\n// last\nnew=2\t// added\n", 0},
+        {"a comment after a value kept", "[S]\n a = 1   // mine\n", "\n[S]\na=1\t// mine\nnew=2\t// added\n",
+            0},
+        {"a comment after a value changed", "[S]\na=7 // mine\n", "\n[S]\na=1\t// mine\nnew=2\t// added\n",
+            1},
+        {"a key given twice", "[S]\na=0\na=1\n", "\n[S]\na=1\nnew=2\t// added\n", 1},
+        {"CRLF line ends", "// head\r\n[S]\r\n// note\r\na=1 // mine\r\n",
+            "// head\n\n[S]\n// note\na=1\t// mine\nnew=2\t// added\n", 0},
+        {"spacing only", "[ S ]\n\n  a = 1  \n\n", "\n[S]\na=1\nnew=2\t// added\n", 0},
+        {"a repeated section", "[S]\na=1\n[T]\nt=1\n[S] // again\nb=2\n",
+            "\n[S]\na=1\n// again\nb=2\nnew=2\t// added\n\n[T]\nt=1\n", 1},
+        {"text beside a section's brackets", "x=y [S]\na=1\n", "\n[S]\na=1\nnew=2\t// added\n", 1},
+        {"not an ini file at all", "Dear diary,\ntoday nothing happened.\n",
+            "Dear diary,\ntoday nothing happened.\n\n[S]\na=1\t// 1..9\nnew=2\t// added\n", 0},
+        {"the write-back's own text", "\n[S]\na=1\t// 1..9\nnew=2\t// added\n",
+            "\n[S]\na=1\t// 1..9\nnew=2\t// added\n", 0},
     };
+    // The run: a value it uses and one it adds, each with its valid-values
+    // text.
+    const auto writeBack = [](const std::string& path) {
+        StreamCapture<bqOStream> log(g_ostrm);
+        bqIniFile ini;
+        EXPECT_TRUE(ini.open(path.c_str(), true));
+        ini.write("S", "a", "1", "1..9");
+        ini.write("S", "new", "2", "added");
+        EXPECT_TRUE(ini.close());
+        return log.text();
+    };
+    const std::string path = dir.file("f.ini");
+    const std::string bak = path + ".bak";
     for (const Case& c : cases) {
-        const std::string path = dir.file("f.ini");
-        const std::string bak = path + ".bak";
+        SCOPED_TRACE(c.name);
         unlink(bak.c_str());
         writeWholeFile(path, c.before);
-        bqIniFile ini;
-        ASSERT_TRUE(ini.open(path.c_str(), true)) << c.name;
-        ini.write("S", "a", "1", "");
-        ASSERT_TRUE(ini.close()) << c.name;
-        EXPECT_EQ(readWholeFile(path), "\n[S]\na=1\n") << c.name;
-        EXPECT_EQ(access(bak.c_str(), F_OK) == 0, c.backup) << c.name;
-        if (c.backup) {
-            EXPECT_EQ(readWholeFile(bak), c.before) << c.name;
+        const auto before = fileIdentity(path);
+
+        const std::string said = writeBack(path);
+        EXPECT_EQ(readWholeFile(path), c.after);
+        const std::string kept = "-- The old " + path + " is kept as " + bak + ": the write-back changed "
+            + std::to_string(c.changed) + " of its lines\n";
+        EXPECT_EQ(said.find(c.changed > 0 ? kept : "is kept as") != std::string::npos, c.changed > 0) << said;
+        EXPECT_EQ(access(bak.c_str(), F_OK) == 0, c.changed > 0);
+        if (c.changed > 0) {
+            EXPECT_EQ(readWholeFile(bak), c.before);
         }
+        // A text that is the file's own already is not written at all.
+        EXPECT_EQ(fileIdentity(path) == before, std::string(c.before) == c.after);
+
+        // The same write-back again: nothing changes, not even the backup.
+        const auto written = fileIdentity(path);
+        const auto backup = fileIdentity(bak);
+        const std::string again = writeBack(path);
+        EXPECT_EQ(readWholeFile(path), c.after);
+        EXPECT_EQ(fileIdentity(path), written);
+        EXPECT_EQ(fileIdentity(bak), backup);
+        EXPECT_EQ(again.find("is kept as"), std::string::npos) << again;
     }
 }
 
@@ -395,8 +434,8 @@ TEST_F(IniFileTest, RewriteKeepsWhoseFileItIs)
         const char* before;
         bool backup;
     } const cases[] = {
-        {"nothing dropped", "\n[S]\na=1\n", false},
-        {"a comment dropped", "[S]\n// kept in the backup\na=1\n", true},
+        {"nothing changed", "\n[S]\na=1\n", false},
+        {"a value changed", "[S]\na=0\n", true},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file("owned.ini");
@@ -419,6 +458,7 @@ TEST_F(IniFileTest, RewriteKeepsWhoseFileItIs)
 
         bqIniFile ini;
         ASSERT_TRUE(ini.open(path.c_str(), true)) << c.name;
+        ini.write("S", "a", "1", "");
         ini.write("S", "b", "2", "");
         ASSERT_TRUE(ini.close()) << c.name;
 
@@ -668,7 +708,7 @@ TEST_F(IniFileAtSeam, FileMovedOverTheIniFileAtTheLastMomentIsKept)
 {
     StreamCapture<bqOStream> log(g_ostrm);
     const std::string path = dir.file("p.ini");
-    writeWholeFile(path, "[S]\n// dropped by the rewrite\na=1\n");
+    writeWholeFile(path, "[S]\n// a note\na=1\n");
     writeWholeFile(dir.file("saved.ini"), "[S]\na=saved\n");
     bqIniFile ini;
     ASSERT_TRUE(ini.open(path.c_str(), true));
@@ -691,7 +731,7 @@ TEST_F(IniFileAtSeam, FileSavedWhileAnotherIsPutBackIsKept)
 {
     StreamCapture<bqOStream> log(g_ostrm);
     const std::string path = dir.file("p.ini");
-    writeWholeFile(path, "[S]\n// dropped by the rewrite\na=1\n");
+    writeWholeFile(path, "[S]\n// a note\na=1\n");
     writeWholeFile(dir.file("first.ini"), "[S]\na=first\n");
     writeWholeFile(dir.file("second.ini"), "[S]\na=second\n");
     bqIniFile ini;
@@ -717,9 +757,11 @@ TEST_F(IniFileAtSeam, FileSavedWhileAnotherIsPutBackIsKept)
 
 // Deleted after the write-back's last look, it is made anew, as a file
 // deleted earlier in the run is; the swap onto a missing name used to fail
-// ("Can't write file").
+// ("Can't write file").  Nothing is left to keep as a backup, and the run
+// does not say it kept one.
 TEST_F(IniFileAtSeam, IniFileDeletedAtTheLastMomentIsMadeAnew)
 {
+    StreamCapture<bqOStream> log(g_ostrm);
     const std::string path = dir.file("p.ini");
     writeWholeFile(path, "[S]\na=1\n");
     bqIniFile ini;
@@ -730,6 +772,7 @@ TEST_F(IniFileAtSeam, IniFileDeletedAtTheLastMomentIsMadeAnew)
     EXPECT_TRUE(seam.reached()) << "the seam was not reached";
     EXPECT_NE(readWholeFile(path).find("a=2"), std::string::npos) << readWholeFile(path);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(log.text().find("is kept as"), std::string::npos) << log.text();
 }
 
 // A backup that cannot be made (a directory took its name) leaves the old
@@ -739,7 +782,7 @@ TEST_F(IniFileAtSeam, BackupThatCannotBeMadeLeavesTheOldFile)
 {
     StreamCapture<bqOStream> log(g_ostrm);
     const std::string path = dir.file("p.ini");
-    const std::string old = "[S]\n// dropped by the rewrite\na=1\n";
+    const std::string old = "[S]\n// a note\na=1\n";
     writeWholeFile(path, old);
     bqIniFile ini;
     ASSERT_TRUE(ini.open(path.c_str(), true));
