@@ -79,7 +79,7 @@ void bqSections::clearAll()
     clear();
 }
 
-bqIniFile::bqIniFile() : m_write(false), m_refused(false), m_mergedLines(0) { }
+bqIniFile::bqIniFile() : m_write(false), m_refused(false), m_mayChange(false) { }
 
 bqIniFile::~bqIniFile()
 {
@@ -88,6 +88,9 @@ bqIniFile::~bqIniFile()
 
 bool bqIniFile::open(bqString path, bool write)
 {
+    // A model opened again reads the new file alone.
+    release();
+    m_file.close();
     m_path = path;
     m_write = write;
     m_refused = false;
@@ -201,17 +204,24 @@ bqSectionItem* bqIniFile::readSectionLine(bqString const& line, bqString const& 
     getSection(line, name);
     name.trim();
     bqSectionItem* section = m_sections.exist(name);
+    bool const repeated = section != nullptr;
     bool const plain = line[0] == '[' && line.find("]") == line.length() - 1;
-    if (section == nullptr) {
+    if (!repeated)
         section = addSection(name);
+    // Text beside the brackets is lost, and a repeated section's line is
+    // merged into the first.
+    m_mayChange = m_mayChange || repeated || !plain;
+    if (m_write) {
+        bqSectionItem const read{name, nullptr, comment, bqString()};
+        ++m_readLines[formOf(name, plain ? sectionLine(read) : line + "\t// " + comment)];
+    }
+    if (!repeated) {
         section->comment = comment;
         notes = &section->following;
-        m_mergedLines += plain ? 0 : 1;
         return section;
     }
-    // A repeated section goes on after the items it has; its line is merged
-    // into the first, and its comment stays in its place.
-    ++m_mergedLines;
+    // A repeated section goes on after the items it has; its comment stays
+    // in its place.
     notes = section->values->isEmpty() ? &section->following
                                        : &section->values->endMarker()->prev->value->following;
     if (!comment.isEmpty())
@@ -227,8 +237,10 @@ void bqIniFile::readItemLine(
     key.trim();
     value.trim();
     bqValueItem read{key, value, comment, bqString()};
+    // The run may give it another value.
+    m_mayChange = true;
     if (m_write)
-        ++m_readItems[formOf(section->name, itemLine(read))];
+        ++m_readLines[formOf(section->name, itemLine(read))];
     // A repeated key keeps its first place and takes the later value; the
     // later line's comment stays in its place.
     if (bqValueItem* item = section->values->exist(key)) {
@@ -276,6 +288,8 @@ void bqIniFile::write(bqString section, bqString key, bqString value, bqString c
     key.trim();
     if (key.isEmpty())
         return;
+    value.trim();
+    comment.trim();
     if (bqValueItem* item = s->values->exist(key))
         item->value = value;
     else
@@ -356,6 +370,15 @@ bool bqIniFile::keepsStructure(bqString const& text)
     return !getSection(text, name) && text.find("//") == bqString::npos;
 }
 
+bqString bqIniFile::sectionLine(bqSectionItem const& section)
+{
+    bqString line;
+    line << "[" << section.name << "]";
+    if (!section.comment.isEmpty())
+        line << "\t// " << section.comment;
+    return line;
+}
+
 bqString bqIniFile::itemLine(bqValueItem const& item)
 {
     bqString line;
@@ -372,25 +395,26 @@ bqString bqIniFile::itemLine(bqValueItem const& item)
 
 bqString bqIniFile::rewrittenText(long& changed) const
 {
-    // Each item line written takes away one read line of its form.
-    std::unordered_map<std::string, long> unwritten = m_readItems;
+    // Each section and item line written takes away one read line of its
+    // form; what is left was changed or dropped.
+    std::unordered_map<std::string, long> unwritten = m_readLines;
+    auto const written = [&unwritten](bqString const& section, bqString const& line) {
+        auto const read = unwritten.find(formOf(section, line));
+        if (read != unwritten.end() && read->second > 0)
+            --read->second;
+    };
     bqString text = m_leading;
     for (const bqSectionItem* s : m_sections) {
-        text << "\n[" << s->name << "]";
-        if (!s->comment.isEmpty())
-            text << "\t// " << s->comment;
-        text << "\n" << s->following;
+        bqString const head = sectionLine(*s);
+        text << "\n" << head << "\n" << s->following;
+        written(s->name, head);
         for (const bqValueItem* item : *s->values) {
             bqString const line = itemLine(*item);
             text << line << "\n" << item->following;
-            if (unwritten.empty())
-                continue;
-            auto const read = unwritten.find(formOf(s->name, line));
-            if (read != unwritten.end() && read->second > 0)
-                --read->second;
+            written(s->name, line);
         }
     }
-    changed = m_mergedLines;
+    changed = 0;
     for (auto const& read : unwritten)
         changed += read.second;
     return text;
@@ -460,6 +484,6 @@ void bqIniFile::release()
     }
     m_sections.clearAll();
     m_leading = bqString();
-    m_readItems.clear();
-    m_mergedLines = 0;
+    m_readLines.clear();
+    m_mayChange = false;
 }

@@ -110,7 +110,8 @@ public:
     bqValues* getSectionValues(bqString section) const;
 
     // Creates the section when missing; an empty key stops there.  An
-    // existing key takes the new value and keeps its comment.
+    // existing key takes the new value and keeps its comment.  Key, value
+    // and comment are trimmed, as a read of the written file gives them.
     void write(bqString section, bqString key, bqString value, bqString comment);
     void write(bqString section);
     void write(bqString section, bqString key);
@@ -124,8 +125,9 @@ public:
     // Whether text written as a value or comment reads back as that same
     // text in the same item: no line break, no section brackets, no "//".
     static bool keepsStructure(bqString const& text);
-    // The line that the rewrite writes for an item.
+    // The line that the rewrite writes for an item, and for a section.
     static bqString itemLine(bqValueItem const& item);
+    static bqString sectionLine(bqSectionItem const& section);
 
     // In write mode rewrites the whole file; false (reported) when that fails.
     bool updateFile();
@@ -141,7 +143,7 @@ public:
     // give it another value), a repeated section line, text beside a
     // section's brackets.  Comment lines, the lines before the first section
     // and the first line of each section are always written again.
-    bool mayKeepBackup() const { return m_write && (m_mergedLines > 0 || !m_readItems.empty()); }
+    bool mayKeepBackup() const { return m_write && m_mayChange; }
     // The file is not to be rewritten after all (the run did not start).
     void dropWriteMode() { m_write = false; }
 
@@ -173,11 +175,12 @@ private:
     bqRewritableFile m_file;
     // The lines before the first section, each with its line feed.
     bqString m_leading;
-    // Write mode: how many of each item line of the file as read there
-    // were, by section and the form that the rewrite gives it.
-    std::unordered_map<std::string, long> m_readItems;
-    // Write mode: lines of the file as read that the model merged into an
-    // earlier one (a repeated section line) or read only in part (text
-    // beside a section's brackets): no rewrite gives them again.
-    long m_mergedLines;
+    // Write mode: how many of each section and item line of the file as
+    // read there were, by section and the form that the rewrite gives it
+    // (comment lines and the lines before the first section are always
+    // written again).
+    std::unordered_map<std::string, long> m_readLines;
+    // Write mode: whether the file as read has a line that a rewrite can
+    // change or drop.
+    bool m_mayChange;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -370,15 +371,33 @@ bool reserveLate(bqString const& path, bqFileId const& id, char key, int dir)
     return admit(path, id, key) && claimExisting(path, true, key) && holdName(path, id, dir);
 }
 
-// Whether this process may remove or replace any user's file in a sticky
-// directory.
-bool ownsEveryFile()
+// Whether id, as this process sees it, is mapped into its user namespace
+// by the map file (/proc/self/uid_map or gid_map).
+bool mappedHere(char const* mapFile, unsigned long id)
+{
+    FILE* const map = std::fopen(mapFile, "re");
+    if (map == nullptr)
+        return true;  // a kernel without user namespaces: every id is
+    unsigned long inside = 0, outside = 0, count = 0;
+    bool mapped = false;
+    while (!mapped && std::fscanf(map, "%lu %lu %lu", &inside, &outside, &count) == 3)
+        mapped = id >= inside && id - inside < count;
+    std::fclose(map);
+    return mapped;
+}
+
+// Whether this process may remove or replace the file in a sticky directory
+// whoever owns it: CAP_FOWNER, which covers only a file whose owner and
+// group are mapped into its user namespace (in a container, another's file
+// shows as the overflow id).
+bool ownsEveryFile(struct stat const& file)
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
+    if (syscall(SYS_capget, &header, data) != 0
+        || (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) == 0)
         return false;
-    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+    return mappedHere("/proc/self/uid_map", file.st_uid) && mappedHere("/proc/self/gid_map", file.st_gid);
 }
 
 // Why no rename by this runner can put a file at path, or empty.
@@ -396,7 +415,7 @@ bqString whyNoRenameTakes(std::string const& path)
     struct stat dir;
     uid_t const runner = geteuid();
     if (stat(parent.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0 || at.st_uid == runner
-        || dir.st_uid == runner || ownsEveryFile())
+        || dir.st_uid == runner || ownsEveryFile(at))
         return bqString();
     return "another user's file in a sticky directory";
 }

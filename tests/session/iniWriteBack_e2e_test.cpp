@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -146,19 +148,28 @@ TEST_F(IniWriteBack, FileThatNoRenameByThisRunnerCanReplaceIsRefusedBeforeAnyTes
         GTEST_SKIP()
             << "another user cannot run the built program here (setpriv missing, or the build out of reach)";
 
+    const std::string probe = m_dir + "/probe";
+    write(probe, "");
+    if (chown(probe.c_str(), other, other) != 0 || chown(probe.c_str(), runner, runner) != 0)
+        GTEST_SKIP() << "files cannot be given to users " << other << " and " << runner
+                     << " here: " << std::strerror(errno);
+
     struct Case {
         const char* name;
+        bool root;        // run as root (CAP_FOWNER), not as the runner
         uid_t directory;  // the sticky directory's owner
         uid_t iniOwner;
         const char* ini;
         bool otherBackup;     // another user's file at the backup's name
         const char* refused;  // the file refused, or nullptr: the run goes ahead
     } const cases[] = {
-        {"another user's INI file", 0, other, "[Lumetra]\n", false, "c.ini"},
-        {"another user's file at the backup's name", 0, runner, "[Lumetra]\nNumLoops=2\n", true, "c.ini.bak"},
-        {"another user's file at the name of a backup never kept", 0, runner, "[Lumetra]\n// notes only\n",
-            true, nullptr},
-        {"the runner's own sticky directory", runner, other, "[Lumetra]\nNumLoops=2\n", true, nullptr},
+        {"another user's INI file", false, 0, other, "[Lumetra]\n", false, "c.ini"},
+        {"another user's file at the backup's name", false, 0, runner, "[Lumetra]\nNumLoops=2\n", true,
+            "c.ini.bak"},
+        {"another user's file at the name of a backup never kept", false, 0, runner,
+            "[Lumetra]\n// notes only\n", true, nullptr},
+        {"the runner's own sticky directory", false, runner, other, "[Lumetra]\nNumLoops=2\n", true, nullptr},
+        {"root, who may replace any file", true, 0, other, "[Lumetra]\nNumLoops=2\n", true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +189,7 @@ TEST_F(IniWriteBack, FileThatNoRenameByThisRunnerCanReplaceIsRefusedBeforeAnyTes
             ASSERT_EQ(chmod(bak.c_str(), 0666), 0);
         }
 
-        const ProgramOutput run = writeBack(ini, 1, {.through = as});
+        const ProgramOutput run = writeBack(ini, 1, {.through = c.root ? "" : as});
         EXPECT_EQ(run.status, c.refused ? 2 : 0) << run.out;
         EXPECT_EQ(contains(run.out, "Function  :"), c.refused == nullptr) << run.out;
         if (c.refused) {
@@ -193,7 +204,7 @@ TEST_F(IniWriteBack, FileThatNoRenameByThisRunnerCanReplaceIsRefusedBeforeAnyTes
         if (c.otherBackup) {
             // The old file took the backup's name only where the directory
             // let the runner replace what was there.
-            EXPECT_EQ(file("shared/c.ini.bak"), c.directory == runner ? c.ini : "another user's\n");
+            EXPECT_EQ(file("shared/c.ini.bak"), c.directory == runner || c.root ? c.ini : "another user's\n");
         }
     }
 }

@@ -143,6 +143,23 @@ TEST_F(IniFileTest, MissingFileIsCreatedInWriteModeOnly)
     EXPECT_EQ(readWholeFile(path), "\n[S]\na=1\t// c\n");
 }
 
+// The lines before the first section of a file read earlier went on into
+// the next file that the same model opened.
+TEST_F(IniFileTest, ModelOpenedAgainHoldsTheNewFileAlone)
+{
+    const std::string first = dir.file("first.ini");
+    const std::string second = dir.file("second.ini");
+    writeWholeFile(first, "first's header\n[A]\na=1\n");
+    writeWholeFile(second, "second's header\n[B]\nb=2 // mine\n");
+    bqIniFile ini;
+    ASSERT_TRUE(ini.open(first.c_str(), true));
+    ASSERT_TRUE(ini.open(second.c_str(), true));
+    ini.write("B", "b", "3", "");
+    ASSERT_TRUE(ini.close());
+    EXPECT_EQ(readWholeFile(second), "second's header\n\n[B]\nb=3\t// mine\n");
+    EXPECT_EQ(readWholeFile(first), "first's header\n[A]\na=1\n");
+}
+
 TEST_F(IniFileTest, ReadModeAndUnclosedModelNeverTouchTheFile)
 {
     const std::string path = dir.file("keep.ini");
@@ -317,25 +334,29 @@ TEST_F(IniFileTest, WriteBackKeepsEveryLineItDoesNotChange)
         {"a comment after a value changed", "[S]\na=7 // mine\n", "\n[S]\na=1\t// mine\nnew=2\t// added\n",
             1},
         {"a key given twice", "[S]\na=0\na=1\n", "\n[S]\na=1\nnew=2\t// added\n", 1},
+        {"a key given twice, both values changed", "[S]\na=7\na=8 // x\n",
+            "\n[S]\na=1\n// x\nnew=2\t// added\n", 2},
         {"CRLF line ends", "// head\r\n[S]\r\n// note\r\na=1 // mine\r\n",
             "// head\n\n[S]\n// note\na=1\t// mine\nnew=2\t// added\n", 0},
         {"spacing only", "[ S ]\n\n  a = 1  \n\n", "\n[S]\na=1\nnew=2\t// added\n", 0},
         {"a repeated section", "[S]\na=1\n[T]\nt=1\n[S] // again\nb=2\n",
             "\n[S]\na=1\n// again\nb=2\nnew=2\t// added\n\n[T]\nt=1\n", 1},
         {"text beside a section's brackets", "x=y [S]\na=1\n", "\n[S]\na=1\nnew=2\t// added\n", 1},
+        {"text beside the brackets, then the section's own line", "x [S]\na=1\n[S]\nb=2\n",
+            "\n[S]\na=1\nb=2\nnew=2\t// added\n", 1},
         {"not an ini file at all", "Dear diary,\ntoday nothing happened.\n",
             "Dear diary,\ntoday nothing happened.\n\n[S]\na=1\t// 1..9\nnew=2\t// added\n", 0},
         {"the write-back's own text", "\n[S]\na=1\t// 1..9\nnew=2\t// added\n",
             "\n[S]\na=1\t// 1..9\nnew=2\t// added\n", 0},
     };
     // The run: a value it uses and one it adds, each with its valid-values
-    // text.
+    // text (blanks around them are no part of them).
     const auto writeBack = [](const std::string& path) {
         StreamCapture<bqOStream> log(g_ostrm);
         bqIniFile ini;
         EXPECT_TRUE(ini.open(path.c_str(), true));
         ini.write("S", "a", "1", "1..9");
-        ini.write("S", "new", "2", "added");
+        ini.write("S", "new", " 2 ", "added ");
         EXPECT_TRUE(ini.close());
         return log.text();
     };
