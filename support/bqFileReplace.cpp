@@ -245,9 +245,9 @@ bool bqRewritableFile::writeTemporary(char const* data, size_t size, std::string
 
 bool bqRewritableFile::holds(bqString const& text) const
 {
+    // Sizes that differ need no reading.
     std::string contents;
-    return m_read.st_size == off_t(text.length()) && readAll(m_fd, contents)
-           && contents.compare(0, std::string::npos, text.c_str(), size_t(text.length())) == 0;
+    return m_read.st_size == off_t(text.length()) && readAll(m_fd, contents) && contents == text.c_str();
 }
 
 bqRewritableFile::Outcome bqRewritableFile::replace(bqString const& text, bool backup)

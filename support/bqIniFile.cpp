@@ -26,6 +26,14 @@ std::string formOf(bqString const& section, bqString const& line)
     return keyOf(section) + '\n' + keyOf(line);
 }
 
+// A line merged into an earlier one (a repeated section's, a repeated
+// key's) leaves its comment in its place as a comment line.
+void keepComment(bqString& notes, bqString const& comment)
+{
+    if (!comment.isEmpty())
+        notes << "// " << comment << "\n";
+}
+
 // A line as read, less the carriage returns of its line end.
 bqString withoutLineEnd(bqString const& line)
 {
@@ -211,21 +219,17 @@ bqSectionItem* bqIniFile::readSectionLine(bqString const& line, bqString const& 
     // Text beside the brackets is lost, and a repeated section's line is
     // merged into the first.
     m_mayChange = m_mayChange || repeated || !plain;
-    if (m_write) {
-        bqSectionItem const read{name, nullptr, comment, bqString()};
-        ++m_readLines[formOf(name, plain ? sectionLine(read) : line + "\t// " + comment)];
-    }
+    if (m_write)
+        ++m_readLines[formOf(name, plain ? sectionLine(name, comment) : line + "\t// " + comment)];
     if (!repeated) {
         section->comment = comment;
         notes = &section->following;
         return section;
     }
-    // A repeated section goes on after the items it has; its comment stays
-    // in its place.
+    // A repeated section goes on after the items it has.
     notes = section->values->isEmpty() ? &section->following
                                        : &section->values->endMarker()->prev->value->following;
-    if (!comment.isEmpty())
-        *notes << "// " << comment << "\n";
+    keepComment(*notes, comment);
     return section;
 }
 
@@ -241,12 +245,10 @@ void bqIniFile::readItemLine(
     m_mayChange = true;
     if (m_write)
         ++m_readLines[formOf(section->name, itemLine(read))];
-    // A repeated key keeps its first place and takes the later value; the
-    // later line's comment stays in its place.
+    // A repeated key keeps its first place and takes the later value.
     if (bqValueItem* item = section->values->exist(key)) {
         item->value = value;
-        if (!comment.isEmpty())
-            *notes << "// " << comment << "\n";
+        keepComment(*notes, comment);
         return;
     }
     bqValueItem* item = new bqValueItem(read);
@@ -370,12 +372,12 @@ bool bqIniFile::keepsStructure(bqString const& text)
     return !getSection(text, name) && text.find("//") == bqString::npos;
 }
 
-bqString bqIniFile::sectionLine(bqSectionItem const& section)
+bqString bqIniFile::sectionLine(bqString const& name, bqString const& comment)
 {
     bqString line;
-    line << "[" << section.name << "]";
-    if (!section.comment.isEmpty())
-        line << "\t// " << section.comment;
+    line << "[" << name << "]";
+    if (!comment.isEmpty())
+        line << "\t// " << comment;
     return line;
 }
 
@@ -405,7 +407,7 @@ bqString bqIniFile::rewrittenText(long& changed) const
     };
     bqString text = m_leading;
     for (const bqSectionItem* s : m_sections) {
-        bqString const head = sectionLine(*s);
+        bqString const head = sectionLine(s->name, s->comment);
         text << "\n" << head << "\n" << s->following;
         written(s->name, head);
         for (const bqValueItem* item : *s->values) {

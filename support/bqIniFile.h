@@ -127,7 +127,7 @@ public:
     static bool keepsStructure(bqString const& text);
     // The line that the rewrite writes for an item, and for a section.
     static bqString itemLine(bqValueItem const& item);
-    static bqString sectionLine(bqSectionItem const& section);
+    static bqString sectionLine(bqString const& name, bqString const& comment);
 
     // In write mode rewrites the whole file; false (reported) when that fails.
     bool updateFile();
