@@ -3,6 +3,13 @@
 # machine lacks (as root) or name the apt-get line that would.
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
+# Tests run side by side beyond the core count: most of a program run is
+# its clock-frequency estimate, which waits for the wall clock's second to
+# turn whatever the load.  Eight a core, at most 32.
+TEST_JOBS  ?= $(shell n=$$(( $(JOBS) * 8 )); echo $$(( n < 32 ? n : 32 )))
+# A test still running after this many seconds is taken for hung; side by
+# side, a test of whole suites under the sanitizers takes minutes.
+TEST_TIMEOUT ?= 600
 CMAKE_ARGS ?=
 # The output directory of `make run`; any name, blanks included.
 RUN_DIR    ?= results
@@ -20,7 +27,7 @@ quote = '$(subst ','\'',$(1))'
 # builds themselves run JOBS jobs.
 .NOTPARALLEL:
 
-.PHONY: all configure build run test bench clean fuzz prerequisites-run prerequisites-test
+.PHONY: all configure build run test bench clean fuzz fuzz-build prerequisites-run prerequisites-test
 
 all: build
 
@@ -46,7 +53,7 @@ run: prerequisites-run configure
 	  cd -- "$$dir" && $(call quote,$(abspath $(BUILD))/lumetra) -B -o -r -u "-l$$dir" $(RUN_ARGS) </dev/null
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(TEST_JOBS)
 
 # Runs every benchmark program; fails when one of them fails (or none is
 # built).  Whether the timing targets are met is printed, not judged here:
@@ -68,8 +75,10 @@ clean:
 # FUZZ_SECONDS.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-build:
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DLUMETRA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target lumetra_fuzzers -j $(JOBS)
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

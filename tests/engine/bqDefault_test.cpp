@@ -3,22 +3,13 @@
 #include <climits>
 #include <string>
 
+#include "bqParamTestSupport.h"
 #include "engine/bqDefault.h"
 #include "support/bqException.h"
 
 namespace {
 
 // Runs translate and gives back the exception's info text ("" when none).
-template <class P> std::string translateError(P& parm, char const* text)
-{
-    try {
-        parm.translate(text);
-    } catch (bqException const& e) {
-        return e.info();
-    }
-    return "";
-}
-
 struct IntCase {
     char const* text;
     bool ok;

@@ -4,20 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "bqParamTestSupport.h"
 #include "engine/bqIterator.h"
 #include "support/bqException.h"
 
 namespace {
-
-template <class P> std::string translateError(P& parm, char const* text)
-{
-    try {
-        parm.translate(text);
-    } catch (bqException const& e) {
-        return e.info();
-    }
-    return "";
-}
 
 // Every value of one pass: firstValue(), then nextValue() until false.
 template <class T, class P> std::vector<T> pass(P& parm, int limit = 1000)

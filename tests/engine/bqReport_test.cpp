@@ -93,8 +93,6 @@ TEST(ReportFormat, WordWrapping)
 
 // ---------------------------------------------------------------------------
 
-constexpr time_t kStart = 1700000000;  // Tue Nov 14 22:13:20 2023 UTC
-char const* const kRule = "+-----------------------------------------------------------------------------+\n";
 
 class TestRecords : public EngineRunFixture {
 protected:

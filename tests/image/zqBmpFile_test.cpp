@@ -11,6 +11,7 @@
 #include "image/zqBmpFile.h"
 #include "image/zqImage.h"
 #include "support/bqMalloc.h"
+#include "tests/common/mallocBlocks.h"
 #include "tests/common/streamCapture.h"
 
 namespace {
@@ -118,15 +119,6 @@ std::vector<Colour> colourPalette(int n)
 int pixel(const zqImage& im, int x, int y, int c)
 {
     return (int)im.getImageAt(x, y, c);
-}
-
-int blockCount()
-{
-    int n = 0, size = 0;
-    void* owner = nullptr;
-    for (void* p = bqMallocFirst(&size, &owner); p; p = bqMallocNext(&size, &owner))
-        ++n;
-    return n;
 }
 
 std::string message(const std::string& path, const char* text)

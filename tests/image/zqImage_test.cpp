@@ -7,18 +7,10 @@
 #include "image/zqImage.h"
 #include "support/bqMalloc.h"
 #include "support/bqObject.h"
+#include "tests/common/mallocBlocks.h"
 #include "tests/common/streamCapture.h"
 
 namespace {
-
-int blockCount()
-{
-    int n = 0, size = 0;
-    void* owner = nullptr;
-    for (void* p = bqMallocFirst(&size, &owner); p; p = bqMallocNext(&size, &owner))
-        ++n;
-    return n;
-}
 
 bool blockInfo(const void* block, int& size, void*& owner)
 {

@@ -22,8 +22,6 @@
 
 namespace {
 
-const char* const kQuestion = "Method {Auto|Manual|Statistic|Iterative} [Auto] = ";
-const char* const kAnswer = "Manual\n1\n";
 // A run in batch mode beside the held one, on the same files.
 const char* const kSecondRun = "-B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 ";
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-const char* const kQuestion = "Method {Auto|Manual|Statistic|Iterative} [Auto] = ";
-const char* const kAnswer = "Manual\n1\n";
 const char* const kQuickRun = "-B -f=tvkmIdentity_m4_32f -dMethod=Manual -dNumLoops=1 ";
 
 class RunFiles : public LinkedProgramTest {

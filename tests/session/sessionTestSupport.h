@@ -60,3 +60,8 @@ protected:
     std::string m_dir;
     std::string m_bin;  // the program's directory, with its "/"
 };
+
+// The method question of an interactive run, and the answer that makes the
+// run quick (the manual method, one loop).
+const char* const kQuestion = "Method {Auto|Manual|Statistic|Iterative} [Auto] = ";
+const char* const kAnswer = "Manual\n1\n";

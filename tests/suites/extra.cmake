@@ -1,3 +1,6 @@
+# The suite tests p_<suite>_test.cpp each describe their own suite file
+# under the same local names (kFile, Example, Shape).
+set_target_properties(${name} PROPERTIES LUMETRA_TESTS_ALONE "^p_.*_qx_test\\.cpp$")
 # A test-only program: the whole framework and the entry point with a small
 # suite of its own whose functions warn, fail and raise signals.  The
 # end-to-end tests run it and lumetra itself.

@@ -1,3 +1,6 @@
+# The library's tests give the fixtures' names (Layout, Packed, layoutOf)
+# meanings of their own file by file: each file is compiled alone.
+set_target_properties(${name} PROPERTIES LUMETRA_TESTS_ALONE ALL)
 # The core library's processor queries over the processors recorded for the
 # framework's tests: its sources linked with the framework's hookable
 # identification instruction in place of the real one.
