@@ -9,7 +9,11 @@ JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= $(shell n=$$(( $(JOBS) * 8 )); echo $$(( n < 32 ? n : 32 )))
 # A test still running after this many seconds is taken for hung; side by
 # side, a test of whole suites under the sanitizers takes minutes.
-TEST_TIMEOUT ?= 600
+TEST_TIMEOUT ?= 1200
+# Ninja where it is installed: it compiles a program's files while the
+# libraries it links are still being built.  A build directory keeps the
+# generator it was made with.
+GENERATOR  ?= $(if $(shell command -v ninja),Ninja,Unix Makefiles)
 CMAKE_ARGS ?=
 # The output directory of `make run`; any name, blanks included.
 RUN_DIR    ?= results
@@ -21,6 +25,8 @@ MAKEFLAGS += --no-print-directory
 
 # The text in single quotes for the shell.
 quote = '$(subst ','\'',$(1))'
+# The generator option for a build directory that is not configured yet.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G $(call quote,$(GENERATOR)))
 
 # The steps depend on each other in order (prerequisites before configure,
 # configure before build); `make -j` must not start them side by side.  The
@@ -38,7 +44,7 @@ prerequisites-test:
 	@.ci/prerequisites test
 
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 
 build: prerequisites-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -79,6 +85,6 @@ fuzz: fuzz-build
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz-build:
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	@cmake -S . -B $(FUZZ_BUILD) $(call generator,$(FUZZ_BUILD)) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DLUMETRA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target lumetra_fuzzers -j $(JOBS)

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr time_t kStart = 1700000000;  // Tue Nov 14 22:13:20 2023 UTC
-char const* const kRule = "+-----------------------------------------------------------------------------+\n";
-
 std::vector<std::string> strings(bqList<bqString> const& list)
 {
     std::vector<std::string> all;

@@ -172,6 +172,6 @@ public:
     int m_dataBuilt = 0;
 };
 
-// The start time of the report and summary tests, and their box's rule.
+// The start time of the report tests, and their box's rule.
 constexpr time_t kStart = 1700000000;  // Tue Nov 14 22:13:20 2023 UTC
 char const* const kRule = "+-----------------------------------------------------------------------------+\n";

@@ -1,4 +1,4 @@
-# The suite tests p_<suite>_test.cpp each describe their own suite file
+# The suite tests p_<suite>_qx_test.cpp each describe their own suite file
 # under the same local names (kFile, Example, Shape).
 set_target_properties(${name} PROPERTIES LUMETRA_TESTS_ALONE "^p_.*_qx_test\\.cpp$")
 # A test-only program: the whole framework and the entry point with a small

@@ -28,12 +28,14 @@ inline void expectRegistered(
 }
 
 // lumetra as the suites' tests run it (see programRun.h): the manual
-// method with one loop unless args choose another, ended after five
-// minutes; call names another program, an environment or an INI file.
+// method with one loop unless args choose another, ended after fifteen
+// minutes (a run of whole suites under the sanitizers, side by side with
+// other tests, takes minutes); call names another program, an environment
+// or an INI file.
 inline ProgramOutput runLumetra(const std::string& args, ProgramCall call = {})
 {
     call.args = "-dMethod=Manual -dNumLoops=1 " + args;
-    call.timeout = 300;
+    call.timeout = 900;
     return runProgram(call);
 }
 
