@@ -9,18 +9,10 @@
 #include "data/zqmMatrice.h"
 #include "engine/bqTest.h"
 #include "support/bqMalloc.h"
+#include "tests/common/mallocBlocks.h"
 #include "tests/common/streamCapture.h"
 
 namespace {
-
-int registeredBlocks()
-{
-    int n = 0, size = 0;
-    void* owner = nullptr;
-    for (void* p = bqMallocFirst(&size, &owner); p; p = bqMallocNext(&size, &owner))
-        ++n;
-    return n;
-}
 
 bool isRegistered(void* block)
 {
@@ -210,13 +202,13 @@ TEST(ZqmMatrice, StreamWritesOnlyAtAnActiveLevel)
 
 TEST(ZqmMatrice, DeleteAndInitReleaseDataAndPointerArray)
 {
-    int before = registeredBlocks();
+    int before = blockCount();
     zqmMatrice m(zqType64f, zqmLayoutL);
     ASSERT_TRUE(m.createMatrice(3, 3, 4, 0, -1));
     void** ptrs = m.m_ptrArray;
-    EXPECT_EQ(registeredBlocks(), before + 2);
+    EXPECT_EQ(blockCount(), before + 2);
     m.deleteMatrice();
-    EXPECT_EQ(registeredBlocks(), before);
+    EXPECT_EQ(blockCount(), before);
     EXPECT_EQ(m.m_pData, nullptr);
     EXPECT_EQ(m.m_ptrArray, nullptr);
     EXPECT_EQ(m.m_pData64f, nullptr);
@@ -229,7 +221,7 @@ TEST(ZqmMatrice, DeleteAndInitReleaseDataAndPointerArray)
     ASSERT_TRUE(m.createMatrice(3, 3, 4, 0, -1));
     ptrs = m.m_ptrArray;
     m.init(zqType32f, zqmLayoutP);
-    EXPECT_EQ(registeredBlocks(), before);
+    EXPECT_EQ(blockCount(), before);
     EXPECT_FALSE(isRegistered(ptrs));
     EXPECT_EQ(m.m_ptrArray, nullptr);
     EXPECT_EQ(m.m_layout, zqmLayoutP);
@@ -241,12 +233,12 @@ TEST(ZqmMatrice, DeleteAndInitReleaseDataAndPointerArray)
     // Creating again replaces the old pointer array instead of leaking it.
     ASSERT_TRUE(m.createMatrice(2, 2, 2, 0, -1));
     ASSERT_TRUE(m.createMatrice(2, 2, 2, 0, -1));
-    EXPECT_EQ(registeredBlocks(), before + 2);
+    EXPECT_EQ(blockCount(), before + 2);
 }
 
 TEST(ZqmMatrice, FailedAllocationsLeaveNoData)
 {
-    int before = registeredBlocks();
+    int before = blockCount();
     OstrmCapture out(1);
     zqmMatrice empty(zqType32f, zqmLayoutStd);
     EXPECT_FALSE(empty.createMatrice(0, 3, 1, 0, -1));
@@ -260,7 +252,7 @@ TEST(ZqmMatrice, FailedAllocationsLeaveNoData)
     EXPECT_EQ(p.m_pData32f, nullptr);
     EXPECT_EQ(p.m_ptrArray, nullptr);
     EXPECT_EQ(p.m_ptrArray32f, nullptr);
-    EXPECT_EQ(registeredBlocks(), before);
+    EXPECT_EQ(blockCount(), before);
 }
 
 TEST(ZqmMatrice, TransposeInPlaceAndIntoAnother)
@@ -288,7 +280,7 @@ TEST(ZqmMatrice, TransposeInPlaceAndIntoAnother)
 
 TEST(ZqmMatrice, OversizedGeometryIsRefusedWithItsByteCount)
 {
-    int before = registeredBlocks();
+    int before = blockCount();
     struct {
         zqmLayout layout;
         int w, h, count;
@@ -312,7 +304,7 @@ TEST(ZqmMatrice, OversizedGeometryIsRefusedWithItsByteCount)
             EXPECT_NE(text.find(" bytes\n"), std::string::npos) << text;
         }
     }
-    EXPECT_EQ(registeredBlocks(), before);
+    EXPECT_EQ(blockCount(), before);
 }
 
 TEST(ZqmMatrice, TransposeIntoSmallerDestinationStaysInside)

@@ -93,7 +93,6 @@ TEST(ReportFormat, WordWrapping)
 
 // ---------------------------------------------------------------------------
 
-
 class TestRecords : public EngineRunFixture {
 protected:
     TestRecords()

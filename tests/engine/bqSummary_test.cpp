@@ -7,7 +7,6 @@
 
 namespace {
 
-
 std::vector<std::string> values(bqReportEnd const& summary)
 {
     std::vector<std::string> v;
